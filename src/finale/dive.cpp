@@ -1,0 +1,7 @@
+#include "finale/finale.h"
+
+namespace seaward {
+
+void finalDive(Game& g) { (void)g; }
+
+}  // namespace seaward

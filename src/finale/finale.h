@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/game.h"
+
+namespace seaward {
+
+void finalDive(Game& g);
+void enterCave(Game& g);
+void caveLoop(Game& g);
+void checkDiver(Game& g);
+void hitCaveTarget(Game& g, int i);
+void moveCaveBars(Game& g);
+void blinkCaveTargets(Game& g);
+// On the sea: the next activity. In the cavern it returns to its caller with a ship left.
+Next loseShip(Game& g);
+[[noreturn]] void endGame(Game& g);
+
+// The highest cavern section number of a level; a level has one visit per target.
+inline constexpr int kLastCaveSection = 5;
+
+}  // namespace seaward

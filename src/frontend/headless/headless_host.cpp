@@ -1,0 +1,37 @@
+#include "frontend/headless/headless_host.h"
+
+namespace seaward {
+
+HeadlessHost::HeadlessHost(std::vector<ScriptEvent> script) : script_(std::move(script)) {}
+
+void HeadlessHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
+    // Events for readings that never came (keyboard held off meanwhile) are dropped.
+    while (next_ < script_.size() && script_[next_].reading < readNumber) ++next_;
+    while (next_ < script_.size() && script_[next_].reading == readNumber) {
+        const ScriptEvent& e = script_[next_++];
+        switch (e.kind) {
+            case ScriptEvent::Kind::Key: machine.keyboard().type(e.key); break;
+            case ScriptEvent::Kind::Stick: machine.joystick().setAxes(e.x, e.y); break;
+            case ScriptEvent::Kind::Button: machine.joystick().press(e.button); break;
+        }
+    }
+    if (onKeyRead) onKeyRead(machine, readNumber);
+}
+
+void HeadlessHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {
+    tones.push_back({startMicros, frequencyHz, durationUnits});
+}
+
+void HeadlessHost::speakerSilenced(std::uint64_t atMicros) {
+    if (recordSilences) tones.push_back({atMicros, 0, 0});
+}
+
+void HeadlessHost::crtWritten(int reg, int value, std::uint64_t atMicros) {
+    crtWrites.push_back({atMicros, reg, value});
+}
+
+void HeadlessHost::backgroundChanged(int colour, std::uint64_t atMicros) {
+    backgrounds.push_back({atMicros, colour});
+}
+
+}  // namespace seaward

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "frontend/headless/key_script.h"
+#include "services/machine.h"
+
+namespace seaward {
+
+struct ToneRecord {
+    std::uint64_t startMicros;
+    int frequencyHz;
+    int durationUnits;  // 0: the speaker was silenced
+    bool operator==(const ToneRecord&) const = default;
+};
+
+struct CrtRecord {
+    std::uint64_t atMicros;
+    int reg;
+    int value;
+    bool operator==(const CrtRecord&) const = default;
+};
+
+struct BackgroundRecord {
+    std::uint64_t atMicros;
+    int colour;
+    bool operator==(const BackgroundRecord&) const = default;
+};
+
+// The host for tests and tools: plays a key script, never sleeps, and records what a
+// player would hear and see change.
+class HeadlessHost : public Host {
+public:
+    explicit HeadlessHost(std::vector<ScriptEvent> script = {});
+
+    void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
+    void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
+    void speakerSilenced(std::uint64_t atMicros) override;
+    void crtWritten(int reg, int value, std::uint64_t atMicros) override;
+    void backgroundChanged(int colour, std::uint64_t atMicros) override;
+
+    // Called after the script's events for a reading; the autopilot types its keys here.
+    std::function<void(Machine&, std::uint64_t)> onKeyRead;
+    bool recordSilences = false;
+
+    std::vector<ToneRecord> tones;
+    std::vector<CrtRecord> crtWrites;
+    std::vector<BackgroundRecord> backgrounds;
+
+private:
+    std::vector<ScriptEvent> script_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace seaward

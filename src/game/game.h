@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "game_state/game_state.h"
+#include "services/machine.h"
+
+namespace seaward {
+
+// The context every game step works on: the shared state, the sprites and the machine.
+struct Game {
+    explicit Game(Machine& machine) : m(machine) {}
+    Machine& m;
+    GameState s;
+    SpriteSet spr;
+};
+
+// The activities that hand control to each other and never return to the caller.
+enum class Next { BuildSection, FrameLoop, LoseShip };
+
+struct RunResult {
+    Outcome outcome = Outcome::Error;
+    std::string message;  // the service's message, or the program to start on hand-over
+};
+
+// Start-up, then the activities in turn until the run ends.
+RunResult runGame(Game& g);
+
+}  // namespace seaward

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "services/screen.h"
+
+namespace seaward {
+
+inline constexpr int kEnemySlots = 134;  // slot 10*s + k for section s, ship k
+
+// The twenty sprites, cut from IMAGES.MVT at start-up in this order.
+struct SpriteSet {
+    Sprite sprSceneryLarge, sprMarker, sprSection5Object, sprFlyerA, sprFlyerB, sprFlyerC,
+        sprBomb, sprDot, sprDiver, sprTarget, sprSection7Object, sprScenerySmall, sprEnemyA,
+        sprEnemyB, sprEnemyC, sprSection6Object, sprShipLeft, sprShipRight, sprCrater, sprSpark;
+};
+
+// Every shared variable of the game, under the game's own names. Numbers the game keeps
+// in single precision are floats; flags and counters are ints. Everything starts at 0.
+struct GameState {
+    // Sea and ship.
+    int section = 0;
+    float shipX = 0, shipY = 0, prevShipX = 0, prevShipY = 0;
+    float shipSpeed = 0;
+    int headingRight = 0, facingLeft = 0;
+    int shipsLeft = 0;
+    float score = 0;
+    int level = 0, caveSection = 0;
+    int killCount = 0;
+    int shipLost = 0, caveTargetHit = 0, inCave = 0;
+    int eastStripDrawn = 0, westStripDrawn = 0;
+
+    // Controls of the last pass.
+    std::string key;
+    int joyX = 0, joyY = 0, fireA = 0, fireB = 0;
+    float joyLeftLimit = 0, joyRightLimit = 0, joyUpLimit = 0, joyDownLimit = 0;
+
+    // Objects in flight.
+    int torpedoActive = 0, bombActive = 0, enemyShotActive = 0, flyerActive = 0;
+
+    // Screen.
+    int enemyFrame = 0;
+    float rulerX = 0, craterX = 0, craterY = 0;
+    int rulerBlink = 0;
+
+    // Level tables.
+    std::array<float, kEnemySlots> enemyX{}, enemyY{}, enemyDown{}, enemyMapX{}, enemyMapY{};
+    std::array<float, 8> shipProbeDX{}, shipProbeDY{}, shipProbeColour{};
+    std::array<float, 5> torpedoProbeDX{}, torpedoProbeDY{};
+    std::array<float, 7> diverProbeDX{}, diverProbeDY{}, diverProbeColour{};
+    std::array<float, 7> caveBarX{}, caveBarY{}, caveSlabX{}, caveSlabY{}, caveTargetX{},
+        caveTargetY{};
+    std::array<float, 152> sinePath{};
+
+    // Torpedo.
+    float torpedoX = 0, torpedoY = 0, torpedoDX = 0, torpedoPrevX = 0;
+
+    // Volcano.
+    int eruptionActive = 0, shakeCycles = 0, shakePhase = 0, eruptionReset = 0;
+    float debrisRise = 0, sparkRise = 0, outerRise = 0, sparkSpread = 0, outerSpread = 0;
+
+    // Bomb and enemy shot.
+    int bombShip = 0;
+    float bombX = 0, bombY = 0, bombPrevY = 0, bombDY = 0, bombTargetY = 0;
+    float enemyShotX = 0, enemyShotY = 0, enemyShotPrevX = 0, enemyShotDX = 0;
+
+    // Flyer.
+    int flyerKind = 0, flyerStep = 0, flyerPrevStep = 0;
+    float flyerX = 0, flyerY = 0, flyerPrevX = 0, flyerPrevY = 0;
+
+    // Cavern.
+    std::array<int, 7> caveTargetCleared{};
+    int caveBarOffset = 0, caveBarStep = 0, caveBarColour = 0;
+    int caveSlabOffset = 0, caveSlabStep = 0, caveSlabColour = 0;
+    int caveTick = 0;
+};
+
+}  // namespace seaward

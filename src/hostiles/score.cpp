@@ -1,0 +1,7 @@
+#include "hostiles/hostiles.h"
+
+namespace seaward {
+
+void addHitScore(Game& g) { (void)g; }
+
+}  // namespace seaward

@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+    std::cerr << "seaward: not playable yet\n";
+    return 1;
+}

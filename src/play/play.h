@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "game/game.h"
+
+namespace seaward {
+
+// One pass after another until the sea play hands over to another activity.
+Next frameLoop(Game& g);
+
+// Returns the activity to enter when the ship leaves the section or the player quits.
+std::optional<Next> steerShip(Game& g);
+void updateTorpedo(Game& g);
+void checkShipCollision(Game& g);
+void toggleEnemyMap(Game& g);
+void blinkRuler(Game& g);
+
+}  // namespace seaward

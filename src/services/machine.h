@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/files.h"
+#include "services/joystick.h"
+#include "services/keyboard.h"
+#include "services/rnd.h"
+#include "services/run_end.h"
+#include "services/screen.h"
+#include "services/speaker.h"
+#include "services/text.h"
+
+namespace seaward {
+
+class Machine;
+
+// What a frontend does for the machine. The machine calls it; the game never sees it.
+class Host {
+public:
+    virtual ~Host() = default;
+    // The virtual clock has moved on: present, pace real time, move input into the machine.
+    virtual void sync(Machine& machine) { (void)machine; }
+    // Just before the keyboard is read for the readNumber-th time in the run (from 1).
+    virtual void beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
+        (void)machine, (void)readNumber;
+    }
+    virtual void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {
+        (void)startMicros, (void)frequencyHz, (void)durationUnits;
+    }
+    virtual void speakerSilenced(std::uint64_t atMicros) { (void)atMicros; }
+    virtual void crtWritten(int reg, int value, std::uint64_t atMicros) {
+        (void)reg, (void)value, (void)atMicros;
+    }
+    virtual void backgroundChanged(int colour, std::uint64_t atMicros) {
+        (void)colour, (void)atMicros;
+    }
+};
+
+struct MachineSettings {
+    std::filesystem::path dataDir = ".";
+    std::optional<std::filesystem::path> mainProgram;
+    // Scripted runs stop cleanly before this keyboard reading would exceed it.
+    std::optional<std::uint64_t> maxKeyReads;
+};
+
+// The CRT controller registers the game writes: 2 (horizontal sync) and 6 (rows displayed).
+inline constexpr int kCrtNormalSync = 45;
+inline constexpr int kCrtNormalRows = 100;
+
+// The virtual PC: every service the game calls, on a virtual clock in microseconds.
+// Coordinates arrive as the game's numbers and are rounded halves away from zero.
+class Machine {
+public:
+    explicit Machine(MachineSettings settings = {}, Host* host = nullptr);
+
+    void setHost(Host* host) { host_ = host; }
+    const MachineSettings& settings() const { return settings_; }
+
+    // Screen and drawing.
+    void screenMode();
+    void setPoint(double x, double y);
+    void setPoint(double x, double y, int colour);
+    void line(double x1, double y1, double x2, double y2, int colour);
+    void filledBox(double x1, double y1, double x2, double y2, int colour);
+    void circle(double x, double y, double radius, int colour);
+    void paint(double x, double y, int fill);
+    void paint(double x, double y, int fill, int border);
+    int pointColour(double x, double y);
+    Sprite getSprite(double x1, double y1, double x2, double y2);
+    void putSprite(double x, double y, const Sprite& sprite);
+    void drawScript(std::string_view script);
+    void clearScreen();
+    void setBackground(int colour);
+    void crtWrite(int index, int value);
+
+    // Text.
+    void locate(int row, int column);
+    void printText(std::string_view text, Separator separator = Separator::None);
+    void printNumber(float value, Separator separator = Separator::None);
+    void newLine();
+
+    // Sound and input.
+    void tone(double frequencyHz, double durationTicks);
+    void systemPort(int value);
+    std::string readKey();
+    void flushKeys();
+    int stickX();
+    int stickY();
+    int buttonPressed(int which);
+    float random();
+
+    // Files, relative to the data directory.
+    void loadScreenImage(const std::string& name);
+    std::string readRecord(const std::string& name, int n);
+    std::string readItem(const std::string& name);
+    void writeText(const std::string& name, const TextFile& file);
+    // Never returns: ends the run with the hand-over, naming the program to start.
+    [[noreturn]] void startProgram(const std::string& name);
+
+    // What hosts and tests look at.
+    std::uint64_t nowMicros() const { return nowMicros_; }
+    void advanceMicros(std::uint64_t micros);
+    const Screen& screen() const { return screen_; }
+    Screen& screen() { return screen_; }
+    Text& text() { return text_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Joystick& joystick() { return joystick_; }
+    const Speaker& speaker() const { return speaker_; }
+    Rnd& rnd() { return rnd_; }
+    int background() const { return background_; }
+    int crtRegister(int reg) const { return crt_[static_cast<std::size_t>(reg & 31)]; }
+    std::uint64_t keyReads() const { return keyReads_; }
+    std::filesystem::path dataPath(const std::string& name) const { return settings_.dataDir / name; }
+
+private:
+    void charge(std::uint64_t baseMicros);
+    void chargeWork(std::uint64_t baseMicros, std::uint64_t pixelsBefore);
+
+    MachineSettings settings_;
+    Host* host_;
+    Screen screen_;
+    Text text_{screen_};
+    Keyboard keyboard_;
+    Joystick joystick_;
+    Speaker speaker_;
+    Rnd rnd_;
+    std::uint64_t nowMicros_ = 0;
+    std::uint64_t keyReads_ = 0;
+    int background_ = 0;
+    std::array<int, 32> crt_{};
+};
+
+// Rounds a game position for a service: nearest integer, halves away from zero.
+int roundCoord(double v);
+
+}  // namespace seaward

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace seaward::costs {
+
+// What each service costs on the virtual clock, in microseconds. They stand for the
+// interpreter's own slowness and are tuned so the default pace feels like the original:
+// about 20 sea passes a second with only the ship about, and the nine blue and red
+// flashes of a lost ship in about a second.
+inline constexpr std::uint64_t kCall = 600;          // any service call: the statement itself
+inline constexpr std::uint64_t kPixelNanos = 2500;   // per pixel drawn, read or painted
+inline constexpr std::uint64_t kStick = 4000;        // a stick X reading polls the game port
+inline constexpr std::uint64_t kRandom = 400;
+inline constexpr std::uint64_t kTextChar = 250;      // per character printed
+inline constexpr std::uint64_t kFile = 5000;         // opening a file
+
+}  // namespace seaward::costs

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace seaward {
+
+// The command line of the game executable.
+struct Options {
+    std::filesystem::path dataDir;
+    std::optional<std::filesystem::path> mainProgram;
+
+    // Headless runs.
+    bool headless = false;
+    std::optional<std::filesystem::path> keys;
+    std::optional<std::uint64_t> maxReads;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> state;
+    bool autopilot = false;
+    int campaigns = 1;
+
+    // The window.
+    double speed = 1.0;
+    int scale = 0;  // 0: fit the desktop
+    bool integerScale = false;
+    bool fullscreen = false;
+    int volume = 60;
+    bool mute = false;
+    bool arrowKeys = false;
+    std::optional<std::filesystem::path> record;
+};
+
+}  // namespace seaward

@@ -1,6 +1,51 @@
+#include <exception>
+#include <filesystem>
 #include <iostream>
 
-int main() {
-    std::cerr << "seaward: not playable yet\n";
+#include "frontend/common/command_line.h"
+#include "frontend/common/hand_over.h"
+#include "frontend/headless/headless_run.h"
+
+#ifdef SEAWARD_HAVE_SDL
+#include "frontend/sdl/window_run.h"
+#endif
+
+using namespace seaward;
+
+namespace {
+
+int finish(const RunResult& result, const Options& options) {
+    switch (result.outcome) {
+        case Outcome::HandedOver:
+            return startMainProgram(result.message, options.dataDir);
+        case Outcome::Stopped:
+            return 0;
+        case Outcome::Error:
+            std::cerr << "seaward: " << result.message << "\n";
+            return 1;
+    }
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+    if (parsed.exitStatus) return *parsed.exitStatus;
+    const Options& options = parsed.options;
+    try {
+        if (options.headless) return finish(runHeadless(options).result, options);
+#ifdef SEAWARD_HAVE_SDL
+        return runWindowed(options);
+#else
+        std::cerr << "seaward: this build has no window; use --headless\n";
+        return 1;
+#endif
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "seaward: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "seaward: " << e.what() << "\n";
+        return 1;
+    }
 }

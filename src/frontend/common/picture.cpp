@@ -1,21 +1,33 @@
 #include "frontend/common/picture.h"
 
-#include "services/machine.h"
-
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
+#include "services/machine.h"
+
 namespace seaward {
 
 const std::array<Rgb, 16>& backgroundPalette() {
     static const std::array<Rgb, 16> palette{{
-        {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170},
-        {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-        {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
-        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+        {0, 0, 0},
+        {0, 0, 170},
+        {0, 170, 0},
+        {0, 170, 170},
+        {170, 0, 0},
+        {170, 0, 170},
+        {170, 85, 0},
+        {170, 170, 170},
+        {85, 85, 85},
+        {85, 85, 255},
+        {85, 255, 85},
+        {85, 255, 255},
+        {255, 85, 85},
+        {255, 85, 255},
+        {255, 255, 85},
+        {255, 255, 255},
     }};
     return palette;
 }
@@ -35,7 +47,8 @@ Picture renderPicture(const Page& page, int background, int crtSync, int crtRows
             Rgb c = bg;
             if (y < shownRows && sx >= 0 && sx < kScreenWidth) {
                 const int shiftBits = 6 - 2 * (sx % 4);
-                const int v = (page[static_cast<std::size_t>(pageRowOffset(y) + sx / 4)] >> shiftBits) & 3;
+                const int v =
+                    (page[static_cast<std::size_t>(pageRowOffset(y) + sx / 4)] >> shiftBits) & 3;
                 c = colours[static_cast<std::size_t>(v)];
             }
             out.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = c;

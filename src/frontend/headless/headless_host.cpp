@@ -10,9 +10,15 @@ void HeadlessHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     while (next_ < script_.size() && script_[next_].reading == readNumber) {
         const ScriptEvent& e = script_[next_++];
         switch (e.kind) {
-            case ScriptEvent::Kind::Key: machine.keyboard().type(e.key); break;
-            case ScriptEvent::Kind::Stick: machine.joystick().setAxes(e.x, e.y); break;
-            case ScriptEvent::Kind::Button: machine.joystick().press(e.button); break;
+            case ScriptEvent::Kind::Key:
+                machine.keyboard().type(e.key);
+                break;
+            case ScriptEvent::Kind::Stick:
+                machine.joystick().setAxes(e.x, e.y);
+                break;
+            case ScriptEvent::Kind::Button:
+                machine.joystick().press(e.button);
+                break;
         }
     }
     if (onKeyRead) onKeyRead(machine, readNumber);

@@ -32,7 +32,7 @@ struct BackgroundRecord {
 // The host for tests and tools: plays a key script, never sleeps, and records what a
 // player would hear and see change.
 class HeadlessHost : public Host {
-public:
+  public:
     explicit HeadlessHost(std::vector<ScriptEvent> script = {});
 
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
@@ -49,7 +49,7 @@ public:
     std::vector<CrtRecord> crtWrites;
     std::vector<BackgroundRecord> backgrounds;
 
-private:
+  private:
     std::vector<ScriptEvent> script_;
     std::size_t next_ = 0;
 };

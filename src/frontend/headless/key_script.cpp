@@ -54,13 +54,15 @@ std::vector<ScriptEvent> parseKeyScript(std::string_view text) {
             continue;
         }
         ScriptEvent e;
-        if (!number(w[0], e.reading) || e.reading == 0) reject(lineNumber, "expected a reading number from 1");
+        if (!number(w[0], e.reading) || e.reading == 0)
+            reject(lineNumber, "expected a reading number from 1");
         if (w.size() == 2 && (w[1].size() == 1 || w[1] == "space")) {
             e.kind = ScriptEvent::Kind::Key;
             e.key = w[1] == "space" ? " " : std::string(w[1]);
         } else if (w.size() == 4 && w[1] == "stick") {
             e.kind = ScriptEvent::Kind::Stick;
-            if (!number(w[2], e.x) || !number(w[3], e.y) || e.x < 0 || e.y < 0 || e.x > 255 || e.y > 255)
+            if (!number(w[2], e.x) || !number(w[3], e.y) || e.x < 0 || e.y < 0 || e.x > 255 ||
+                e.y > 255)
                 reject(lineNumber, "stick readings must be 0 to 255");
         } else if (w.size() == 3 && w[1] == "button" && (w[2] == "A" || w[2] == "B")) {
             e.kind = ScriptEvent::Kind::Button;
@@ -71,8 +73,9 @@ std::vector<ScriptEvent> parseKeyScript(std::string_view text) {
         events.push_back(std::move(e));
         if (end == text.size()) break;
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.reading < b.reading; });
+    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+        return a.reading < b.reading;
+    });
     return events;
 }
 
@@ -87,10 +90,12 @@ std::vector<ScriptEvent> loadKeyScript(const std::filesystem::path& file) {
 std::string formatScriptEvent(const ScriptEvent& e) {
     const std::string n = std::to_string(e.reading);
     switch (e.kind) {
-        case ScriptEvent::Kind::Key: return n + " " + (e.key == " " ? std::string("space") : e.key);
+        case ScriptEvent::Kind::Key:
+            return n + " " + (e.key == " " ? std::string("space") : e.key);
         case ScriptEvent::Kind::Stick:
             return n + " stick " + std::to_string(e.x) + " " + std::to_string(e.y);
-        case ScriptEvent::Kind::Button: return n + " button " + (e.button == 0 ? "A" : "B");
+        case ScriptEvent::Kind::Button:
+            return n + " button " + (e.button == 0 ? "A" : "B");
     }
     return n;
 }

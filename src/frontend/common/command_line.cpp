@@ -1,0 +1,79 @@
+#include "frontend/common/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace seaward {
+namespace {
+
+constexpr const char* kControls = R"(Controls:
+  4 / 6      face and sail left / right
+  8 / 2      up / down
+  S          stop and restart the ship
+  space      fire a torpedo
+  Q          give up the game
+  joystick   axes steer; button A fires, button B stops and restarts
+Window keys (the game never sees them):
+  F11, Alt+Enter  fullscreen     F12  screenshot     Pause  freeze the game
+Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space"),
+  "N stick X Y", "N button A|B"; N is the keyboard reading it comes before; "#" comments.)";
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine parsed;
+    Options& o = parsed.options;
+    CLI::App app{"Seaward: a ship, thirteen sea sections, a volcano and a cavern."};
+    app.footer(kControls);
+    app.set_version_flag("--version", std::string("seaward ") + SEAWARD_VERSION);
+
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "Folder with IMAGES.MVT, MORVANTE.TXT and DATA.TXT (default: the current one)");
+    std::string mainProgram;
+    app.add_option("--main-program", mainProgram,
+                   "The program to start at the game end (default: MORVANTE in the data folder)");
+
+    app.add_flag("--headless", o.headless, "Run without a window, from a key script");
+    std::string keys, screenshot, state, record;
+    app.add_option("--keys", keys, "Key script to play (headless)")->check(CLI::ExistingFile);
+    // Taken signed so that a negative count is refused rather than wrapped.
+    long long maxReads = 0;
+    auto* maxReadsOpt =
+        app.add_option("--max-reads", maxReads, "Stop cleanly after N keyboard readings")
+            ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", screenshot, "Write what the player sees at the end as a PNG");
+    app.add_option("--state", state, "Write the game state at the end as JSON");
+    app.add_flag("--autopilot", o.autopilot, "Let the autopilot play (headless)");
+    app.add_option("--campaigns", o.campaigns, "Campaigns the autopilot completes")
+        ->check(CLI::Range(1, 1000));
+
+    app.add_option("--speed", o.speed, "Pace relative to the original machine")
+        ->check(CLI::Range(0.1, 20.0));
+    app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
+        ->check(CLI::Range(1, 16));
+    app.add_flag("--integer-scale", o.integerScale, "Scale the picture by whole multiples only");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+    app.add_option("--volume", o.volume, "Speaker volume 0-100")->check(CLI::Range(0, 100));
+    app.add_flag("--mute", o.mute, "No sound");
+    app.add_flag("--arrow-keys", o.arrowKeys, "Arrow keys steer like 4, 6, 8 and 2");
+    app.add_option("--record", record, "Record the session's keys and joystick as a key script");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        parsed.exitStatus = status == 0 ? 0 : 2;
+        return parsed;
+    }
+    o.dataDir = dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
+    if (!mainProgram.empty()) o.mainProgram = mainProgram;
+    if (!keys.empty()) o.keys = keys;
+    if (*maxReadsOpt) o.maxReads = static_cast<std::uint64_t>(maxReads);
+    if (!screenshot.empty()) o.screenshot = screenshot;
+    if (!state.empty()) o.state = state;
+    if (!record.empty()) o.record = record;
+    return parsed;
+}
+
+}  // namespace seaward

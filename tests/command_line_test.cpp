@@ -1,0 +1,49 @@
+#include "frontend/common/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace seaward {
+namespace {
+
+ParsedCommandLine parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "seaward");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto parsed = parseCommandLine(static_cast<int>(args.size()), args.data());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return parsed;
+}
+
+TEST(CommandLine, BadValuesEndWithStatusTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--volume", "101"},   {"--speed", "0"},   {"--scale", "x"},
+        {"--max-reads", "-3"}, {"--no-such-flag"}, {"--keys", "/nonexistent/keys.txt"},
+    };
+    for (const auto& args : bad) {
+        const auto parsed = parse(args);
+        ASSERT_TRUE(parsed.exitStatus) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_EQ(*parsed.exitStatus, 2) << args[0];
+    }
+}
+
+TEST(CommandLine, HelpAndVersionEndWithStatusZero) {
+    EXPECT_EQ(parse({"--help"}).exitStatus, 0);
+    EXPECT_EQ(parse({"--version"}).exitStatus, 0);
+}
+
+TEST(CommandLine, HeadlessOptionsArrive) {
+    const auto parsed = parse({"--headless", "--data-dir", "d", "--max-reads", "7", "--state",
+                               "s.json", "--main-program", "/bin/true"});
+    ASSERT_FALSE(parsed.exitStatus);
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.dataDir, "d");
+    EXPECT_EQ(parsed.options.maxReads, 7u);
+    EXPECT_EQ(parsed.options.state, std::filesystem::path("s.json"));
+    EXPECT_EQ(parsed.options.mainProgram, std::filesystem::path("/bin/true"));
+}
+
+}  // namespace
+}  // namespace seaward

@@ -1,12 +1,121 @@
 #include "finale/finale.h"
+#include "sections/sections.h"
 
 namespace seaward {
+namespace {
 
-void enterCave(Game& g) { (void)g; }
-void caveLoop(Game& g) { (void)g; }
-void checkDiver(Game& g) { (void)g; }
-void hitCaveTarget(Game& g, int i) { (void)g, (void)i; }
-void moveCaveBars(Game& g) { (void)g; }
-void blinkCaveTargets(Game& g) { (void)g; }
+// The cavern picture is meant to stop the diver before it gets here; should it not, the
+// edge of the screen holds the diver as the floor does, rather than the image leaving the
+// page or the frame's tone dropping below what the speaker accepts.
+constexpr float kLowestToneHz = 37;
+
+void keepDiverOnScreen(Game& g) {
+    GameState& s = g.s;
+    const int x = roundCoord(s.shipX);
+    if (x < 0 || x + g.spr.sprDiver.width > kScreenWidth) s.shipX = s.prevShipX;
+    if (roundCoord(5 * s.shipY) < kLowestToneHz) s.shipY = s.prevShipY;
+}
+
+}  // namespace
+
+void enterCave(Game& g) {
+    GameState& s = g.s;
+    s.inCave = 1;
+    s.westStripDrawn = 0;
+    s.eastStripDrawn = 0;
+    s.caveTargetHit = 0;
+    g.m.crtWrite(2, 0);
+    g.m.clearScreen();
+    g.m.setPoint(0, 100);
+    drawPicture(g, 16);
+    g.m.paint(1, 5, 1, 1);
+    g.m.putSprite(125, 190, g.spr.sprFlyerA);
+    g.m.putSprite(140, 190, g.spr.sprFlyerB);
+    g.m.putSprite(155, 190, g.spr.sprFlyerC);
+    s.shipX = 265;
+    s.shipY = 160;
+    g.m.putSprite(265, 160, g.spr.sprDiver);
+    for (std::size_t i = 1; i <= 6; ++i) {
+        g.m.filledBox(s.caveBarX[i], s.caveBarY[i], s.caveBarX[i] + 10, s.caveBarY[i] + 25, 2);
+        g.m.filledBox(s.caveSlabX[i], s.caveSlabY[i], s.caveSlabX[i] + 58, s.caveSlabY[i] + 5, 2);
+    }
+    s.caveSection = s.caveSection + 1;
+    if (s.caveSection > kLastCaveSection) {
+        s.caveSection = 0;
+        s.level = s.level + 1;
+        for (std::size_t i = 1; i <= 6; ++i) s.caveTargetCleared[i] = 0;
+    }
+    g.m.locate(1, 5);
+    g.m.printText("LEVEL =");
+    g.m.printNumber(static_cast<float>(s.level));
+    g.m.newLine();
+    g.m.locate(1, 25);
+    g.m.printText("SECTION =");
+    g.m.printNumber(static_cast<float>(s.caveSection));
+    g.m.newLine();
+    s.section = 13;
+    s.caveBarOffset = 12;
+    s.caveSlabOffset = 29;
+    s.caveBarStep = 1;
+    s.caveSlabStep = 1;
+    s.caveBarColour = 0;
+    s.caveSlabColour = 0;
+    g.m.locate(25, 2);
+    g.m.printText("SCORE =");
+    g.m.printNumber(s.score);
+    g.m.locate(25, 30);
+    g.m.printText("SHIPS =");
+    g.m.printNumber(static_cast<float>(s.shipsLeft));
+    // The screen is new: nothing of the sea is left to erase.
+    s.bombActive = 0;
+    s.enemyShotActive = 0;
+    s.flyerActive = 0;
+    s.torpedoActive = 0;
+    for (int sec = 1; sec <= 13; ++sec) {
+        for (int k = 1; k <= 3; ++k) s.enemyDown[static_cast<std::size_t>(10 * sec + k)] = 0;
+    }
+    g.m.crtWrite(2, kCrtNormalSync);
+    g.m.systemPort(76);
+    caveLoop(g);
+}
+
+void caveLoop(Game& g) {
+    GameState& s = g.s;
+    for (;;) {
+        g.m.tone(5 * s.shipY, 0.05);
+        checkDiver(g);
+        // The sea's key is left alone: the cavern reads into its own.
+        const std::string key = g.m.readKey();
+        s.joyX = g.m.stickX();
+        s.joyY = g.m.stickY();
+        g.m.flushKeys();
+        s.prevShipX = s.shipX;
+        s.prevShipY = s.shipY;
+        if (key == "4" || s.joyX < s.joyLeftLimit) {
+            s.shipX = s.shipX - 2;
+        } else if (key == "6" || s.joyX > s.joyRightLimit) {
+            s.shipX = s.shipX + 2;
+        } else if (key == "2" || s.joyY > s.joyDownLimit) {
+            s.shipY = s.shipY + 1;
+        } else if (key == "8" || s.joyY < s.joyUpLimit) {
+            s.shipY = s.shipY - 2;
+        } else if (key == "Q") {
+            s.shipsLeft = 0;
+            loseShip(g);  // with no ship left the game ends there
+            return;
+        }
+        s.shipY = s.shipY + 0.5f;
+        if (s.caveTargetHit == 1 && s.shipY > 173) {
+            // The section builder clears the diver with the screen.
+            s.shipX = 150;
+            s.shipY = 50;
+            return;
+        }
+        if (s.shipY > 173) s.shipY = s.prevShipY;
+        keepDiverOnScreen(g);
+        g.m.putSprite(s.shipX, s.shipY, g.spr.sprDiver);
+        g.m.putSprite(s.prevShipX, s.prevShipY, g.spr.sprDiver);
+    }
+}
 
 }  // namespace seaward

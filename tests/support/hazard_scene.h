@@ -1,0 +1,130 @@
+#pragma once
+
+// A machine with hand-made sprites and the tables the hazards and the cavern read, so
+// their steps can be played one by one without the game's data files.
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/headless_host.h"
+#include "game/game.h"
+
+namespace seaward::test {
+
+// Rows of digits, '.' for colour 0.
+inline Sprite spriteOf(std::initializer_list<const char*> rows) {
+    Sprite s;
+    for (const char* row : rows) {
+        const std::string r(row);
+        s.width = static_cast<int>(r.size());
+        for (char c : r) s.pixels.push_back(static_cast<std::uint8_t>(c == '.' ? 0 : c - '0'));
+        ++s.height;
+    }
+    return s;
+}
+
+inline Sprite filledSprite(int width, int height, int colour) {
+    Sprite s;
+    s.width = width;
+    s.height = height;
+    s.pixels.assign(static_cast<std::size_t>(width * height), static_cast<std::uint8_t>(colour));
+    return s;
+}
+
+// The diver shows each probe colour at its probe point when drawn on colour 0.
+inline Sprite diverSprite() {
+    Sprite s = filledSprite(20, 16, 0);
+    auto set = [&](int x, int y, int c) {
+        s.pixels[static_cast<std::size_t>(y * 20 + x)] = static_cast<std::uint8_t>(c);
+    };
+    for (int y = 3; y <= 11; ++y)
+        for (int x = 7; x <= 11; ++x) set(x, y, 1);
+    set(9, 1, 2);
+    set(0, 15, 3);
+    set(19, 15, 3);
+    return s;
+}
+
+struct HazardScene {
+    HeadlessHost host;
+    Machine m{MachineSettings{}, &host};
+    Game g{m};
+
+    HazardScene(const HazardScene&) = delete;
+    HazardScene& operator=(const HazardScene&) = delete;
+    HazardScene() {
+        SpriteSet& p = g.spr;
+        p.sprDot = spriteOf({".3.", "333", ".3."});
+        p.sprSpark = spriteOf({"2.2", ".2.", "2.2"});
+        p.sprFlyerA = filledSprite(9, 9, 1);
+        p.sprFlyerB = filledSprite(9, 9, 2);
+        p.sprFlyerC = filledSprite(9, 9, 3);
+        p.sprBomb = filledSprite(11, 11, 2);
+        p.sprEnemyB = filledSprite(10, 13, 1);
+        p.sprShipRight = filledSprite(33, 12, 1);
+        p.sprShipLeft = filledSprite(33, 14, 1);
+        p.sprDiver = diverSprite();
+        p.sprTarget = filledSprite(51, 6, 3);
+
+        GameState& s = g.s;
+        const float torpedoProbes[5][2] = {{0, 0}, {0, 0}, {0, 4}, {4, 0}, {4, 4}};
+        for (std::size_t i = 1; i <= 4; ++i) {
+            s.torpedoProbeDX[i] = torpedoProbes[i][0];
+            s.torpedoProbeDY[i] = torpedoProbes[i][1];
+        }
+        const float diverProbes[7][3] = {{0, 0, 0},  {9, 1, 2}, {0, 15, 3}, {19, 15, 3},
+                                         {9, 14, 0}, {3, 8, 0}, {14, 8, 0}};
+        for (std::size_t i = 1; i <= 6; ++i) {
+            s.diverProbeDX[i] = diverProbes[i][0];
+            s.diverProbeDY[i] = diverProbes[i][1];
+            s.diverProbeColour[i] = diverProbes[i][2];
+        }
+        const float layout[7][6] = {{0, 0, 0, 0, 0, 0},           {60, 16, 76, 47, 180, 175},
+                                    {140, 16, 156, 47, 100, 175}, {220, 16, 236, 47, 20, 175},
+                                    {80, 95, 16, 125, 80, 77},    {160, 95, 96, 125, 160, 77},
+                                    {240, 95, 176, 125, 240, 77}};
+        for (std::size_t i = 1; i <= 6; ++i) {
+            s.caveBarX[i] = layout[i][0];
+            s.caveBarY[i] = layout[i][1];
+            s.caveSlabX[i] = layout[i][2];
+            s.caveSlabY[i] = layout[i][3];
+            s.caveTargetX[i] = layout[i][4];
+            s.caveTargetY[i] = layout[i][5];
+        }
+        for (int a = 30; a <= 180; ++a) {
+            s.sinePath[static_cast<std::size_t>(a - 29)] =
+                std::sin(static_cast<float>(a) / 10.0f) * 130.0f + 160.0f;
+        }
+        s.section = 13;
+        s.shipsLeft = 5;
+        s.level = 1;
+        s.caveSection = -1;
+        s.headingRight = 1;
+        s.joyLeftLimit = 50, s.joyRightLimit = 150, s.joyUpLimit = 50, s.joyDownLimit = 150;
+    }
+
+    // The next random number, without drawing it.
+    float peekRandom() {
+        Rnd copy = m.rnd();
+        return copy.next();
+    }
+    // Draws numbers until the next one passes a chance test of the given threshold.
+    void advanceRandomTo(float threshold) {
+        while (peekRandom() * 10.0f < threshold) m.rnd().next();
+    }
+    void advanceRandomPast(float threshold) {
+        while (!(peekRandom() * 10.0f < threshold)) m.rnd().next();
+    }
+
+    int pixel(int x, int y) const { return m.screen().pixel(x, y); }
+    Page page() const { return m.screen().page(); }
+    std::vector<int> toneFrequencies() const {
+        std::vector<int> out;
+        for (const ToneRecord& t : host.tones) out.push_back(t.frequencyHz);
+        return out;
+    }
+};
+
+}  // namespace seaward::test

@@ -25,5 +25,7 @@ struct RunResult {
 
 // Start-up, then the activities in turn until the run ends.
 RunResult runGame(Game& g);
+// The activities in turn from next on; leaves only by RunEnded (or a host's own exception).
+[[noreturn]] void runActivities(Game& g, Next next);
 
 }  // namespace seaward

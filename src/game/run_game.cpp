@@ -6,16 +6,25 @@
 
 namespace seaward {
 
+void runActivities(Game& g, Next next) {
+    for (;;) {
+        switch (next) {
+            case Next::BuildSection:
+                next = buildSectionScreen(g);
+                break;
+            case Next::FrameLoop:
+                next = frameLoop(g);
+                break;
+            case Next::LoseShip:
+                next = loseShip(g);
+                break;
+        }
+    }
+}
+
 RunResult runGame(Game& g) {
     try {
-        Next next = startUp(g);
-        for (;;) {
-            switch (next) {
-                case Next::BuildSection: next = buildSectionScreen(g); break;
-                case Next::FrameLoop: next = frameLoop(g); break;
-                case Next::LoseShip: next = loseShip(g); break;
-            }
-        }
+        runActivities(g, startUp(g));
     } catch (const RunEnded& end) {
         return {end.outcome(), end.what()};
     }

@@ -17,12 +17,29 @@ Machine::Machine(MachineSettings settings, Host* host)
     crt_[6] = kCrtNormalRows;
 }
 
+Machine::Machine(const Machine& other, MachineSettings settings, Host* host)
+    : settings_(std::move(settings)),
+      host_(host),
+      screen_(other.screen_),
+      keyboard_(other.keyboard_),
+      joystick_(other.joystick_),
+      speaker_(other.speaker_),
+      rnd_(other.rnd_),
+      nowMicros_(other.nowMicros_),
+      keyReads_(other.keyReads_),
+      background_(other.background_),
+      crt_(other.crt_) {
+    text_.locate(other.text_.row(), other.text_.column());
+}
+
 void Machine::advanceMicros(std::uint64_t micros) {
     nowMicros_ += micros;
     if (host_) host_->sync(*this);
 }
 
-void Machine::charge(std::uint64_t baseMicros) { advanceMicros(baseMicros); }
+void Machine::charge(std::uint64_t baseMicros) {
+    advanceMicros(baseMicros);
+}
 
 void Machine::chargeWork(std::uint64_t baseMicros, std::uint64_t pixelsBefore) {
     const std::uint64_t pixels = screen_.workPixels - pixelsBefore;
@@ -170,7 +187,8 @@ void Machine::systemPort(int value) {
 
 std::string Machine::readKey() {
     if (settings_.maxKeyReads && keyReads_ >= *settings_.maxKeyReads) {
-        throw RunEnded(Outcome::Stopped, "stopped after " + std::to_string(keyReads_) + " readings");
+        throw RunEnded(Outcome::Stopped,
+                       "stopped after " + std::to_string(keyReads_) + " readings");
     }
     ++keyReads_;
     if (host_) host_->beforeKeyRead(*this, keyReads_);
@@ -221,6 +239,7 @@ std::string Machine::readItem(const std::string& name) {
 }
 
 void Machine::writeText(const std::string& name, const TextFile& file) {
+    if (settings_.writesDisabled) return;
     writeFileAtomically(dataPath(name), file.closedBytes());
     charge(costs::kFile);
 }

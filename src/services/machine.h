@@ -21,7 +21,7 @@ class Machine;
 
 // What a frontend does for the machine. The machine calls it; the game never sees it.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // The virtual clock has moved on: present, pace real time, move input into the machine.
     virtual void sync(Machine& machine) { (void)machine; }
@@ -46,6 +46,8 @@ struct MachineSettings {
     std::optional<std::filesystem::path> mainProgram;
     // Scripted runs stop cleanly before this keyboard reading would exceed it.
     std::optional<std::uint64_t> maxKeyReads;
+    // A machine that only rehearses (the autopilot's look-ahead) leaves the disk alone.
+    bool writesDisabled = false;
 };
 
 // The CRT controller registers the game writes: 2 (horizontal sync) and 6 (rows displayed).
@@ -55,8 +57,12 @@ inline constexpr int kCrtNormalRows = 100;
 // The virtual PC: every service the game calls, on a virtual clock in microseconds.
 // Coordinates arrive as the game's numbers and are rounded halves away from zero.
 class Machine {
-public:
+  public:
     explicit Machine(MachineSettings settings = {}, Host* host = nullptr);
+    // A copy of the whole PC at this instant, for rehearsing what comes next.
+    Machine(const Machine& other, MachineSettings settings, Host* host);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     void setHost(Host* host) { host_ = host; }
     const MachineSettings& settings() const { return settings_; }
@@ -115,9 +121,15 @@ public:
     int background() const { return background_; }
     int crtRegister(int reg) const { return crt_[static_cast<std::size_t>(reg & 31)]; }
     std::uint64_t keyReads() const { return keyReads_; }
-    std::filesystem::path dataPath(const std::string& name) const { return settings_.dataDir / name; }
+    // A copy taken inside a reading takes that reading again.
+    void rewindKeyRead() {
+        if (keyReads_ > 0) --keyReads_;
+    }
+    std::filesystem::path dataPath(const std::string& name) const {
+        return settings_.dataDir / name;
+    }
 
-private:
+  private:
     void charge(std::uint64_t baseMicros);
     void chargeWork(std::uint64_t baseMicros, std::uint64_t pixelsBefore);
 

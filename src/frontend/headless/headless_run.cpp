@@ -1,10 +1,12 @@
 #include "frontend/headless/headless_run.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "frontend/common/picture.h"
+#include "frontend/headless/autopilot.h"
 
 namespace seaward {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 // A scripted run without an explicit limit ends this many readings after its last event,
 // so a script that never quits cannot run forever.
 constexpr std::uint64_t kReadsAfterScript = 10000;
+// An autopilot that cannot get on still ends.
+constexpr std::uint64_t kAutopilotReadsPerCampaign = 400000;
 
 std::string jsonString(const std::string& s) {
     std::ostringstream out;
@@ -56,18 +60,27 @@ HeadlessRun runHeadless(const Options& options) {
     std::vector<ScriptEvent> script;
     if (options.keys) script = loadKeyScript(*options.keys);
     MachineSettings settings = machineSettings(options);
-    if (!settings.maxKeyReads && !options.autopilot) {
-        settings.maxKeyReads = script.empty() ? 0 : script.back().reading + kReadsAfterScript;
+    if (!settings.maxKeyReads) {
+        settings.maxKeyReads = options.autopilot ? kAutopilotReadsPerCampaign *
+                                                       static_cast<std::uint64_t>(options.campaigns)
+                               : script.empty() ? 0
+                                                : script.back().reading + kReadsAfterScript;
     }
     HeadlessHost host(std::move(script));
     Machine machine(settings, &host);
     Game game(machine);
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot) {
+        autopilot.emplace(game, options.campaigns);
+        host.onKeyRead = [&](Machine& m, std::uint64_t n) { autopilot->beforeKeyRead(m, n); };
+    }
 
     HeadlessRun run;
     run.result = runGame(game);
     run.state = game.s;
     run.keyReads = machine.keyReads();
     run.timeMicros = machine.nowMicros();
+    if (autopilot) run.campaigns = autopilot->campaignsCompleted();
 
     if (options.screenshot) {
         writePng(*options.screenshot,

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/sea_planner.h"
+#include "game/game.h"
+
+namespace seaward {
+
+// Plays the game through the keyboard, as a player would: it looks at the game state and
+// the screen just before each keyboard reading and types at most one key. It rams every
+// enemy ship, dives in section 13, hits a cavern target, and after the campaigns asked
+// for gives up with "Q".
+class Autopilot {
+  public:
+    Autopilot(Game& game, int campaigns);
+
+    // For HeadlessHost::onKeyRead.
+    void beforeKeyRead(Machine& machine, std::uint64_t readNumber);
+
+    int campaignsCompleted() const { return completed_; }
+    std::uint64_t rehearsals() const { return rehearsals_; }
+
+  private:
+    std::string chooseSea(Machine& machine);
+    std::string chooseCave(Machine& machine);
+    void replanSea(Machine& machine);
+    void replanCave(Machine& machine);
+    std::string safest(Machine& machine, const std::vector<std::string>& planned,
+                       const std::vector<std::string>& alternatives, bool inCave);
+
+    Game& g_;
+    int campaigns_;
+    int completed_ = 0;
+    bool visitDone_ = false;
+    std::uint64_t rehearsals_ = 0;
+
+    // The current plan: keys from planPos_ on, and the pose each should leave.
+    std::vector<std::string> plan_;
+    std::size_t planPos_ = 0;
+    std::optional<ShipPose> expected_;
+    int planSection_ = -1;
+    int planKills_ = -1;
+    bool planInCave_ = false;
+    int planCaveHit_ = -1;
+    int caveX_ = 0, caveY2_ = 0;
+};
+
+}  // namespace seaward

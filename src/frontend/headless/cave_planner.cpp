@@ -1,0 +1,184 @@
+#include "frontend/headless/cave_planner.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+
+namespace seaward {
+namespace {
+
+constexpr int kW = kScreenWidth;
+constexpr int kH = kScreenHeight;
+const std::array<std::string, 5> kKeys{"", "4", "6", "2", "8"};
+constexpr int kFloor2 = 346;  // 173 in half pixels
+
+int r(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// The diver's image must stay wholly on the screen.
+bool onScreen(int x, int y) {
+    return x >= 0 && x + 20 <= kW && y >= 8 && y + 16 <= kH;
+}
+
+}  // namespace
+
+DiverPose diverPoseOf(const GameState& s) {
+    return {r(s.shipX), static_cast<int>(std::lround(s.shipY * 2))};
+}
+
+std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key, bool afterHit) {
+    DiverPose p = from;
+    if (key == "4") {
+        p.x -= 2;
+    } else if (key == "6") {
+        p.x += 2;
+    } else if (key == "2") {
+        p.y2 += 2;
+    } else if (key == "8") {
+        p.y2 -= 4;
+    }
+    p.y2 += 1;
+    if (p.y2 > kFloor2) {
+        if (afterHit) return std::nullopt;
+        p.y2 = from.y2;
+    }
+    return p;
+}
+
+CaveChart::CaveChart(const Game& g, const Page& page, bool wholeBars) : s_(g.s) {
+    const GameState& s = g.s;
+    blocked_.assign(kW * kH, 0);
+    targets_.assign(kW * kH, 0);
+    std::vector<std::uint8_t> pixels(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int shift = 6 - 2 * (x % 4);
+            pixels[static_cast<std::size_t>(y * kW + x)] =
+                (page[static_cast<std::size_t>(pageRowOffset(y) + x / 4)] >> shift) & 3;
+        }
+    auto xorOut = [&](int x, int y, const Sprite& sp) {
+        for (int j = 0; j < sp.height; ++j)
+            for (int i = 0; i < sp.width; ++i) {
+                const int px = x + i, py = y + j;
+                if (px >= 0 && px < kW && py >= 0 && py < kH)
+                    pixels[static_cast<std::size_t>(py * kW + px)] ^=
+                        static_cast<std::uint8_t>(sp.at(i, j));
+            }
+    };
+    xorOut(r(s.shipX), r(s.shipY), g.spr.sprDiver);
+    for (int i = 1; i <= 6; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (s.caveTargetCleared[u] == 1) continue;
+        const int tx = r(s.caveTargetX[u]), ty = r(s.caveTargetY[u]);
+        const int shift = 6 - 2 * ((tx + 20) % 4);
+        const int shown =
+            (page[static_cast<std::size_t>(pageRowOffset(ty + 2) + (tx + 20) / 4)] >> shift) & 3;
+        if (shown == 3) xorOut(tx, ty, g.spr.sprTarget);
+        const Sprite& t = g.spr.sprTarget;
+        for (int j = 0; j < t.height; ++j)
+            for (int k = 0; k < t.width; ++k)
+                if (t.at(k, j) != 0 && tx + k < kW && ty + j < kH)
+                    targets_[static_cast<std::size_t>((ty + j) * kW + tx + k)] =
+                        static_cast<std::uint8_t>(i);
+    }
+    for (std::size_t i = 0; i < pixels.size(); ++i) blocked_[i] = pixels[i] != 0;
+    if (wholeBars) {
+        for (std::size_t i = 1; i <= 6; ++i) {
+            const int bx = r(s.caveBarX[i]), by = r(s.caveBarY[i]);
+            for (int y = by; y <= by + 25; ++y)
+                for (int x = bx; x <= bx + 10; ++x)
+                    blocked_[static_cast<std::size_t>(y * kW + x)] = 1;
+            const int sx = r(s.caveSlabX[i]), sy = r(s.caveSlabY[i]);
+            for (int y = sy; y <= sy + 5; ++y)
+                for (int x = sx; x <= sx + 58; ++x)
+                    blocked_[static_cast<std::size_t>(y * kW + x)] = 1;
+        }
+    }
+}
+
+bool CaveChart::probeBlocked(int px, int py) const {
+    if (px < 0 || px >= kW || py < 0 || py >= kH) return true;
+    return blocked_[static_cast<std::size_t>(py * kW + px)] != 0;
+}
+
+bool CaveChart::open(int x, int y) const {
+    if (!onScreen(x, y)) return false;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        const int px = x + r(s_.diverProbeDX[i]), py = y + r(s_.diverProbeDY[i]);
+        if (probeBlocked(px, py)) return false;
+        if (px < kW && py < kH && targets_[static_cast<std::size_t>(py * kW + px)] != 0)
+            return false;
+    }
+    return true;
+}
+
+bool CaveChart::inZone(int target, int x, double y) const {
+    const auto u = static_cast<std::size_t>(target);
+    return s_.caveTargetX[u] < x && x < s_.caveTargetX[u] + 50 && s_.caveTargetY[u] - 25 < y &&
+           y < s_.caveTargetY[u];
+}
+
+bool CaveChart::meetsTarget(int target, int x, int y) const {
+    for (std::size_t i = 1; i <= 5; ++i) {
+        const int px = x + r(s_.diverProbeDX[i]), py = y + r(s_.diverProbeDY[i]);
+        if (px < 0 || px >= kW || py < 0 || py >= kH) continue;
+        if (targets_[static_cast<std::size_t>(py * kW + px)] == target) return true;
+    }
+    return false;
+}
+
+std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const DiverPose& from,
+                                                 int target, bool afterHit) {
+    auto index = [](const DiverPose& p) {
+        return static_cast<std::size_t>(p.y2) * kW + static_cast<std::size_t>(p.x);
+    };
+    // The diver's image at y is drawn at the rounded height, halves away from zero.
+    auto yOf = [](const DiverPose& p) { return (p.y2 + 1) / 2; };
+    auto goal = [&](const DiverPose& p) {
+        if (target == 0) return false;
+        const int y = yOf(p);
+        // A contact in the zone is a hit, whatever the probe meets.
+        return chart.inZone(target, p.x, p.y2 / 2.0) &&
+               (chart.meetsTarget(target, p.x, y) || !chart.open(p.x, y));
+    };
+    if (from.x < 0 || from.x >= kW || from.y2 < 0 || from.y2 >= 2 * kH) return std::nullopt;
+    std::vector<std::int32_t> parent(static_cast<std::size_t>(kW) * 2 * kH, -1);
+    std::vector<std::uint8_t> via(parent.size(), 0);
+    const std::size_t start = index(from);
+    parent[start] = static_cast<std::int32_t>(start);
+    std::deque<DiverPose> queue{from};
+    auto unwind = [&](std::size_t at, std::optional<std::uint8_t> last) {
+        std::vector<std::string> keys;
+        if (last) keys.push_back(kKeys[*last]);
+        while (at != start) {
+            keys.push_back(kKeys[via[at]]);
+            at = static_cast<std::size_t>(parent[at]);
+        }
+        return std::vector<std::string>(keys.rbegin(), keys.rend());
+    };
+    while (!queue.empty()) {
+        const DiverPose p = queue.front();
+        queue.pop_front();
+        const std::size_t at = index(p);
+        for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
+            const auto next = stepDiver(p, kKeys[k], afterHit);
+            if (!next) {
+                if (target == 0) return unwind(at, k);
+                continue;
+            }
+            if (next->x < 0 || next->x >= kW || next->y2 < 0 || next->y2 >= 2 * kH) continue;
+            const std::size_t to = index(*next);
+            if (parent[to] != -1) continue;
+            parent[to] = static_cast<std::int32_t>(at);
+            via[to] = k;
+            if (goal(*next)) return unwind(to, std::nullopt);
+            if (!chart.open(next->x, yOf(*next))) continue;
+            queue.push_back(*next);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace seaward

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace seaward {
+
+// The diver's place, its height in half pixels (it sinks half a pixel a frame).
+struct DiverPose {
+    int x = 0;
+    int y2 = 0;
+    bool operator==(const DiverPose&) const = default;
+};
+
+DiverPose diverPoseOf(const GameState& s);
+
+// The pose after a frame with this key; std::nullopt when the visit ends (after a hit).
+std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key, bool afterHit);
+
+// The cavern as the diver's probes meet it, with the diver and the blinking targets taken
+// out; with wholeBars the bars count as closed wherever they stand.
+class CaveChart {
+  public:
+    CaveChart(const Game& g, const Page& page, bool wholeBars);
+    bool open(int x, int y) const;
+    bool inZone(int target, int x, double y) const;
+    // Some probe of a diver at (x, y) meets target's image.
+    bool meetsTarget(int target, int x, int y) const;
+
+  private:
+    bool probeBlocked(int px, int py) const;
+    const GameState& s_;
+    std::vector<std::uint8_t> blocked_;
+    std::vector<std::uint8_t> targets_;  // which target covers each pixel, 0 none
+};
+
+// Keys, one per frame, to a hit on target (1 to 6), or with target 0 down out of the cavern
+// after the hit.
+std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const DiverPose& from,
+                                                 int target, bool afterHit);
+
+}  // namespace seaward

@@ -1,0 +1,74 @@
+#include "frontend/headless/rehearsal.h"
+
+#include "finale/finale.h"
+#include "play/play.h"
+
+namespace seaward {
+namespace {
+
+struct HorizonReached {};
+
+class RehearsalHost : public Host {
+  public:
+    RehearsalHost(const std::vector<std::string>& keys, std::uint64_t firstRead,
+                  std::size_t horizon)
+        : keys_(keys), firstRead_(firstRead), horizon_(horizon) {}
+
+    void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override {
+        const std::size_t i = static_cast<std::size_t>(readNumber - firstRead_);
+        reads = i;
+        // Once a ship is marked lost there is nothing more to learn.
+        if (i >= horizon_ || (state && i > 0 && state->shipLost == 1)) throw HorizonReached{};
+        if (i < keys_.size() && !keys_[i].empty()) machine.keyboard().type(keys_[i]);
+    }
+
+    std::size_t reads = 0;
+    const GameState* state = nullptr;
+
+  private:
+    const std::vector<std::string>& keys_;
+    std::uint64_t firstRead_;
+    std::size_t horizon_;
+};
+
+}  // namespace
+
+void resumeSea(Game& g) {
+    // The steering's tone and its note of the height before the move change nothing when
+    // played again, so the copy can take up the pass from the steering's start.
+    const auto next = steerShip(g);
+    runActivities(g, next ? *next : Next::FrameLoop);
+}
+
+void resumeCave(Game& g) {
+    // Placeholder until the cavern's frame is split at its reading.
+    caveLoop(g);
+}
+
+RehearsalOutcome rehearse(const Machine& machine, const Game& game, const ResumeFromRead& resume,
+                          const std::vector<std::string>& keys, std::size_t horizon) {
+    RehearsalHost host(keys, machine.keyReads() + 1, horizon);
+    MachineSettings settings = machine.settings();
+    settings.writesDisabled = true;
+    settings.maxKeyReads.reset();
+    Machine copy(machine, settings, &host);
+    // The reading in progress is taken again by the copy.
+    copy.rewindKeyRead();
+    Game sim(copy);
+    sim.s = game.s;
+    sim.spr = game.spr;
+    host.state = &sim.s;
+    RehearsalOutcome out;
+    try {
+        resume(sim);
+    } catch (const HorizonReached&) {
+    } catch (const RunEnded&) {
+        out.ended = true;
+    }
+    out.reads = host.reads;
+    out.lost = sim.s.shipsLeft < game.s.shipsLeft || sim.s.shipLost == 1;
+    out.state = sim.s;
+    return out;
+}
+
+}  // namespace seaward

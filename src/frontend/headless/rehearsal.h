@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace seaward {
+
+// What came of playing a few readings ahead on a copy of the game.
+struct RehearsalOutcome {
+    bool lost = false;      // a ship was lost (or marked lost) within the horizon
+    bool ended = false;     // the run ended (game over or hand-over) within the horizon
+    std::size_t reads = 0;  // readings reached before the horizon or the end
+    GameState state;        // the copy's state when it stopped
+};
+
+// Continues the copied game from inside the keyboard reading the real game is in now.
+using ResumeFromRead = std::function<void(Game&)>;
+
+// Plays keys[i] just before the i-th reading from now (keys[0] the one in progress) on a copy
+// of the machine and game, for horizon readings, leaving the real ones untouched.
+RehearsalOutcome rehearse(const Machine& machine, const Game& game, const ResumeFromRead& resume,
+                          const std::vector<std::string>& keys, std::size_t horizon);
+
+// The sea's continuation: the rest of the pass from the ship's steering on.
+void resumeSea(Game& g);
+// The cavern's continuation: the rest of the frame from the diver's move on.
+void resumeCave(Game& g);
+
+}  // namespace seaward

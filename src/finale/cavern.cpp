@@ -80,42 +80,47 @@ void enterCave(Game& g) {
 }
 
 void caveLoop(Game& g) {
-    GameState& s = g.s;
     for (;;) {
-        g.m.tone(5 * s.shipY, 0.05);
+        g.m.tone(5 * g.s.shipY, 0.05);
         checkDiver(g);
-        // The sea's key is left alone: the cavern reads into its own.
-        const std::string key = g.m.readKey();
-        s.joyX = g.m.stickX();
-        s.joyY = g.m.stickY();
-        g.m.flushKeys();
-        s.prevShipX = s.shipX;
-        s.prevShipY = s.shipY;
-        if (key == "4" || s.joyX < s.joyLeftLimit) {
-            s.shipX = s.shipX - 2;
-        } else if (key == "6" || s.joyX > s.joyRightLimit) {
-            s.shipX = s.shipX + 2;
-        } else if (key == "2" || s.joyY > s.joyDownLimit) {
-            s.shipY = s.shipY + 1;
-        } else if (key == "8" || s.joyY < s.joyUpLimit) {
-            s.shipY = s.shipY - 2;
-        } else if (key == "Q") {
-            s.shipsLeft = 0;
-            loseShip(g);  // with no ship left the game ends there
-            return;
-        }
-        s.shipY = s.shipY + 0.5f;
-        if (s.caveTargetHit == 1 && s.shipY > 173) {
-            // The section builder clears the diver with the screen.
-            s.shipX = 150;
-            s.shipY = 50;
-            return;
-        }
-        if (s.shipY > 173) s.shipY = s.prevShipY;
-        keepDiverOnScreen(g);
-        g.m.putSprite(s.shipX, s.shipY, g.spr.sprDiver);
-        g.m.putSprite(s.prevShipX, s.prevShipY, g.spr.sprDiver);
+        if (moveDiver(g)) return;
     }
+}
+
+bool moveDiver(Game& g) {
+    GameState& s = g.s;
+    // The sea's key is left alone: the cavern reads into its own.
+    const std::string key = g.m.readKey();
+    s.joyX = g.m.stickX();
+    s.joyY = g.m.stickY();
+    g.m.flushKeys();
+    s.prevShipX = s.shipX;
+    s.prevShipY = s.shipY;
+    if (key == "4" || s.joyX < s.joyLeftLimit) {
+        s.shipX = s.shipX - 2;
+    } else if (key == "6" || s.joyX > s.joyRightLimit) {
+        s.shipX = s.shipX + 2;
+    } else if (key == "2" || s.joyY > s.joyDownLimit) {
+        s.shipY = s.shipY + 1;
+    } else if (key == "8" || s.joyY < s.joyUpLimit) {
+        s.shipY = s.shipY - 2;
+    } else if (key == "Q") {
+        s.shipsLeft = 0;
+        loseShip(g);  // with no ship left the game ends there
+        return true;
+    }
+    s.shipY = s.shipY + 0.5f;
+    if (s.caveTargetHit == 1 && s.shipY > 173) {
+        // The section builder clears the diver with the screen.
+        s.shipX = 150;
+        s.shipY = 50;
+        return true;
+    }
+    if (s.shipY > 173) s.shipY = s.prevShipY;
+    keepDiverOnScreen(g);
+    g.m.putSprite(s.shipX, s.shipY, g.spr.sprDiver);
+    g.m.putSprite(s.prevShipX, s.prevShipY, g.spr.sprDiver);
+    return false;
 }
 
 }  // namespace seaward

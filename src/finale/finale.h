@@ -7,6 +7,8 @@ namespace seaward {
 void finalDive(Game& g);
 void enterCave(Game& g);
 void caveLoop(Game& g);
+// The rest of a cavern frame from its keyboard reading on; true when the visit is over.
+bool moveDiver(Game& g);
 void checkDiver(Game& g);
 void hitCaveTarget(Game& g, int i);
 void moveCaveBars(Game& g);

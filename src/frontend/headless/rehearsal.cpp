@@ -41,8 +41,9 @@ void resumeSea(Game& g) {
 }
 
 void resumeCave(Game& g) {
-    // Placeholder until the cavern's frame is split at its reading.
-    caveLoop(g);
+    if (!moveDiver(g)) caveLoop(g);
+    // A finished visit leaves the dive step, and the frame loop has section 13 built.
+    runActivities(g, Next::BuildSection);
 }
 
 RehearsalOutcome rehearse(const Machine& machine, const Game& game, const ResumeFromRead& resume,

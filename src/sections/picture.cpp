@@ -2,6 +2,8 @@
 
 namespace seaward {
 
-void drawPicture(Game& g, int n) { g.m.drawScript(g.m.readRecord("MORVANTE.TXT", n)); }
+void drawPicture(Game& g, int n) {
+    g.m.drawScript(g.m.readRecord("MORVANTE.TXT", n));
+}
 
 }  // namespace seaward

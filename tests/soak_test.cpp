@@ -1,0 +1,87 @@
+// Random key scripts, seeded and reproducible, played on the real assets: whatever a player
+// types, the run ends in a hand-over or at its reading limit, never in an error.
+// SEAWARD_SOAK_READS sets the readings played in all (the CI plays a bounded share).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "frontend/headless/headless_host.h"
+#include "game/game.h"
+
+namespace seaward {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<ScriptEvent> randomScript(std::uint32_t seed, std::uint64_t reads) {
+    std::mt19937 rng(seed);
+    // Mostly steering, some fire and stops, now and then the stick and the buttons;
+    // "Q" is left out so that games run long.
+    const std::vector<std::string> keys{"4", "6", "8", "2", "8", "2", " ", "S", "x", "q"};
+    std::vector<ScriptEvent> events;
+    for (std::uint64_t n = 1; n <= reads; ++n) {
+        const auto roll = rng() % 100;
+        ScriptEvent e;
+        e.reading = n;
+        if (roll < 35) {
+            e.kind = ScriptEvent::Kind::Key;
+            e.key = keys[rng() % keys.size()];
+        } else if (roll < 37) {
+            e.kind = ScriptEvent::Kind::Stick;
+            e.x = static_cast<int>(rng() % 201);
+            e.y = static_cast<int>(rng() % 201);
+        } else if (roll < 39) {
+            e.kind = ScriptEvent::Kind::Button;
+            e.button = rng() % 2 ? 0 : 4;
+        } else {
+            continue;
+        }
+        events.push_back(e);
+    }
+    return events;
+}
+
+fs::path soakDataDir() {
+    const fs::path assets = fs::path(SEAWARD_BINARY_DIR) / "data";
+    const fs::path dir = fs::temp_directory_path() / ("seaward-soak-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
+        fs::copy_file(assets / name, dir / name, fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "DATA.TXT", std::ios::binary) << "\"PLAYER\"\r\n\x1a";
+    const fs::path program = dir / "MORVANTE";
+    std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(program, fs::perms::owner_all);
+    return dir;
+}
+
+TEST(Soak, RandomKeyScriptsNeverEndInAnError) {
+    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "data" / "IMAGES.MVT"))
+        GTEST_SKIP() << "the packed assets are not built";
+    std::uint64_t total = 200000;
+    if (const char* env = std::getenv("SEAWARD_SOAK_READS"))
+        total = std::strtoull(env, nullptr, 10);
+    const fs::path dir = soakDataDir();
+    std::uint64_t played = 0, games = 0;
+    for (std::uint32_t seed = 1; played < total; ++seed) {
+        const std::uint64_t limit = std::min<std::uint64_t>(20000, total - played);
+        HeadlessHost host(randomScript(seed, limit));
+        MachineSettings settings;
+        settings.dataDir = dir;
+        settings.maxKeyReads = limit;
+        Machine machine(settings, &host);
+        Game game(machine);
+        const RunResult result = runGame(game);
+        ASSERT_NE(result.outcome, Outcome::Error) << "seed " << seed << ": " << result.message;
+        played += std::max<std::uint64_t>(machine.keyReads(), 1);
+        ++games;
+    }
+    std::cout << "soak: " << games << " games, " << played << " readings\n";
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace seaward

@@ -2,7 +2,48 @@
 
 namespace seaward {
 
-void animateEnemyShips(Game& g) { (void)g; }
-void destroyEnemyShip(Game& g, int i) { (void)g, (void)i; }
+namespace {
+
+// The image every live ship of the section shows for a value of enemyFrame.
+const Sprite& shownImage(const Game& g, int frame) {
+    switch (frame) {
+        case 1:
+        case 3:
+            return g.spr.sprEnemyA;
+        case 2:
+            return g.spr.sprEnemyC;
+        default:
+            return g.spr.sprEnemyB;
+    }
+}
+
+}  // namespace
+
+void animateEnemyShips(Game& g) {
+    auto& s = g.s;
+    s.enemyFrame = s.enemyFrame + 1;
+    if (s.enemyFrame > 4) s.enemyFrame = 1;
+    // The two images of each frame, in the order they are drawn; the pair swaps the
+    // previous frame's image for this one.
+    const auto& spr = g.spr;
+    const Sprite* first = &spr.sprEnemyA;
+    const Sprite* second = &spr.sprEnemyB;
+    if (s.enemyFrame == 2) first = &spr.sprEnemyC, second = &spr.sprEnemyA;
+    if (s.enemyFrame == 3) first = &spr.sprEnemyA, second = &spr.sprEnemyC;
+    for (int k = 1; k <= 3; ++k) {
+        const auto i = static_cast<std::size_t>(s.section * 10 + k);
+        if (s.enemyDown[i] == 1) continue;
+        g.m.putSprite(s.enemyX[i], s.enemyY[i], *first);
+        g.m.putSprite(s.enemyX[i], s.enemyY[i], *second);
+    }
+}
+
+void destroyEnemyShip(Game& g, int i) {
+    auto& s = g.s;
+    const auto slot = static_cast<std::size_t>(i);
+    s.enemyDown[slot] = 1;
+    g.m.putSprite(s.enemyX[slot], s.enemyY[slot], shownImage(g, s.enemyFrame));
+    s.killCount = s.killCount + 1;
+}
 
 }  // namespace seaward

@@ -2,6 +2,10 @@
 
 namespace seaward {
 
-void addHitScore(Game& g) { (void)g; }
+void addHitScore(Game& g) {
+    g.s.score = g.s.score + 100;
+    g.m.locate(25, 9);
+    g.m.printNumber(g.s.score);
+}
 
 }  // namespace seaward

@@ -1,7 +1,38 @@
+#include "hostiles/hostiles.h"
 #include "play/play.h"
 
 namespace seaward {
 
-void checkShipCollision(Game& g) { (void)g; }
+namespace {
+
+bool probesSeeOpenWater(Game& g) {
+    const auto& s = g.s;
+    for (std::size_t i = 1; i <= 7; ++i) {
+        if (static_cast<float>(g.m.pointColour(s.shipX + s.shipProbeDX[i],
+                                               s.shipY + s.shipProbeDY[i])) != s.shipProbeColour[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void checkShipCollision(Game& g) {
+    auto& s = g.s;
+    if (probesSeeOpenWater(g)) return;
+    for (int k = 1; k <= 3; ++k) {
+        const auto j = static_cast<std::size_t>(s.section * 10 + k);
+        const float x = s.enemyX[j];
+        const float y = s.enemyY[j];
+        if (s.enemyDown[j] != 1 && s.shipX < x && x < s.shipX + 30 && s.shipY < y &&
+            y < s.shipY + 18) {
+            destroyEnemyShip(g, static_cast<int>(j));
+            g.m.tone(500, 1);
+            addHitScore(g);
+            return;
+        }
+    }
+    s.shipLost = 1;
+}
 
 }  // namespace seaward

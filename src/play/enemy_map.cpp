@@ -2,6 +2,16 @@
 
 namespace seaward {
 
-void toggleEnemyMap(Game& g) { (void)g; }
+void toggleEnemyMap(Game& g) {
+    const auto& s = g.s;
+    const int first = s.eastStripDrawn == 1 ? 8 : 1;
+    const int last = s.eastStripDrawn == 1 ? 13 : 7;
+    for (int section = first; section <= last; ++section) {
+        for (int k = 1; k <= 3; ++k) {
+            const auto j = static_cast<std::size_t>(10 * section + k);
+            if (s.enemyDown[j] != 1) g.m.putSprite(s.enemyMapX[j], s.enemyMapY[j], g.spr.sprDot);
+        }
+    }
+}
 
 }  // namespace seaward

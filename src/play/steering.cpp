@@ -1,9 +1,125 @@
+#include <algorithm>
+
 #include "play/play.h"
 
 namespace seaward {
 
+namespace {
+
+constexpr float kLeftEdge = 5;
+constexpr float kRightEdge = 280;
+constexpr float kTopRow = 31;
+constexpr int kLastRow = kScreenHeight - 1;
+
+void putShipLeft(Game& g, float x, float y) {
+    g.m.putSprite(x + 3, y - 2, g.spr.sprShipLeft);
+}
+void putShipRight(Game& g, float x, float y) {
+    g.m.putSprite(x, y, g.spr.sprShipRight);
+}
+
+// The lowest row either image would cover with its top-left corner at y.
+float lowestShipRow(const Game& g, float y) {
+    return std::max(y + static_cast<float>(g.spr.sprShipRight.height) - 1,
+                    y - 2 + static_cast<float>(g.spr.sprShipLeft.height) - 1);
+}
+
+}  // namespace
+
 std::optional<Next> steerShip(Game& g) {
-    g.s.key = g.m.readKey();
+    auto& s = g.s;
+    auto& m = g.m;
+    m.tone(s.shipY + 40, 0.05);
+    s.prevShipY = s.shipY;
+    s.key = m.readKey();
+    s.joyX = m.stickX();
+    s.joyY = m.stickY();
+    s.fireA = m.buttonPressed(0);
+    s.fireB = m.buttonPressed(4);
+    m.flushKeys();
+
+    bool sailLeft = s.facingLeft == 1;
+    if (!sailLeft && (static_cast<float>(s.joyX) < s.joyLeftLimit || s.key == "4")) {
+        s.facingLeft = 1;
+        s.headingRight = 0;
+        putShipLeft(g, s.shipX, s.shipY);
+        putShipRight(g, s.shipX, s.shipY);
+        sailLeft = true;
+    }
+    if (sailLeft) {
+        s.prevShipX = s.shipX;
+        s.shipX = s.shipX - s.shipSpeed;
+        if (s.shipX < kLeftEdge) {
+            // The builder clears the play area, so the old image is left as it is.
+            s.shipX = kRightEdge;
+            s.section = s.section - 1 < 1 ? 13 : s.section - 1;
+            return Next::BuildSection;
+        }
+        putShipLeft(g, s.shipX, s.shipY);
+        putShipLeft(g, s.prevShipX, s.prevShipY);
+    }
+
+    bool sailRight = s.headingRight == 1;
+    if (!sailRight && (static_cast<float>(s.joyX) > s.joyRightLimit || s.key == "6")) {
+        s.headingRight = 1;
+        s.facingLeft = 0;
+        putShipRight(g, s.shipX, s.shipY);
+        putShipLeft(g, s.shipX, s.shipY);
+        sailRight = true;
+    }
+    if (sailRight) {
+        s.prevShipX = s.shipX;
+        s.shipX = s.shipX + s.shipSpeed;
+        if (s.shipX > kRightEdge) {
+            s.shipX = kLeftEdge;
+            s.section = s.section + 1 > 13 ? 1 : s.section + 1;
+            return Next::BuildSection;
+        }
+        putShipRight(g, s.shipX, s.shipY);
+        putShipRight(g, s.prevShipX, s.prevShipY);
+    }
+
+    if (s.key == "Q") {
+        s.shipsLeft = 0;
+        return Next::LoseShip;
+    }
+
+    const bool stopKey = s.fireB == -1 || s.key == "S";
+    if (s.shipSpeed == 0 && stopKey) {
+        s.shipSpeed = 2;
+    } else if (stopKey) {
+        s.shipSpeed = 0;
+    }
+
+    bool redraw = false;
+    if (static_cast<float>(s.joyY) > s.joyDownLimit || s.key == "2") {
+        s.prevShipY = s.shipY;
+        s.shipY = s.shipY + 3;
+        // Scenery normally ends a dive first; a picture with open water down to the last
+        // row must not carry the image off the screen, so the move is undone there.
+        if (lowestShipRow(g, s.shipY) > kLastRow) {
+            s.shipY = s.prevShipY;
+        } else {
+            redraw = true;
+        }
+    } else if (static_cast<float>(s.joyY) < s.joyUpLimit || s.key == "8") {
+        s.prevShipY = s.shipY;
+        s.shipY = s.shipY - 3;
+        if (s.shipY < kTopRow) {
+            s.shipY = s.prevShipY;
+        } else {
+            redraw = true;
+        }
+    }
+    if (redraw) {
+        if (s.facingLeft == 1) {
+            putShipLeft(g, s.shipX, s.shipY);
+            putShipLeft(g, s.shipX, s.prevShipY);
+        } else {
+            putShipRight(g, s.shipX, s.shipY);
+            putShipRight(g, s.shipX, s.prevShipY);
+        }
+    }
     return std::nullopt;
 }
 

@@ -1,0 +1,208 @@
+#include "sea_harness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "finale/finale.h"
+#include "play/play.h"
+
+namespace seaward::sea {
+
+namespace {
+
+Sprite blankSprite(int width, int height) {
+    Sprite s;
+    s.width = width;
+    s.height = height;
+    s.pixels.assign(static_cast<std::size_t>(width * height), 0);
+    return s;
+}
+
+void fill(Sprite& s, int x1, int y1, int x2, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            s.pixels[static_cast<std::size_t>(y * s.width + x)] = static_cast<std::uint8_t>(colour);
+}
+
+void set(Sprite& s, int x, int y, int colour) {
+    fill(s, x, y, x, y, colour);
+}
+
+// Hull in colour 3 over probes 1 to 5, water at probes 6 and 7, each image at its own offset.
+SpriteSet handDrawnSprites() {
+    SpriteSet spr;
+    spr.sprShipRight = blankSprite(33, 12);
+    fill(spr.sprShipRight, 9, 5, 25, 10, 3);
+    set(spr.sprShipRight, 25, 7, 0);
+    spr.sprShipLeft = blankSprite(33, 14);
+    fill(spr.sprShipLeft, 6, 7, 22, 12, 3);
+    set(spr.sprShipLeft, 22, 9, 0);
+    spr.sprEnemyA = blankSprite(10, 13);
+    fill(spr.sprEnemyA, 0, 4, 9, 12, 1);
+    spr.sprEnemyB = blankSprite(10, 13);
+    fill(spr.sprEnemyB, 1, 3, 8, 12, 2);
+    spr.sprEnemyC = blankSprite(10, 13);
+    fill(spr.sprEnemyC, 0, 5, 9, 12, 3);
+    spr.sprBomb = blankSprite(11, 11);
+    fill(spr.sprBomb, 2, 2, 8, 8, 2);
+    spr.sprDot = blankSprite(3, 3);
+    fill(spr.sprDot, 1, 0, 1, 2, 3);
+    fill(spr.sprDot, 0, 1, 2, 1, 3);
+    set(spr.sprDot, 1, 1, 0);
+    return spr;
+}
+
+std::filesystem::path freshDirectory() {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               ("seaward-sea-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+MachineSettings settingsFor(const std::filesystem::path& dir, std::uint64_t maxReads) {
+    MachineSettings settings;
+    settings.dataDir = dir;
+    settings.maxKeyReads = maxReads;
+    return settings;
+}
+
+}  // namespace
+
+SeaRig::SeaRig(const std::string& keyScript, std::uint64_t maxReads)
+    : dir(freshDirectory()),
+      host(parseKeyScript(keyScript)),
+      m(settingsFor(dir, maxReads), &host),
+      g(m) {
+    g.spr = handDrawnSprites();
+    auto& s = g.s;
+    s.section = 10;
+    s.shipX = 150;
+    s.shipY = 40;
+    s.shipSpeed = 3;
+    s.headingRight = 1;
+    s.shipsLeft = 5;
+    s.level = 1;
+    s.caveSection = -1;
+    s.joyLeftLimit = 80;
+    s.joyRightLimit = 120;
+    s.joyUpLimit = 80;
+    s.joyDownLimit = 120;
+    s.rulerX = 289;
+    const float probeDX[] = {11, 17, 9, 25, 23, 8, 25};
+    const float probeDY[] = {5, 10, 9, 9, 5, 7, 7};
+    const float probeColour[] = {3, 3, 3, 3, 3, 0, 0};
+    for (std::size_t i = 1; i <= 7; ++i) {
+        s.shipProbeDX[i] = probeDX[i - 1];
+        s.shipProbeDY[i] = probeDY[i - 1];
+        s.shipProbeColour[i] = probeColour[i - 1];
+    }
+    placeEnemiesOutOfTheWay();
+    host.onKeyRead = [this](Machine&, std::uint64_t) { atReads.push_back(g.s); };
+}
+
+SeaRig::~SeaRig() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void SeaRig::placeEnemy(int section, int k, float x, float y) {
+    const auto j = static_cast<std::size_t>(section * 10 + k);
+    g.s.enemyX[j] = x;
+    g.s.enemyY[j] = y;
+    const int segment = section <= 7 ? section - 1 : section - 8;
+    g.s.enemyMapX[j] = static_cast<float>(1 + 48 * segment + 4 + 12 * (k - 1));
+    g.s.enemyMapY[j] = 20;
+}
+
+void SeaRig::placeEnemiesOutOfTheWay() {
+    for (int section = 1; section <= 13; ++section)
+        for (int k = 1; k <= 3; ++k) placeEnemy(section, k, static_cast<float>(20 + 90 * k), 150);
+}
+
+void SeaRig::sinkEveryEnemy() {
+    for (int section = 1; section <= 13; ++section)
+        for (int k = 1; k <= 3; ++k) g.s.enemyDown[static_cast<std::size_t>(section * 10 + k)] = 1;
+}
+
+void SeaRig::newScreen() {
+    ++screensBuilt;
+    auto& s = g.s;
+    auto& screen = m.screen();
+    for (int y = 31; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) screen.setPixel(x, y, 0);
+    for (const Rock& r : rocks)
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x) screen.setPixel(x, y, r.colour);
+    s.torpedoActive = s.bombActive = s.enemyShotActive = s.flyerActive = 0;
+    s.caveTargetHit = 0;
+    s.enemyFrame = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const auto j = static_cast<std::size_t>(s.section * 10 + k);
+        if (s.enemyDown[j] != 1) m.putSprite(s.enemyX[j], s.enemyY[j], g.spr.sprEnemyB);
+    }
+    if (s.facingLeft == 1) {
+        m.putSprite(s.shipX + 3, s.shipY - 2, g.spr.sprShipLeft);
+    } else {
+        m.putSprite(s.shipX, s.shipY, g.spr.sprShipRight);
+    }
+}
+
+RunResult SeaRig::play(Next first) {
+    if (first == Next::BuildSection) first = (newScreen(), Next::FrameLoop);
+    try {
+        Next next = first;
+        for (;;) {
+            switch (next) {
+                case Next::BuildSection:
+                    newScreen();
+                    next = Next::FrameLoop;
+                    break;
+                case Next::FrameLoop:
+                    next = frameLoop(g);
+                    break;
+                case Next::LoseShip:
+                    next = loseShip(g);
+                    break;
+            }
+        }
+    } catch (const RunEnded& end) {
+        return {end.outcome(), end.what()};
+    }
+}
+
+void SeaRig::writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::optional<std::string> SeaRig::readFile(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string pageDifference(const Screen& a, const Screen& b) {
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
+                       "): " + std::to_string(a.pixel(x, y)) + " vs " +
+                       std::to_string(b.pixel(x, y));
+    return "";
+}
+
+int litPixels(const Screen& screen, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += screen.pixel(x, y) > 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace seaward::sea

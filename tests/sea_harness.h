@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/headless_host.h"
+#include "frontend/headless/key_script.h"
+#include "game/game.h"
+
+namespace seaward::sea {
+
+// A filled rectangle of scenery, drawn into every screen the stand-in builder makes.
+struct Rock {
+    int x1, y1, x2, y2, colour;
+};
+
+// A sea without a picture: hand-drawn sprites with the probe colours the ship needs, the
+// level's probe table, enemy ships where a test puts them and rocks where it wants scenery.
+// The sea activities run as the game runs them; a small stand-in takes the builder's place.
+class SeaRig {
+  public:
+    explicit SeaRig(const std::string& keyScript = "", std::uint64_t maxReads = 200);
+    ~SeaRig();
+    SeaRig(const SeaRig&) = delete;
+    SeaRig& operator=(const SeaRig&) = delete;
+
+    // Puts enemy k of a section at (x, y) and its map dot in the strip.
+    void placeEnemy(int section, int k, float x, float y);
+    // Every enemy of every section far below the ship's lane (bombs then fall below it too).
+    void placeEnemiesOutOfTheWay();
+    // Every enemy ship of every section destroyed, for tests about something else.
+    void sinkEveryEnemy();
+
+    // What the builder leaves: a fresh play area with the live enemies and the ship.
+    void newScreen();
+    // The activities in turn, from the frame loop, until the run ends.
+    RunResult play(Next first = Next::FrameLoop);
+
+    void writeFile(const std::string& name, const std::string& bytes) const;
+    std::optional<std::string> readFile(const std::string& name) const;
+
+    std::filesystem::path dir;
+    std::vector<Rock> rocks;
+    HeadlessHost host;
+    Machine m;
+    Game g;
+    // The state as the previous pass left it, at each keyboard reading (index 0: reading 1).
+    std::vector<GameState> atReads;
+    int screensBuilt = 0;
+};
+
+// "" when the pages are the same, else where they first differ.
+std::string pageDifference(const Screen& a, const Screen& b);
+
+// Counts pixels of a colour other than 0 in a rectangle of the page.
+int litPixels(const Screen& screen, int x1, int y1, int x2, int y2);
+
+}  // namespace seaward::sea

@@ -152,6 +152,32 @@ void SeaRig::newScreen() {
     }
 }
 
+Screen SeaRig::expectedScreen() const {
+    Screen screen;
+    screen.page() = m.screen().page();
+    const auto& s = g.s;
+    for (int y = 31; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) screen.setPixel(x, y, 0);
+    for (const Rock& r : rocks)
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x) screen.setPixel(x, y, r.colour);
+    const int frame = s.enemyFrame;
+    const Sprite& enemy = frame == 1 || frame == 3 ? g.spr.sprEnemyA
+                          : frame == 2             ? g.spr.sprEnemyC
+                                                   : g.spr.sprEnemyB;
+    for (int k = 1; k <= 3; ++k) {
+        const auto j = static_cast<std::size_t>(s.section * 10 + k);
+        if (s.enemyDown[j] != 1)
+            screen.putSprite(roundCoord(s.enemyX[j]), roundCoord(s.enemyY[j]), enemy);
+    }
+    if (s.facingLeft == 1) {
+        screen.putSprite(roundCoord(s.shipX + 3), roundCoord(s.shipY - 2), g.spr.sprShipLeft);
+    } else {
+        screen.putSprite(roundCoord(s.shipX), roundCoord(s.shipY), g.spr.sprShipRight);
+    }
+    return screen;
+}
+
 RunResult SeaRig::play(Next first) {
     if (first == Next::BuildSection) first = (newScreen(), Next::FrameLoop);
     try {

@@ -36,6 +36,9 @@ class SeaRig {
 
     // What the builder leaves: a fresh play area with the live enemies and the ship.
     void newScreen();
+    // The screen this state should show: the rocks, the live enemies in the image of the
+    // state's animation frame, and the ship.
+    Screen expectedScreen() const;
     // The activities in turn, from the frame loop, until the run ends.
     RunResult play(Next first = Next::FrameLoop);
 

@@ -93,10 +93,7 @@ TEST(SeaSteering, UpAndDown) {
         ys.push_back(rig.g.s.shipY);
         EXPECT_EQ(ys, c.ys) << c.name;
         // Exactly one ship image on the screen, where the state says.
-        SeaRig clean;
-        clean.g.s = rig.g.s;
-        clean.newScreen();
-        EXPECT_EQ(pageDifference(rig.m.screen(), clean.m.screen()), "") << c.name;
+        EXPECT_EQ(pageDifference(rig.m.screen(), rig.expectedScreen()), "") << c.name;
     }
 }
 
@@ -151,10 +148,7 @@ TEST(SeaSteering, TurningAndEdges) {
         EXPECT_EQ(s.headingRight, 1 - c.wantFacingLeft) << c.name;
         EXPECT_EQ(rig.screensBuilt - 1, c.wantScreens) << c.name;
         EXPECT_EQ(s.shipsLeft, 5) << c.name;
-        SeaRig clean;
-        clean.g.s = s;
-        clean.newScreen();
-        EXPECT_EQ(pageDifference(rig.m.screen(), clean.m.screen()), "") << c.name;
+        EXPECT_EQ(pageDifference(rig.m.screen(), rig.expectedScreen()), "") << c.name;
     }
 }
 

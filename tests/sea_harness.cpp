@@ -52,6 +52,12 @@ SpriteSet handDrawnSprites() {
     fill(spr.sprDot, 1, 0, 1, 2, 3);
     fill(spr.sprDot, 0, 1, 2, 1, 3);
     set(spr.sprDot, 1, 1, 0);
+    spr.sprFlyerA = blankSprite(16, 8);
+    spr.sprFlyerB = blankSprite(16, 8);
+    spr.sprFlyerC = blankSprite(16, 8);
+    fill(spr.sprFlyerA, 0, 2, 15, 5, 1);
+    fill(spr.sprFlyerB, 2, 0, 13, 7, 2);
+    fill(spr.sprFlyerC, 4, 1, 11, 6, 3);
     return spr;
 }
 

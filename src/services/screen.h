@@ -29,13 +29,15 @@ struct Point {
 };
 
 // Offset of pixel row y in the interleaved page.
-inline constexpr int pageRowOffset(int y) { return (y % 2) * 8192 + (y / 2) * 80; }
+inline constexpr int pageRowOffset(int y) {
+    return (y % 2) * 8192 + (y / 2) * 80;
+}
 
 // The 320x200 four-colour page with the drawing state the classic interpreter keeps:
 // the last point, one drawing colour shared by every call, and the DRAW scale and angle.
 // Every service throws RunEnded ("Illegal function call") where the interpreter would.
 class Screen {
-public:
+  public:
     Screen() { page_.fill(0); }
 
     const Page& page() const { return page_; }
@@ -65,7 +67,15 @@ public:
     // Pixels written or read by the services since construction; the machine charges time by it.
     std::uint64_t workPixels = 0;
 
-private:
+  private:
+    // Takes colour (3 when absent) as the shared drawing colour; out of range ends the run.
+    int useColour(std::optional<int> colour);
+    // One on-screen pixel drawn and counted; off-screen ones are dropped.
+    void plot(int x, int y, int colour);
+    void drawLine(long x1, long y1, long x2, long y2, int colour);
+    void paintFrom(int x, int y, int fill, int border);
+    void plotEllipse(int cx, int cy, int rx, int ry, int colour);
+
     Page page_;
 };
 

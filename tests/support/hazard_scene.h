@@ -49,12 +49,13 @@ inline Sprite diverSprite() {
 
 struct HazardScene {
     HeadlessHost host;
-    Machine m{MachineSettings{}, &host};
+    Machine m;
     Game g{m};
 
     HazardScene(const HazardScene&) = delete;
     HazardScene& operator=(const HazardScene&) = delete;
-    HazardScene() {
+    explicit HazardScene(std::vector<ScriptEvent> script = {}, MachineSettings settings = {})
+        : host(std::move(script)), m(std::move(settings), &host) {
         SpriteSet& p = g.spr;
         p.sprDot = spriteOf({".3.", "333", ".3."});
         p.sprSpark = spriteOf({"2.2", ".2.", "2.2"});

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "hostiles/hostiles.h"
+#include "play/play.h"
+#include "services/run_end.h"
+#include "support/hazard_scene.h"
+
+namespace seaward {
+namespace {
+
+using test::HazardScene;
+
+bool playAreaEmpty(const HazardScene& sc) {
+    for (int y = 31; y < 192; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (sc.pixel(x, y) != 0) return false;
+    return true;
+}
+
+// A torpedo fired from a ship heading right at (shipX, 40) runs along y = 50.
+void fireRight(HazardScene& sc, float shipX) {
+    sc.g.s.shipX = shipX;
+    sc.g.s.shipY = 40;
+    sc.g.s.headingRight = 1;
+    sc.g.s.key = " ";
+}
+
+int countTones(const HazardScene& sc, int hz) {
+    int n = 0;
+    for (const ToneRecord& t : sc.host.tones) n += t.frequencyHz == hz;
+    return n;
+}
+
+TEST(TorpedoFlight, LaunchMovesAtOnceAndKeepsItsHeight) {
+    HazardScene sc;
+    fireRight(sc, 100);
+    updateTorpedo(sc.g);
+    EXPECT_EQ(sc.g.s.torpedoActive, 1);
+    EXPECT_EQ(sc.g.s.torpedoX, 138);
+    EXPECT_EQ(sc.g.s.torpedoY, 50);
+    EXPECT_EQ(sc.toneFrequencies(), (std::vector<int>{1000, 175}));
+    sc.g.s.key = "";
+    sc.g.s.shipY = 90;  // steering after the launch leaves the torpedo's height alone
+    updateTorpedo(sc.g);
+    EXPECT_EQ(sc.g.s.torpedoX, 141);
+    EXPECT_EQ(sc.g.s.torpedoY, 50);
+    // Exactly one image, at the recorded place: the launch image was removed by the move.
+    int lit = 0;
+    for (int y = 31; y < 192; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) lit += sc.pixel(x, y) != 0;
+    EXPECT_EQ(lit, 5);
+    EXPECT_EQ(sc.pixel(142, 51), 3);
+}
+
+TEST(TorpedoFlight, HeadingLeftRunsLeft) {
+    HazardScene sc;
+    sc.g.s.shipX = 100, sc.g.s.shipY = 40, sc.g.s.headingRight = 0, sc.g.s.fireA = -1;
+    updateTorpedo(sc.g);
+    EXPECT_EQ(sc.g.s.torpedoX, 92);
+    EXPECT_EQ(sc.g.s.torpedoDX, -3);
+}
+
+TEST(TorpedoFlight, NearTheEdgeItEndsOnItsFirstMove) {
+    struct Case {
+        int headingRight;
+        float shipX;
+        bool endsAtOnce;
+    };
+    for (const Case c :
+         {Case{1, 273, true}, Case{1, 272, false}, Case{0, 17, true}, Case{0, 18, false}}) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.headingRight << " x " << c.shipX);
+        HazardScene sc;
+        sc.g.s.shipX = c.shipX, sc.g.s.shipY = 40, sc.g.s.headingRight = c.headingRight;
+        sc.g.s.key = " ";
+        updateTorpedo(sc.g);
+        EXPECT_EQ(sc.g.s.torpedoActive, c.endsAtOnce ? 0 : 1);
+        if (c.endsAtOnce) {
+            const float launchX = c.headingRight ? c.shipX + 35 : c.shipX - 5;
+            EXPECT_EQ(sc.toneFrequencies(),
+                      (std::vector<int>{1000, static_cast<int>(launchX) + 40}));
+            EXPECT_TRUE(playAreaEmpty(sc));
+        }
+    }
+}
+
+TEST(TorpedoFlight, EndingFollowedByANewLaunchInTheSameKey) {
+    HazardScene sc;
+    fireRight(sc, 273);
+    updateTorpedo(sc.g);
+    ASSERT_EQ(sc.g.s.torpedoActive, 0);
+    updateTorpedo(sc.g);  // the second call of the pass sees the same key
+    EXPECT_EQ(sc.g.s.torpedoActive, 0);
+    EXPECT_EQ(countTones(sc, 1000), 2);
+}
+
+TEST(TorpedoFlight, ShootingTheFlyerScoresWithoutATone) {
+    HazardScene sc;
+    GameState& s = sc.g.s;
+    // A flyer sweeping across the torpedo's row y = 50: path step 20 puts it at y = 50.
+    s.flyerActive = 1, s.flyerKind = 2, s.flyerStep = 20;
+    s.flyerX = s.sinePath[20], s.flyerY = 50;
+    sc.m.putSprite(s.flyerX, s.flyerY, sc.g.spr.sprFlyerA);
+    fireRight(sc, std::round(s.flyerX) - 55);
+    for (int call = 0; call < 20 && s.torpedoActive + (call == 0) > 0; ++call) {
+        updateTorpedo(sc.g);
+        sc.g.s.key = "";
+    }
+    EXPECT_EQ(s.torpedoActive, 0);
+    EXPECT_EQ(s.flyerActive, 0);
+    EXPECT_EQ(s.score, 100);
+    EXPECT_EQ(countTones(sc, 100), 0);
+    EXPECT_TRUE(playAreaEmpty(sc));
+}
+
+TEST(TorpedoFlight, ShootingTheBombScoresWithTheLowTone) {
+    HazardScene sc;
+    GameState& s = sc.g.s;
+    s.bombActive = 1, s.bombX = 200, s.bombY = 45;
+    sc.m.putSprite(s.bombX, s.bombY, sc.g.spr.sprBomb);
+    fireRight(sc, 140);
+    for (int call = 0; call < 20 && (call == 0 || s.torpedoActive == 1); ++call) {
+        updateTorpedo(sc.g);
+        sc.g.s.key = "";
+    }
+    EXPECT_EQ(s.bombActive, 0);
+    EXPECT_EQ(s.score, 100);
+    ASSERT_FALSE(sc.host.tones.empty());
+    EXPECT_EQ(sc.host.tones.back(), (ToneRecord{sc.host.tones.back().startMicros, 100, 32}));
+    EXPECT_TRUE(playAreaEmpty(sc));
+}
+
+TEST(TorpedoFlight, TheFlyerGoesBeforeTheBombWhenBothCoverTheHit) {
+    HazardScene sc;
+    GameState& s = sc.g.s;
+    s.flyerActive = 1, s.flyerKind = 1, s.flyerStep = 20;
+    s.flyerX = s.sinePath[20], s.flyerY = 50;
+    s.bombActive = 1, s.bombX = std::round(s.flyerX), s.bombY = 46;
+    sc.m.putSprite(s.bombX, s.bombY, sc.g.spr.sprBomb);
+    sc.m.putSprite(s.flyerX, s.flyerY, sc.g.spr.sprFlyerC);
+    fireRight(sc, s.bombX - 50);
+    for (int call = 0; call < 20 && (call == 0 || s.torpedoActive == 1); ++call) {
+        updateTorpedo(sc.g);
+        sc.g.s.key = "";
+    }
+    EXPECT_EQ(s.flyerActive, 0);
+    EXPECT_EQ(s.bombActive, 1);
+    EXPECT_EQ(s.score, 100);
+}
+
+TEST(TorpedoFlight, AnEnemyShipOnlyStopsIt) {
+    HazardScene sc;
+    GameState& s = sc.g.s;
+    const std::size_t slot = 10 * 13 + 2;
+    s.enemyX[slot] = 220, s.enemyY[slot] = 44;
+    sc.m.putSprite(220, 44, sc.g.spr.sprEnemyB);
+    const Page withEnemy = sc.page();
+    fireRight(sc, 150);
+    for (int call = 0; call < 40 && (call == 0 || s.torpedoActive == 1); ++call) {
+        updateTorpedo(sc.g);
+        sc.g.s.key = "";
+    }
+    EXPECT_EQ(s.torpedoActive, 0);
+    EXPECT_EQ(s.torpedoX, 218);  // stopped where its far probes reach the ship
+    EXPECT_EQ(s.enemyDown[slot], 0);
+    EXPECT_EQ(s.score, 0);
+    EXPECT_EQ(sc.page(), withEnemy);
+}
+
+TEST(TorpedoFlight, BelowTheScreenItReadsOffScreenAndStops) {
+    HazardScene sc;
+    fireRight(sc, 100);
+    sc.g.s.shipY = 186;  // torpedo row 196: its lower probes read row 200
+    updateTorpedo(sc.g);
+    EXPECT_EQ(sc.g.s.torpedoActive, 0);
+    EXPECT_EQ(sc.g.s.score, 0);
+}
+
+}  // namespace
+}  // namespace seaward

@@ -174,7 +174,9 @@ TEST(SeaEnemyFire, StaysInItsLaneFromFiveTo310) {
         rig.m.putSprite(c.x, 80, rig.g.spr.sprDot);
         updateEnemyFire(rig.g);
         EXPECT_EQ(s.enemyShotActive == 1, c.flying) << c.x;
-        EXPECT_EQ(litPixels(rig.m.screen(), 0, 75, 319, 90), c.flying ? 4 : 0) << c.x;
+        EXPECT_EQ(litPixels(rig.m.screen(), 0, 75, 319, 90),
+                  c.flying ? litPixels(rig.g.spr.sprDot) : 0)
+            << c.x;
         if (c.flying) {
             EXPECT_EQ(rig.m.screen().pixel(roundCoord(c.x + c.dx) + 1, 80), 3);
         }

@@ -113,7 +113,8 @@ TEST(SeaEnemyMap, DotsOfTheShownHalfComeAndGoWithinAPass) {
         if (c.sunk) rig.g.s.enemyDown[static_cast<std::size_t>(c.sunk)] = 1;
         const Screen before = rig.m.screen();
         toggleEnemyMap(rig.g);
-        EXPECT_EQ(litPixels(rig.m.screen(), 0, 8, 319, 30), 4 * c.dots) << c.eastStripDrawn;
+        EXPECT_EQ(litPixels(rig.m.screen(), 0, 8, 319, 30), litPixels(rig.g.spr.sprDot) * c.dots)
+            << c.eastStripDrawn;
         toggleEnemyMap(rig.g);
         EXPECT_EQ(pageDifference(rig.m.screen(), before), "");
     }

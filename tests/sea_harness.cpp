@@ -8,58 +8,13 @@
 
 #include "finale/finale.h"
 #include "play/play.h"
+#include "startup/level_tables.h"
+#include "startup/start_up.h"
+#include "support/fixture_assets.h"
 
 namespace seaward::sea {
 
 namespace {
-
-Sprite blankSprite(int width, int height) {
-    Sprite s;
-    s.width = width;
-    s.height = height;
-    s.pixels.assign(static_cast<std::size_t>(width * height), 0);
-    return s;
-}
-
-void fill(Sprite& s, int x1, int y1, int x2, int y2, int colour) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            s.pixels[static_cast<std::size_t>(y * s.width + x)] = static_cast<std::uint8_t>(colour);
-}
-
-void set(Sprite& s, int x, int y, int colour) {
-    fill(s, x, y, x, y, colour);
-}
-
-// Hull in colour 3 over probes 1 to 5, water at probes 6 and 7, each image at its own offset.
-SpriteSet handDrawnSprites() {
-    SpriteSet spr;
-    spr.sprShipRight = blankSprite(33, 12);
-    fill(spr.sprShipRight, 9, 5, 25, 10, 3);
-    set(spr.sprShipRight, 25, 7, 0);
-    spr.sprShipLeft = blankSprite(33, 14);
-    fill(spr.sprShipLeft, 6, 7, 22, 12, 3);
-    set(spr.sprShipLeft, 22, 9, 0);
-    spr.sprEnemyA = blankSprite(10, 13);
-    fill(spr.sprEnemyA, 0, 4, 9, 12, 1);
-    spr.sprEnemyB = blankSprite(10, 13);
-    fill(spr.sprEnemyB, 1, 3, 8, 12, 2);
-    spr.sprEnemyC = blankSprite(10, 13);
-    fill(spr.sprEnemyC, 0, 5, 9, 12, 3);
-    spr.sprBomb = blankSprite(11, 11);
-    fill(spr.sprBomb, 2, 2, 8, 8, 2);
-    spr.sprDot = blankSprite(3, 3);
-    fill(spr.sprDot, 1, 0, 1, 2, 3);
-    fill(spr.sprDot, 0, 1, 2, 1, 3);
-    set(spr.sprDot, 1, 1, 0);
-    spr.sprFlyerA = blankSprite(16, 8);
-    spr.sprFlyerB = blankSprite(16, 8);
-    spr.sprFlyerC = blankSprite(16, 8);
-    fill(spr.sprFlyerA, 0, 2, 15, 5, 1);
-    fill(spr.sprFlyerB, 2, 0, 13, 7, 2);
-    fill(spr.sprFlyerC, 4, 1, 11, 6, 3);
-    return spr;
-}
 
 std::filesystem::path freshDirectory() {
     static std::atomic<int> counter{0};
@@ -84,7 +39,11 @@ SeaRig::SeaRig(const std::string& keyScript, std::uint64_t maxReads)
       host(parseKeyScript(keyScript)),
       m(settingsFor(dir, maxReads), &host),
       g(m) {
-    g.spr = handDrawnSprites();
+    // The shared fixture's sprite picture and the level's own tables, as start-up takes them.
+    m.screen().page() = fixture::fixtureSpritePage();
+    captureSprites(g);
+    loadLevelTables(g);
+    m.screen().page().fill(0);
     auto& s = g.s;
     s.section = 10;
     s.shipX = 150;
@@ -99,14 +58,6 @@ SeaRig::SeaRig(const std::string& keyScript, std::uint64_t maxReads)
     s.joyUpLimit = 80;
     s.joyDownLimit = 120;
     s.rulerX = 289;
-    const float probeDX[] = {11, 17, 9, 25, 23, 8, 25};
-    const float probeDY[] = {5, 10, 9, 9, 5, 7, 7};
-    const float probeColour[] = {3, 3, 3, 3, 3, 0, 0};
-    for (std::size_t i = 1; i <= 7; ++i) {
-        s.shipProbeDX[i] = probeDX[i - 1];
-        s.shipProbeDY[i] = probeDY[i - 1];
-        s.shipProbeColour[i] = probeColour[i - 1];
-    }
     placeEnemiesOutOfTheWay();
     host.onKeyRead = [this](Machine&, std::uint64_t) { atReads.push_back(g.s); };
 }
@@ -228,6 +179,12 @@ std::string pageDifference(const Screen& a, const Screen& b) {
                        "): " + std::to_string(a.pixel(x, y)) + " vs " +
                        std::to_string(b.pixel(x, y));
     return "";
+}
+
+int litPixels(const Sprite& sprite) {
+    int n = 0;
+    for (const auto pixel : sprite.pixels) n += pixel > 0 ? 1 : 0;
+    return n;
 }
 
 int litPixels(const Screen& screen, int x1, int y1, int x2, int y2) {

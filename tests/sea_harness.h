@@ -17,8 +17,8 @@ struct Rock {
     int x1, y1, x2, y2, colour;
 };
 
-// A sea without a picture: hand-drawn sprites with the probe colours the ship needs, the
-// level's probe table, enemy ships where a test puts them and rocks where it wants scenery.
+// A sea without a picture: the shared fixture's sprites, the level's tables, enemy ships
+// where a test puts them and rocks where it wants scenery.
 // The sea activities run as the game runs them; a small stand-in takes the builder's place.
 class SeaRig {
   public:
@@ -60,5 +60,6 @@ std::string pageDifference(const Screen& a, const Screen& b);
 
 // Counts pixels of a colour other than 0 in a rectangle of the page.
 int litPixels(const Screen& screen, int x1, int y1, int x2, int y2);
+int litPixels(const Sprite& sprite);
 
 }  // namespace seaward::sea

@@ -1,23 +1,56 @@
 #include "services/files.h"
 
-#include "services/number_format.h"
+#include <string>
+
+#include "services/file_bytes.h"
 #include "services/run_end.h"
 
 namespace seaward {
 
-void loadScreenImage(const std::filesystem::path& file, Screen& screen) { (void)file, (void)screen; }
-std::string readRecord(const std::filesystem::path& file, int n) { (void)file, (void)n; return std::string(255, ' '); }
-std::string readItem(const std::filesystem::path& file) { (void)file; return {}; }
-std::string readItemFromBytes(std::string_view bytes) { return std::string(bytes); }
-void TextFile::printText(std::string_view text, Separator) { bytes_ += text; }
-void TextFile::printNumber(float value, Separator separator) { printText(formatNumber(value), separator); }
-void TextFile::newLine() { bytes_ += "\r\n"; lineStart_ = bytes_.size(); }
-std::string TextFile::closedBytes() const { return bytes_ + '\x1a'; }
-void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) { (void)file, (void)bytes; }
-std::filesystem::path resolveProgram(const std::filesystem::path& dir, std::string_view name,
-                                     const std::optional<std::filesystem::path>& override) {
-    if (override) return *override;
-    return dir / std::string(name);
+namespace {
+
+constexpr std::size_t kRecordBytes = 255;
+constexpr std::size_t kMaxItem = 255;
+constexpr char kEndOfFile = '\x1a';
+
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+std::string readRecord(const std::filesystem::path& file, int n) {
+    if (n < 1) throw RunEnded::error(fileMessage(file, "bad record number " + std::to_string(n)));
+    const std::size_t start = static_cast<std::size_t>(n - 1) * kRecordBytes;
+    std::string bytes = readFileBytes(file, start + kRecordBytes);
+    // A record the file ends inside, or before, reads as blanks from the end on: a short
+    // picture script then draws what it holds instead of stray bytes.
+    std::string record = bytes.size() > start ? bytes.substr(start) : std::string();
+    record.resize(kRecordBytes, ' ');
+    return record;
+}
+
+std::string readItemFromBytes(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(kEndOfFile));
+    std::size_t at = bytes.find_first_not_of(' ');
+    if (at == std::string_view::npos) throw RunEnded::error(kInputPastEnd);
+    std::string item;
+    if (bytes[at] == '"') {
+        for (++at; at < bytes.size() && bytes[at] != '"' && item.size() < kMaxItem; ++at)
+            item += bytes[at];
+        return item;
+    }
+    for (; at < bytes.size() && bytes[at] != ',' && !isLineEnd(bytes[at]) && item.size() < kMaxItem;
+         ++at)
+        item += bytes[at];
+    item.erase(item.find_last_not_of(' ') + 1);
+    return item;
+}
+
+std::string readItem(const std::filesystem::path& file) {
+    // Leading blanks are skipped without limit, so the whole file may be needed.
+    constexpr std::size_t kMaxTextFile = 16 * 1024 * 1024;
+    return readItemFromBytes(readFileBytes(file, kMaxTextFile));
 }
 
 }  // namespace seaward

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,7 +9,8 @@
 
 namespace seaward {
 
-// What follows a printed item: nothing or ";" keeps the cursor behind it, "," moves to the next zone.
+// What follows a printed item: nothing or ";" keeps the cursor behind it, "," moves to the next
+// zone.
 enum class Separator { None, Semicolon, Comma };
 
 inline constexpr int kTextRows = 25;
@@ -15,7 +18,7 @@ inline constexpr int kTextColumns = 40;
 
 // 25 x 40 text cells of 8x8 pixels on the graphics page, in colour 3.
 class Text {
-public:
+  public:
     explicit Text(Screen& screen) : screen_(screen) {}
 
     void locate(int row, int column);
@@ -30,7 +33,10 @@ public:
     // The character whose glyph exactly fills the cell (colour 3 on 0), or ' ' if none does.
     static char readCell(const Screen& screen, int row, int column);
 
-private:
+  private:
+    // Draws c over the whole cell at the cursor and moves the cursor on.
+    void putChar(char c);
+
     Screen& screen_;
     int row_ = 1;
     int column_ = 1;

@@ -1,0 +1,29 @@
+#include "services/file_bytes.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "services/run_end.h"
+
+namespace seaward {
+
+std::string fileMessage(const std::filesystem::path& file, const std::string& what) {
+    return file.string() + ": " + what;
+}
+
+std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) throw RunEnded::error(kFileNotFound);
+    if (!std::filesystem::is_regular_file(status))
+        throw RunEnded::error(fileMessage(file, "not a regular file"));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw RunEnded::error(fileMessage(file, "cannot be opened"));
+    std::string bytes(maxBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
+    if (in.bad()) throw RunEnded::error(fileMessage(file, "cannot be read"));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace seaward

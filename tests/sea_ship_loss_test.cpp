@@ -124,6 +124,9 @@ TEST(SeaShipLoss, TheLastShipEndsTheGameWithoutShowingZeroShips) {
         SeaRig rig(c.script, 5000);
         rig.writeFile("DATA.TXT", "7\r\n\x1a");
         rig.writeFile("MORVANTE.EXE", "");
+        // Only an executable main program can be started.
+        std::filesystem::permissions(rig.dir / "MORVANTE.EXE", std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
         rig.rocks.push_back({195, 31, 205, 199, 1});
         rig.newScreen();
         const RunResult result = rig.play();

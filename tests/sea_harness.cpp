@@ -92,13 +92,6 @@ void SeaRig::newScreen() {
     auto& screen = m.screen();
     for (int y = 31; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x) screen.setPixel(x, y, 0);
-    // The characters of the status line on text row 25 stay as printed.
-    for (int column = 1; column <= kTextColumns; ++column) {
-        if (Text::readCell(m.screen(), kTextRows, column) == ' ') continue;
-        for (int y = (kTextRows - 1) * 8; y < kTextRows * 8; ++y)
-            for (int x = (column - 1) * 8; x < column * 8; ++x)
-                screen.setPixel(x, y, m.screen().pixel(x, y));
-    }
     for (const Rock& r : rocks)
         for (int y = r.y1; y <= r.y2; ++y)
             for (int x = r.x1; x <= r.x2; ++x) screen.setPixel(x, y, r.colour);

@@ -195,6 +195,13 @@ FixtureGame::FixtureGame(const std::filesystem::path& dataDir, std::vector<Scrip
       m(MachineSettings{dataDir, dataDir / "MORVANTE", maxKeyReads}, &host),
       g(m) {}
 
+bool showsSprite(const Screen& screen, int x, int y, const Sprite& sprite) {
+    for (int j = 0; j < sprite.height; ++j)
+        for (int i = 0; i < sprite.width; ++i)
+            if (screen.pixel(x + i, y + j) != sprite.at(i, j)) return false;
+    return true;
+}
+
 FixtureRun runFixtureGame(const std::filesystem::path& dataDir, std::vector<ScriptEvent> script,
                           RunLimits limits) {
     std::optional<std::filesystem::path> mainProgram = limits.mainProgram;

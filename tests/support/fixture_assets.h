@@ -95,6 +95,10 @@ struct FixtureGame {
     Game g;
 };
 
+// True when the rectangle at (x, y) holds exactly the sprite's pixels, as drawing it over
+// open water (colour 0) leaves it.
+bool showsSprite(const Screen& screen, int x, int y, const Sprite& sprite);
+
 struct RunLimits {
     // The run stops cleanly ("stopped after N readings") before reading N + 1.
     std::uint64_t maxKeyReads = 2000;

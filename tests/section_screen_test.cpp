@@ -136,7 +136,8 @@ TEST(SectionScreen, KeepsTheCraterOfTheLastSectionThatHadOne) {
         EXPECT_EQ(sea.g.s.craterX, visit.craterX) << visit.section;
         EXPECT_EQ(sea.g.s.craterY, visit.craterY) << visit.section;
     }
-    EXPECT_TRUE(fixture::showsSprite(sea.screen(), 169, 180, sea.g.spr.sprCrater));
+    sea.build(13);
+    EXPECT_TRUE(fixture::showsSprite(sea.screen(), 98, 173, sea.g.spr.sprCrater));
 }
 
 TEST(SectionScreen, SkipsSunkEnemiesAndDrawsTheOthersAsLookB) {

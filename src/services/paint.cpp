@@ -35,7 +35,8 @@ void Screen::paintFrom(int x0, int y0, int fill, int border) {
 void Screen::paint(int x, int y, int fill, std::optional<int> border) {
     if (fill < 0 || fill > 255 || (border && (*border < 0 || *border > 255)))
         throw RunEnded::error(kIllegalFunctionCall);
-    const int f = useColour(fill);
+    // Unlike the other calls, paint leaves the drawing colour as it was.
+    const int f = fill & 3;
     const int b = border ? (*border & 3) : f;
     if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) paintFrom(x, y, f, b);
     lastPoint = {x, y};

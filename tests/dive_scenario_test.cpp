@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "finale/finale.h"
+#include "sections/sections.h"
+#include "services/run_end.h"
+#include "support/dive_game.h"
+
+namespace seaward {
+namespace {
+
+using test::DiveGame;
+using test::imageAt;
+
+// The page with the given images removed again; empty if they were all it held below the strip.
+bool onlyTheseBelowTheStrip(const Page& page,
+                            const std::vector<std::tuple<const Sprite*, int, int>>& images) {
+    Screen screen;
+    screen.page() = page;
+    for (const auto& [sprite, x, y] : images) screen.putSprite(x, y, *sprite);
+    for (int y = 31; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (screen.pixel(x, y) != 0) return false;
+    return true;
+}
+
+std::vector<int> diveTones(int fromY, int sinkingFrames) {
+    std::vector<int> out;
+    for (int i = 1; i <= sinkingFrames; ++i) out.push_back(5 * (fromY + i));
+    for (int y = 156; y >= 30; --y) out.push_back(5 * y);
+    return out;
+}
+
+TEST(DiveScenario, AllShipsDownDivesPlaysTheCavernAndReturnsToSection13) {
+    DiveGame d;
+    GameState& s = d.s();
+    d.fx.host.onKeyRead = [&](Machine& m, std::uint64_t) {
+        if (s.inCave == 1 && s.caveTargetHit == 0) m.keyboard().type("4");
+    };
+    ASSERT_EQ(buildSectionScreen(d.fx.g), Next::FrameLoop);
+    ASSERT_TRUE(imageAt(d.fx.m.screen().page(), d.spr().sprDiver, 227, 157));
+    const std::size_t before = d.fx.host.tones.size();
+
+    ASSERT_EQ(frameLoop(d.fx.g), Next::BuildSection);
+
+    // 110 sinking frames from shipY 50 and the 127 frames of the rise, a tone each.
+    const auto& tones = d.fx.host.tones;
+    ASSERT_GE(tones.size(), before + 237);
+    std::vector<int> heard;
+    for (std::size_t i = before; i < before + 237; ++i) {
+        heard.push_back(tones[i].frequencyHz);
+        EXPECT_EQ(tones[i].durationUnits, 2);
+    }
+    EXPECT_EQ(heard, diveTones(50, 110));
+    // The diver stands at (227, 30), the ship lies on the sea bed, nothing else is left.
+    ASSERT_TRUE(d.tap.atCaveEntry);
+    EXPECT_TRUE(onlyTheseBelowTheStrip(
+        *d.tap.atCaveEntry, {{&d.spr().sprDiver, 227, 30}, {&d.spr().sprShipRight, 140, 160}}));
+
+    // A target was hit for 500 x its number, and the visit ended on the floor.
+    int hit = 0;
+    for (int i = 1; i <= 6; ++i)
+        if (s.caveTargetCleared[static_cast<std::size_t>(i)] == 1) hit = hit == 0 ? i : -1;
+    ASSERT_GT(hit, 0);
+    EXPECT_EQ(s.score, 500 * hit);
+    EXPECT_EQ(s.caveTargetHit, 1);
+    EXPECT_EQ(s.caveSection, 0);
+    EXPECT_EQ(s.level, 1);
+    EXPECT_EQ(s.killCount, 0);
+    EXPECT_EQ(s.shipsLeft, 5);
+
+    ASSERT_EQ(buildSectionScreen(d.fx.g), Next::FrameLoop);
+    EXPECT_EQ(s.section, 13);
+    EXPECT_EQ(s.shipX, 150);
+    EXPECT_EQ(s.shipY, 50);
+    EXPECT_EQ(s.caveTargetHit, 0);
+    EXPECT_EQ(s.inCave, 0);
+    EXPECT_EQ(s.eastStripDrawn, 1);
+    const Page& page = d.fx.m.screen().page();
+    EXPECT_TRUE(imageAt(page, d.spr().sprShipRight, 150, 50));
+    for (std::size_t k = 1; k <= 3; ++k) {
+        const std::size_t slot = 130 + k;
+        EXPECT_EQ(s.enemyDown[slot], 0);
+        EXPECT_TRUE(imageAt(page, d.spr().sprEnemyB, roundCoord(s.enemyX[slot]),
+                            roundCoord(s.enemyY[slot])))
+            << "enemy " << k;
+    }
+    for (std::size_t slot = 11; slot <= 133; ++slot) EXPECT_EQ(s.enemyDown[slot], 0);
+}
+
+TEST(DiveScenario, TheShipSinksFacingAsItWasAndTheDiverRises) {
+    struct Case {
+        int headingRight;
+        float startY;
+        int sinkingFrames;
+    };
+    for (const Case c :
+         {Case{1, 50, 110}, Case{0, 50, 110}, Case{1, 159, 1}, Case{1, 160, 0}, Case{0, 170, 0}}) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.headingRight << " from " << c.startY);
+        DiveGame d(0);  // stops at the cavern's first reading
+        GameState& s = d.s();
+        s.headingRight = c.headingRight;
+        s.facingLeft = 1 - c.headingRight;
+        s.shipY = c.startY;
+        const Sprite& ship = c.headingRight ? d.spr().sprShipRight : d.spr().sprShipLeft;
+        const int dx = c.headingRight ? 0 : 3, dy = c.headingRight ? 0 : -2;
+        d.fx.m.putSprite(140 + dx, c.startY + dy, ship);
+        d.fx.m.putSprite(227, 157, d.spr().sprDiver);
+        const std::size_t before = d.fx.host.tones.size();
+        EXPECT_THROW(finalDive(d.fx.g), RunEnded);
+        std::vector<int> heard;
+        for (std::size_t i = before; i < before + 110 + 127 && i < d.fx.host.tones.size(); ++i)
+            heard.push_back(d.fx.host.tones[i].frequencyHz);
+        heard.resize(static_cast<std::size_t>(c.sinkingFrames + 127));
+        EXPECT_EQ(heard, diveTones(static_cast<int>(c.startY), c.sinkingFrames));
+        const int lowest = std::max(160, static_cast<int>(c.startY));
+        ASSERT_TRUE(d.tap.atCaveEntry);
+        EXPECT_TRUE(onlyTheseBelowTheStrip(
+            *d.tap.atCaveEntry, {{&d.spr().sprDiver, 227, 30},
+                                 {&ship, 140 + dx, (c.sinkingFrames ? 160 : lowest) + dy}}));
+    }
+}
+
+TEST(DiveScenario, OnlyTheSpotWithAllShipsDownStartsTheDive) {
+    struct Case {
+        int killCount, section;
+        float shipX;
+        bool dives;
+    };
+    for (const Case c : {Case{39, 13, 139, true}, Case{39, 13, 140, true}, Case{39, 13, 141, true},
+                         Case{39, 13, 138, false}, Case{39, 13, 142, false},
+                         Case{38, 13, 140, false}, Case{39, 12, 140, false}}) {
+        SCOPED_TRACE(testing::Message() << c.killCount << " in " << c.section << " at " << c.shipX);
+        DiveGame d(0);
+        GameState& s = d.s();
+        s.killCount = c.killCount;
+        s.section = c.section;
+        s.shipX = c.shipX;
+        const auto tones = d.fx.host.tones.size();
+        if (c.dives) {
+            EXPECT_THROW(finalDive(d.fx.g), RunEnded);
+            EXPECT_EQ(s.inCave, 1);
+        } else {
+            finalDive(d.fx.g);
+            EXPECT_EQ(s.shipY, 50);
+            EXPECT_EQ(d.fx.host.tones.size(), tones);
+            EXPECT_EQ(s.inCave, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace seaward

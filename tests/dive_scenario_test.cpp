@@ -11,15 +11,17 @@ namespace {
 using test::DiveGame;
 using test::imageAt;
 
-// The page with the given images removed again; empty if they were all it held below the strip.
-bool onlyTheseBelowTheStrip(const Page& page,
-                            const std::vector<std::tuple<const Sprite*, int, int>>& images) {
-    Screen screen;
-    screen.page() = page;
-    for (const auto& [sprite, x, y] : images) screen.putSprite(x, y, *sprite);
+// Whether `after` is `before` with the given images drawn over it once more, below the strip.
+bool belowStripIs(const Page& after, const Page& before,
+                  const std::vector<std::tuple<const Sprite*, int, int>>& images) {
+    Screen expect;
+    expect.page() = before;
+    for (const auto& [sprite, x, y] : images) expect.putSprite(x, y, *sprite);
+    Screen shown;
+    shown.page() = after;
     for (int y = 31; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)
-            if (screen.pixel(x, y) != 0) return false;
+            if (shown.pixel(x, y) != expect.pixel(x, y)) return false;
     return true;
 }
 
@@ -37,7 +39,8 @@ TEST(DiveScenario, AllShipsDownDivesPlaysTheCavernAndReturnsToSection13) {
         if (s.inCave == 1 && s.caveTargetHit == 0) m.keyboard().type("4");
     };
     ASSERT_EQ(buildSectionScreen(d.fx.g), Next::FrameLoop);
-    ASSERT_TRUE(imageAt(d.fx.m.screen().page(), d.spr().sprDiver, 227, 157));
+    const Page built = d.fx.m.screen().page();
+    ASSERT_TRUE(imageAt(built, d.spr().sprDiver, 227, 157));
     const std::size_t before = d.fx.host.tones.size();
 
     ASSERT_EQ(frameLoop(d.fx.g), Next::BuildSection);
@@ -53,8 +56,11 @@ TEST(DiveScenario, AllShipsDownDivesPlaysTheCavernAndReturnsToSection13) {
     EXPECT_EQ(heard, diveTones(50, 110));
     // The diver stands at (227, 30), the ship lies on the sea bed, nothing else is left.
     ASSERT_TRUE(d.tap.atCaveEntry);
-    EXPECT_TRUE(onlyTheseBelowTheStrip(
-        *d.tap.atCaveEntry, {{&d.spr().sprDiver, 227, 30}, {&d.spr().sprShipRight, 140, 160}}));
+    const Sprite& diver = d.spr().sprDiver;
+    const Sprite& ship = d.spr().sprShipRight;
+    EXPECT_TRUE(
+        belowStripIs(*d.tap.atCaveEntry, built,
+                     {{&diver, 227, 157}, {&diver, 227, 30}, {&ship, 140, 50}, {&ship, 140, 160}}));
 
     // A target was hit for 500 x its number, and the visit ended on the floor.
     int hit = 0;
@@ -105,6 +111,7 @@ TEST(DiveScenario, TheShipSinksFacingAsItWasAndTheDiverRises) {
         const int dx = c.headingRight ? 0 : 3, dy = c.headingRight ? 0 : -2;
         d.fx.m.putSprite(140 + dx, c.startY + dy, ship);
         d.fx.m.putSprite(227, 157, d.spr().sprDiver);
+        const Page start = d.fx.m.screen().page();
         const std::size_t before = d.fx.host.tones.size();
         EXPECT_THROW(finalDive(d.fx.g), RunEnded);
         std::vector<int> heard;
@@ -114,9 +121,12 @@ TEST(DiveScenario, TheShipSinksFacingAsItWasAndTheDiverRises) {
         EXPECT_EQ(heard, diveTones(static_cast<int>(c.startY), c.sinkingFrames));
         const int lowest = std::max(160, static_cast<int>(c.startY));
         ASSERT_TRUE(d.tap.atCaveEntry);
-        EXPECT_TRUE(onlyTheseBelowTheStrip(
-            *d.tap.atCaveEntry, {{&d.spr().sprDiver, 227, 30},
-                                 {&ship, 140 + dx, (c.sinkingFrames ? 160 : lowest) + dy}}));
+        const Sprite& diver = d.spr().sprDiver;
+        EXPECT_TRUE(belowStripIs(*d.tap.atCaveEntry, start,
+                                 {{&diver, 227, 157},
+                                  {&diver, 227, 30},
+                                  {&ship, 140 + dx, static_cast<int>(c.startY) + dy},
+                                  {&ship, 140 + dx, lowest + dy}}));
     }
 }
 

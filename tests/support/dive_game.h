@@ -59,13 +59,17 @@ struct DiveGame {
     // The volcano and the flyer stay calm through the dive: the next numbers all fail
     // both chance tests.
     void quietRandom(int draws = 480) {
-        for (;;) {
-            Rnd probe = fx.m.rnd();
-            int n = 0;
-            while (n < draws && probe.next() * 10.0f < 9.8f) ++n;
-            if (n == draws) return;
-            fx.m.rnd().next();
+        Rnd probe = fx.m.rnd();
+        std::uint64_t skip = 0;
+        for (int run = 0; run < draws;) {
+            if (probe.next() * 10.0f < 9.8f) {
+                ++run;
+            } else {
+                skip += static_cast<std::uint64_t>(run) + 1;
+                run = 0;
+            }
         }
+        for (std::uint64_t i = 0; i < skip; ++i) fx.m.rnd().next();
     }
 
     // Plays the activities as the run does, until one of them returns `stop`.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "services/files.h"
+#include "services/number_format.h"
 #include "services/rnd.h"
 #include "services/run_end.h"
 #include "vector_script.h"
@@ -86,6 +89,13 @@ std::string firstPageDifference(const std::string& got, const std::string& want,
     return {};
 }
 
+std::string firstByteDifference(const std::string& got, const std::string& want) {
+    const auto mismatch = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    if (mismatch.first == got.end() && mismatch.second == want.end()) return {};
+    return "first differing byte at offset " + std::to_string(mismatch.first - got.begin()) +
+           " (sizes " + std::to_string(got.size()) + ", " + std::to_string(want.size()) + ")";
+}
+
 vector::GraphicsRun& runCase(const fs::path& vec, vector::GraphicsRun& run) {
     vector::runGraphics(vector::readVectorFile(vec.string()), run);
     return run;
@@ -102,6 +112,80 @@ TEST_P(GraphicsPage, WholePageMatches) {
 
 INSTANTIATE_TEST_SUITE_P(Vectors, GraphicsPage, testing::ValuesIn(graphicsCases(false)), caseName);
 
+// Outside the non-blank cells the page must match; each non-blank cell must read as its
+// character with our own font.
+class GraphicsCells : public testing::TestWithParam<fs::path> {};
+
+TEST_P(GraphicsCells, PageOutsideCellsAndEveryCellMatch) {
+    vector::GraphicsRun run;
+    runCase(GetParam(), run);
+    const std::string want = slurp(fs::path(GetParam()).replace_extension(".expected"));
+    const std::string cells = slurp(fs::path(GetParam()).replace_extension(".cells"));
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kTextRows * (kTextColumns + 1)));
+    const auto cellAt = [&](int row, int column) {
+        return cells[static_cast<std::size_t>((row - 1) * (kTextColumns + 1) + column - 1)];
+    };
+    const auto inLetterCell = [&](int x, int y) { return cellAt(y / 8 + 1, x / 8 + 1) != ' '; };
+    EXPECT_EQ(firstPageDifference(pageOf(run.screen), want, inLetterCell), "");
+    for (int row = 1; row <= kTextRows; ++row)
+        for (int column = 1; column <= kTextColumns; ++column)
+            if (cellAt(row, column) != ' ') {
+                EXPECT_EQ(Text::readCell(run.screen, row, column), cellAt(row, column))
+                    << "cell at row " << row << ", column " << column;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, GraphicsCells, testing::ValuesIn(graphicsCases(true)), caseName);
+
+TEST(VectorNumbers, EveryValuePrintsAsTheInterpreterPrintedIt) {
+    std::istringstream in(slurp(kVectors / "text" / "print-numbers.txt"));
+    std::string line;
+    int checked = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string decimal;
+        std::string bitsHex;
+        fields >> decimal >> bitsHex;
+        const auto open = line.find('"');
+        const auto close = line.rfind('"');
+        ASSERT_NE(open, close) << line;
+        const std::string printed = line.substr(open + 1, close - open - 1);
+        const float value =
+            std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(bitsHex, nullptr, 16)));
+        EXPECT_EQ(formatNumber(value), printed) << "value " << decimal;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+class WriteFile : public testing::TestWithParam<fs::path> {};
+
+TEST_P(WriteFile, ClosedFileMatches) {
+    const std::string got = vector::runWrite(vector::readVectorFile(GetParam().string()));
+    EXPECT_EQ(firstByteDifference(got, slurp(fs::path(GetParam()).replace_extension(".expected"))),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, WriteFile,
+                         testing::ValuesIn(casesIn(kVectors / "text", ".vec", "write-")), caseName);
+
+class FirstItem : public testing::TestWithParam<fs::path> {};
+
+TEST_P(FirstItem, ItemOrErrorMatches) {
+    std::string got;
+    try {
+        const std::string item = readItem(GetParam());
+        got = "item " + std::to_string(item.size()) + "\n" + item + "\n";
+    } catch (const RunEnded& e) {
+        got = std::string("error\n") + e.what() + "\n";
+    }
+    EXPECT_EQ(got, slurp(fs::path(GetParam()).replace_extension(".expected")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, FirstItem,
+                         testing::ValuesIn(casesIn(kVectors / "text" / "input", ".in")), caseName);
+
 TEST(VectorRandom, FirstTenThousandValuesMatch) {
     std::istringstream in(slurp(kVectors / "text" / "rnd-first-10000.txt"));
     std::string line;
@@ -114,6 +198,15 @@ TEST(VectorRandom, FirstTenThousandValuesMatch) {
         ASSERT_EQ(rnd.next(), static_cast<float>(k) / 16777216.0f) << "value " << index;
     }
     EXPECT_EQ(index, 10000);
+}
+
+TEST(VectorScreenImage, LoadedPageMatches) {
+    Screen screen;
+    loadScreenImage(kVectors / "text" / "bsave-screen.bin", screen);
+    EXPECT_EQ(
+        firstPageDifference(pageOf(screen), slurp(kVectors / "text" / "bsave-screen.expected"),
+                            [](int, int) { return false; }),
+        "");
 }
 
 }  // namespace

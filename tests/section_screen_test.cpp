@@ -140,6 +140,20 @@ TEST(SectionScreen, KeepsTheCraterOfTheLastSectionThatHadOne) {
     EXPECT_TRUE(fixture::showsSprite(sea.screen(), 98, 173, sea.g.spr.sprCrater));
 }
 
+TEST(SectionScreen, OverlappingSceneryCancelsByExclusiveOr) {
+    // Section 6 has rocks at x 138, 150 and 170 on one row; the fixture rock is solid
+    // colour 1 across its 76 columns on row 160.
+    Sea sea;
+    sea.build(6);
+    struct Column {
+        int x, rocks;
+    };
+    for (const Column c :
+         {Column{145, 1}, Column{160, 2}, Column{180, 3}, Column{220, 2}, Column{240, 1}}) {
+        EXPECT_EQ(sea.screen().pixel(c.x, 160), c.rocks % 2) << c.x;
+    }
+}
+
 TEST(SectionScreen, SkipsSunkEnemiesAndDrawsTheOthersAsLookB) {
     Sea sea;
     sea.g.s.enemyDown[132] = 1;

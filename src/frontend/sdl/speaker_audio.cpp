@@ -1,0 +1,109 @@
+#include "frontend/sdl/speaker_audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace seaward {
+namespace {
+
+// How far behind the pace the sound runs, beyond one buffer: the longest the game's thread
+// may be held up (a present waiting for the vertical blank) plus a margin.
+constexpr double kHoldUpMicros = 16667 + 2000;
+// Drift between the sound card's clock and the system clock is taken up over this time.
+constexpr double kDriftTakeUpMicros = 100000;
+constexpr double kMaxDriftMicros = 50000;
+
+}  // namespace
+
+SpeakerAudio::SpeakerAudio(int volume, double speed) : pace_(speed) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "seaward: no sound: " << SDL_GetError() << "\n";
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 256;
+    want.callback = &SpeakerAudio::callback;
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(
+        nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device_ == 0) {
+        std::cerr << "seaward: no sound: " << SDL_GetError() << "\n";
+        return;
+    }
+    sampleRate_ = got.freq;
+    bufferSamples_ = got.samples;
+    delayMicros_ = bufferSamples_ * 1e6 / sampleRate_ + kHoldUpMicros;
+    synth_.emplace(sampleRate_);
+    const double v = std::clamp(volume, 0, 100) / 100.0;
+    synth_->setAmplitude(static_cast<float>(0.3 * v * v));
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SpeakerAudio::~SpeakerAudio() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SpeakerAudio::push(const SpeakerEvent& event) {
+    if (device_ == 0) return;
+    std::lock_guard lock(mutex_);
+    incoming_.push_back(event);
+}
+
+void SpeakerAudio::retie(const PaceClock& pace) {
+    std::lock_guard lock(mutex_);
+    pace_ = pace;
+    retied_ = true;
+}
+
+void SpeakerAudio::setPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+double SpeakerAudio::latencyMillis() const {
+    return (delayMicros_ + bufferSamples_ * 1e6 / sampleRate_) / 1000.0;
+}
+
+void SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
+    static_cast<SpeakerAudio*>(self)->fill(reinterpret_cast<float*>(stream),
+                                           bytes / static_cast<int>(sizeof(float)));
+}
+
+void SpeakerAudio::fill(float* out, int samples) {
+    bool paused = false;
+    bool retied = false;
+    double targetMicros = 0;
+    double speed = 1.0;
+    {
+        std::lock_guard lock(mutex_);
+        for (const SpeakerEvent& e : incoming_) synth_->push(e);
+        incoming_.clear();
+        paused = paused_;
+        retied = retied_;
+        retied_ = false;
+        speed = pace_.speed();
+        targetMicros = pace_.virtualOf(PaceClock::Clock::now()) - delayMicros_ * speed;
+    }
+    if (paused) {
+        synth_->renderFadeOut(out, samples);
+        return;
+    }
+    double drift = targetMicros - cursorMicros_;
+    if (retied || std::abs(drift) > kMaxDriftMicros * speed) {
+        cursorMicros_ = targetMicros;
+        drift = 0;
+    }
+    // Only the clock's step bends to take up drift; the pitch stays the tone's own.
+    const double correction = std::clamp(drift / (kDriftTakeUpMicros * speed), -0.05, 0.05);
+    const double step = speed * 1e6 / sampleRate_ * (1.0 + correction);
+    synth_->render(out, samples, cursorMicros_, step);
+    cursorMicros_ += step * samples;
+}
+
+}  // namespace seaward

@@ -1,0 +1,121 @@
+#include "frontend/sdl/video.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "services/screen.h"
+
+namespace seaward {
+namespace {
+
+// The original display's shape: 320x200 pixels on a 4:3 tube.
+constexpr int kShapeW = 320;
+constexpr int kShapeH = 240;
+
+int fittingScale() {
+    SDL_Rect desk{};
+    if (SDL_GetDisplayUsableBounds(0, &desk) != 0) return 2;
+    return std::max(1, std::min(desk.w * 4 / 5 / kShapeW, desk.h * 4 / 5 / kShapeH));
+}
+
+}  // namespace
+
+SDL_Rect pictureRect(int w, int h, bool integerScale) {
+    int dw = 0, dh = 0;
+    if (integerScale) {
+        const int k = std::max(1, std::min(w / kShapeW, h / kShapeH));
+        dw = kShapeW * k;
+        dh = kShapeH * k;
+    } else if (w * 3 >= h * 4) {
+        dh = h;
+        dw = h * 4 / 3;
+    } else {
+        dw = w;
+        dh = w * 3 / 4;
+    }
+    return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+Video::Video(const VideoSettings& settings) : settings_(settings) {
+    const int scale = settings.scale > 0 ? settings.scale : fittingScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Seaward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kShapeW * scale, kShapeH * scale, flags);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_)
+        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                              kScreenWidth, kScreenHeight);
+    if (!page_)
+        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+Video::~Video() {
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    if (page_) SDL_DestroyTexture(page_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void Video::show(const Picture& picture) {
+    static_assert(sizeof(Rgb) == 3);
+    SDL_UpdateTexture(page_, nullptr, picture.pixels.data(), kScreenWidth * 3);
+    redraw();
+}
+
+SDL_Rect Video::target() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return pictureRect(w, h, settings_.integerScale);
+}
+
+bool Video::ensureSharpStage(const SDL_Rect& rect) {
+    if (sharpUnsupported_) return false;
+    const int w = kScreenWidth * ((rect.w + kScreenWidth - 1) / kScreenWidth);
+    const int h = kScreenHeight * ((rect.h + kScreenHeight - 1) / kScreenHeight);
+    if (w == rect.w && h == rect.h) return false;  // whole multiples already: no blur wanted
+    if (sharp_ && w == sharpW_ && h == sharpH_) return true;
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!sharp_) {
+        sharpUnsupported_ = true;
+        return false;
+    }
+    SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    sharpW_ = w;
+    sharpH_ = h;
+    return true;
+}
+
+void Video::redraw() {
+    const SDL_Rect rect = target();
+    const bool sharp = !settings_.integerScale && ensureSharpStage(rect) &&
+                       SDL_SetRenderTarget(renderer_, sharp_) == 0;
+    if (sharp) {
+        SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, sharp ? sharp_ : page_, nullptr, &rect);
+    SDL_RenderPresent(renderer_);
+}
+
+void Video::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace seaward

@@ -1,0 +1,98 @@
+#include "frontend/sdl/window_run.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "frontend/common/hand_over.h"
+#include "frontend/common/picture.h"
+#include "frontend/headless/headless_run.h"
+#include "frontend/sdl/sdl_host.h"
+#include "game/game.h"
+
+namespace seaward {
+namespace {
+
+WindowSettings windowSettings(const Options& o) {
+    WindowSettings w;
+    w.video.scale = o.scale;
+    w.video.integerScale = o.integerScale;
+    w.video.fullscreen = o.fullscreen;
+    w.speed = o.speed;
+    w.volume = o.volume;
+    w.mute = o.mute;
+    w.arrowKeys = o.arrowKeys;
+    w.screenshotDir = o.dataDir;
+    return w;
+}
+
+// What a finished run leaves behind when asked: the same files a headless run writes.
+void writeEndFiles(const Options& options, const Machine& machine, const HeadlessRun& run) {
+    if (options.screenshot) {
+        writePng(*options.screenshot,
+                 renderPicture(machine.screen().page(), machine.background(),
+                               machine.crtRegister(2), machine.crtRegister(6)));
+    }
+    if (options.state) {
+        std::ofstream out(*options.state, std::ios::binary | std::ios::trunc);
+        out << stateJson(run) << "\n";
+        if (!out) throw std::runtime_error("cannot write " + options.state->string());
+    }
+}
+
+RunResult play(const Options& options) {
+    std::ofstream record;
+    if (options.record) {
+        record.open(*options.record, std::ios::binary | std::ios::trunc);
+        if (!record) throw std::runtime_error("cannot write " + options.record->string());
+        record << "# keys and joystick of a session in the window; replay with --headless --keys\n";
+    }
+    SdlHost host(windowSettings(options), options.record ? &record : nullptr);
+    Machine machine(machineSettings(options), &host);
+    Game game(machine);
+    HeadlessRun run;
+    run.result = runGame(game);
+    run.state = game.s;
+    run.keyReads = machine.keyReads();
+    run.timeMicros = machine.nowMicros();
+    writeEndFiles(options, machine, run);
+    // A run cut short by --max-reads keeps its last picture up, for a look or a screenshot.
+    if (run.result.outcome == Outcome::Stopped && !host.closed()) {
+        host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
+    }
+    return run.result;
+}
+
+}  // namespace
+
+int runWindowed(const Options& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "seaward: no display to open a window on (" << SDL_GetError()
+                  << "); --headless runs without one\n";
+        return 1;
+    }
+    RunResult result;
+    try {
+        result = play(options);
+    } catch (...) {
+        SDL_Quit();
+        throw;
+    }
+    // The window goes before the main program takes the process over.
+    SDL_Quit();
+    switch (result.outcome) {
+        case Outcome::HandedOver:
+            return startMainProgram(result.message, options.dataDir);
+        case Outcome::Stopped:
+            return 0;
+        case Outcome::Error:
+            std::cerr << "seaward: " << result.message << "\n";
+            return 1;
+    }
+    return 1;
+}
+
+}  // namespace seaward

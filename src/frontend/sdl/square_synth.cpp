@@ -1,5 +1,6 @@
 #include "frontend/sdl/square_synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,52 +17,56 @@ constexpr double kCutoff = 0.42;
 constexpr double kHighestAudibleHz = 20000.0;
 constexpr double kRampSeconds = 0.001;
 
-// The difference between a band-limited unit step and the ideal one, at offsets -kHalf to
-// kHalf samples from the edge.
-const std::vector<float>& edgeResidual() {
+// A band-limited unit step at offsets -kHalf to kHalf samples from the edge. It is smooth,
+// so it interpolates well; the ideal step is taken off afterwards.
+const std::vector<float>& bandLimitedStep() {
     static const std::vector<float> table = [] {
         std::vector<double> impulse(kTableSize);
         for (int i = 0; i < kTableSize; ++i) {
             const double x = static_cast<double>(i - kHalf * kOversample) / kOversample;
-            const double sinc = x == 0.0 ? 1.0
-                                         : std::sin(std::numbers::pi * 2 * kCutoff * x) /
-                                               (std::numbers::pi * 2 * kCutoff * x);
+            const double arg = std::numbers::pi * 2 * kCutoff * x;
+            const double sinc = x == 0.0 ? 1.0 : std::sin(arg) / arg;
             const double w = static_cast<double>(i) / (kTableSize - 1);
             const double blackman = 0.42 - 0.5 * std::cos(2 * std::numbers::pi * w) +
                                     0.08 * std::cos(4 * std::numbers::pi * w);
             impulse[static_cast<std::size_t>(i)] = sinc * blackman;
         }
-        std::vector<double> step(kTableSize);
+        std::vector<double> sums(kTableSize);
         double sum = 0.0;
         for (int i = 0; i < kTableSize; ++i) {
-            sum += impulse[static_cast<std::size_t>(i)];
-            step[static_cast<std::size_t>(i)] = sum;
+            // Each entry is the area up to its own point, half of that point's sample included,
+            // so the step passes one half exactly at the edge.
+            sum += impulse[static_cast<std::size_t>(i)] * 0.5;
+            sums[static_cast<std::size_t>(i)] = sum;
+            sum += impulse[static_cast<std::size_t>(i)] * 0.5;
         }
-        std::vector<float> residual(kTableSize);
+        std::vector<float> step(kTableSize);
         for (int i = 0; i < kTableSize; ++i) {
-            const double ideal = i >= kHalf * kOversample ? 1.0 : 0.0;
-            residual[static_cast<std::size_t>(i)] =
-                static_cast<float>(step[static_cast<std::size_t>(i)] / sum - ideal);
+            step[static_cast<std::size_t>(i)] =
+                static_cast<float>(sums[static_cast<std::size_t>(i)] / sum);
         }
-        return residual;
+        return step;
     }();
     return table;
 }
 
+// What the band-limited edge adds to the ideal one, offset samples after it.
 float residualAt(double offset) {
+    const float ideal = offset >= 0.0 ? 1.0f : 0.0f;
     const double pos = (offset + kHalf) * kOversample;
-    if (pos <= 0.0 || pos >= kTableSize - 1) return 0.0f;
+    if (pos <= 0.0) return 0.0f;
+    if (pos >= kTableSize - 1) return 1.0f - ideal;
     const auto i = static_cast<std::size_t>(pos);
     const float frac = static_cast<float>(pos - static_cast<double>(i));
-    const auto& t = edgeResidual();
-    return t[i] + (t[i + 1] - t[i]) * frac;
+    const auto& t = bandLimitedStep();
+    return t[i] + (t[i + 1] - t[i]) * frac - ideal;
 }
 
 }  // namespace
 
 SquareSynth::SquareSynth(int sampleRate)
     : sampleRate_(sampleRate), gainStep_(static_cast<float>(1.0 / (kRampSeconds * sampleRate))) {
-    (void)edgeResidual();
+    (void)bandLimitedStep();
 }
 
 void SquareSynth::apply(double nowMicros) {
@@ -95,10 +100,13 @@ float SquareSynth::next(float target) {
         const double dp = static_cast<double>(oscillatorHz_) / sampleRate_;
         const double before = phase_;
         phase_ += dp;
-        if (before < 0.5 && phase_ >= 0.5) addEdge((phase_ - 0.5) / dp, -2.0f * gain_);
+        // Rounding may put an edge a hair past the previous sample; it still lies after it.
+        constexpr double kJustAfter = 1.0 - 1e-9;
+        if (before < 0.5 && phase_ >= 0.5)
+            addEdge(std::min((phase_ - 0.5) / dp, kJustAfter), -2.0f * gain_);
         if (phase_ >= 1.0) {
             phase_ -= 1.0;
-            addEdge(phase_ / dp, 2.0f * gain_);
+            addEdge(std::min(phase_ / dp, kJustAfter), 2.0f * gain_);
         }
     }
     ring_[sample_ & 63] += gain_ * (phase_ < 0.5 ? 1.0f : -1.0f);

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/headless_host.h"
+#include "frontend/headless/key_script.h"
+#include "frontend/sdl/input_relay.h"
+#include "frontend/sdl/pace_clock.h"
+#include "frontend/sdl/video.h"
+
+namespace seaward {
+namespace {
+
+// A host that passes a relay's events on at each reading, as the window host does.
+struct RelayHost : Host {
+    explicit RelayHost(InputRelay& r) : relay(r) {}
+    void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override {
+        relay.deliver(machine, readNumber);
+    }
+    InputRelay& relay;
+};
+
+// What a game loop sees at each reading: the key, the stick and both buttons.
+struct Seen {
+    std::string key;
+    int x, y, a, b;
+    bool operator==(const Seen&) const = default;
+};
+
+// One reading per pass with the keyboard held off for a while, as the section builder does;
+// between(n) runs before pass n, where the player acts in the window.
+template <typename Between>
+std::vector<Seen> playPasses(Machine& m, int passes, Between between) {
+    std::vector<Seen> seen;
+    for (int n = 1; n <= passes; ++n) {
+        between(n);
+        if (n == 14) m.systemPort(1);
+        if (n == 16) m.systemPort(76);
+        const std::string key = m.readKey();
+        const int x = m.stickX();
+        const int y = m.stickY();
+        seen.push_back({key, x, y, m.buttonPressed(0), m.buttonPressed(4)});
+        m.flushKeys();
+    }
+    return seen;
+}
+
+TEST(InputRelay, ARecordedSessionReplaysExactlyWithTheHeadlessHost) {
+    std::ostringstream record;
+    InputRelay relay(&record);
+    RelayHost host(relay);
+    Machine live({}, &host);
+    const auto seenLive = playPasses(live, 40, [&](int n) {
+        if (n % 3 == 0) relay.typed(static_cast<char>('0' + n % 10));
+        if (n == 5) relay.typed(' ');
+        if (n == 6) relay.typed('\t');  // no character the game can get: types nothing
+        if (n == 8) relay.typed('S'), relay.typed('6');  // two in one pass: the flush loses one
+        if (n % 4 == 0) relay.stickMoved(100 + n, 200 - n);
+        if (n == 9) relay.stickMoved(108, 192);  // where it already is
+        if (n == 10) relay.buttonPressed(0);
+        if (n == 11) relay.buttonPressed(4), relay.buttonPressed(0);
+        if (n == 15) relay.typed('4');  // held off: the keyboard drops it, so does the replay
+    });
+
+    HeadlessHost replayHost(parseKeyScript(record.str()));
+    Machine replay({}, &replayHost);
+    const auto seenReplay = playPasses(replay, 40, [](int) {});
+    EXPECT_EQ(seenLive, seenReplay);
+    EXPECT_EQ(seenLive[4].key, " ");
+    EXPECT_EQ(seenLive[7].key, "S");
+    EXPECT_EQ(seenLive[9].a, -1);
+    EXPECT_EQ(seenLive[10].b, -1);
+    EXPECT_EQ(seenLive[11].x, 112);
+    EXPECT_EQ(seenLive[14].key, "");
+    EXPECT_EQ(record.str().find("9 stick"), std::string::npos)
+        << "an unchanged stick is not written";
+}
+
+TEST(InputRelay, ControllerAxesMapToTheGamePortsReadings) {
+    const std::pair<int, int> cases[] = {
+        {-32768, 0}, {-16384, 50}, {0, 100}, {16384, 150}, {32767, 200}};
+    for (const auto& [axis, reading] : cases) EXPECT_EQ(stickReading(axis), reading) << axis;
+}
+
+TEST(PictureRect, KeepsTheDisplaysShapeCentredInAnyWindow) {
+    struct Case {
+        int w, h;
+        bool integer;
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {640, 480, false, {0, 0, 640, 480}},    {1920, 1080, false, {240, 0, 1440, 1080}},
+        {800, 1000, false, {0, 200, 800, 600}}, {1000, 800, true, {20, 40, 960, 720}},
+        {1600, 1200, true, {0, 0, 1600, 1200}}, {300, 200, true, {-10, -20, 320, 240}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect r = pictureRect(c.w, c.h, c.integer);
+        EXPECT_EQ(std::vector<int>({r.x, r.y, r.w, r.h}),
+                  std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
+            << c.w << "x" << c.h << (c.integer ? " integer" : "");
+    }
+}
+
+TEST(PaceClock, RealTimeFollowsTheVirtualClockAtTheChosenSpeed) {
+    const auto t0 = PaceClock::Clock::time_point{} + std::chrono::seconds(100);
+    PaceClock pace(2.0, t0, 1000);
+    EXPECT_EQ(pace.realOf(3000), t0 + std::chrono::microseconds(1000));
+    EXPECT_DOUBLE_EQ(pace.virtualOf(t0 + std::chrono::milliseconds(5)), 11000.0);
+    pace.tie(50000, t0 + std::chrono::seconds(1));  // after a stall or a pause
+    EXPECT_EQ(pace.realOf(52000), t0 + std::chrono::seconds(1) + std::chrono::microseconds(1000));
+}
+
+}  // namespace
+}  // namespace seaward

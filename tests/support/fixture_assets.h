@@ -38,7 +38,7 @@ Page fixtureSpritePage();
 std::array<std::string, kPictures> fixturePictures();
 
 // A closed box of the given colour, 3 pixels each side of (x, y), clipped to the screen,
-// as a picture script that sets its own colour and leaves the pen where it started.
+// as a picture script that sets its own colour; the pen ends at the top-left corner.
 std::string boxAround(int x, int y, int colour);
 
 // The bytes of a 7-byte-header screen image of a whole page (segment 0xB800, offset 0).

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "finale/finale.h"
+#include "sea_harness.h"
+
+namespace seaward::sea {
+namespace {
+
+RunResult endTheGame(SeaRig& rig) {
+    try {
+        endGame(rig.g);
+    } catch (const RunEnded& end) {
+        return {end.outcome(), end.what()};
+    }
+    return {};
+}
+
+// A stand-in main program the hand-over can start.
+void writeMainProgram(const SeaRig& rig) {
+    rig.writeFile("MORVANTE.EXE", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(rig.dir / "MORVANTE.EXE", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+}
+
+const std::string kCheckFile = std::string(" 1 \r\n") + '\x1a';
+
+std::string resultLine(const std::string& score, const std::string& level,
+                       const std::string& section) {
+    auto zone = [](std::string item) { return item + std::string(14 - item.size(), ' '); };
+    return zone(score) + zone(level) + section + "\r\n";
+}
+
+TEST(SeaGameEnd, CarriesTheFirstItemOverAndWritesTheResult) {
+    struct Case {
+        const char* name;
+        std::string oldData;
+        float score;
+        int level, caveSection;
+        std::string newData;
+    };
+    const std::string eof(1, '\x1a');
+    const Case cases[] = {
+        {"blanks around digits", "   4711   \r\nold result\r\n" + eof, 700, 1, 3,
+         "4711\r\n" + resultLine(" 700 ", " 1 ", " 3 ") + eof},
+        {"text before a comma", "Anna, 12\r\n" + eof, 0, 1, -1,
+         "Anna\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + eof},
+        {"a quoted item keeps commas and blanks", "\" a, b \",9\r\n" + eof, 12300, 2, 5,
+         " a, b \r\n" + resultLine(" 12300 ", " 2 ", " 5 ") + eof},
+        {"an empty first line", "\r\nsecond\r\n" + eof, 9999900, 3, 0,
+         "\r\n" + resultLine(" 9999900 ", " 3 ", " 0 ") + eof},
+        {"no line end at all", "last", 100, 1, -1,
+         "last\r\n" + resultLine(" 100 ", " 1 ", "-1 ") + eof},
+    };
+    for (const Case& c : cases) {
+        SeaRig rig;
+        rig.writeFile("DATA.TXT", c.oldData);
+        writeMainProgram(rig);
+        rig.g.s.score = c.score;
+        rig.g.s.level = c.level;
+        rig.g.s.caveSection = c.caveSection;
+        const RunResult result = endTheGame(rig);
+        EXPECT_EQ(result.outcome, Outcome::HandedOver) << c.name << ": " << result.message;
+        EXPECT_EQ(rig.readFile("DATA.TXT"), c.newData) << c.name;
+        EXPECT_EQ(rig.readFile("CHK.GME"), kCheckFile) << c.name;
+    }
+}
+
+TEST(SeaGameEnd, FailuresEndTheRunWithTheServicesMessage) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> oldData;
+        bool mainProgram;
+        const char* message;
+        bool filesWritten;
+    };
+    const Case cases[] = {
+        {"no DATA.TXT", std::nullopt, true, "File not found", false},
+        {"an empty DATA.TXT", "", true, "Input past end", false},
+        {"only the end-of-file byte", std::string(1, '\x1a'), true, "Input past end", false},
+        {"no main program", "42\r\n", false, "File not found", true},
+    };
+    for (const Case& c : cases) {
+        SeaRig rig;
+        if (c.oldData) rig.writeFile("DATA.TXT", *c.oldData);
+        if (c.mainProgram) writeMainProgram(rig);
+        const RunResult result = endTheGame(rig);
+        EXPECT_EQ(result.outcome, Outcome::Error) << c.name;
+        EXPECT_EQ(result.message, c.message) << c.name;
+        EXPECT_EQ(rig.readFile("CHK.GME").has_value(), c.filesWritten) << c.name;
+        if (c.filesWritten) {
+            EXPECT_EQ(rig.readFile("CHK.GME"), kCheckFile) << c.name;
+            EXPECT_EQ(rig.readFile("DATA.TXT"),
+                      "42\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + std::string(1, '\x1a'))
+                << c.name;
+        } else {
+            EXPECT_EQ(rig.readFile("DATA.TXT"), c.oldData) << c.name;
+        }
+    }
+}
+
+TEST(SeaGameEnd, QuittingBeforeAnyScoreHandsOverNothingButTheFirstItem) {
+    SeaRig rig("2 Q\n", 100);
+    rig.writeFile("DATA.TXT", "\"Player One\",3,4\r\n\x1a");
+    writeMainProgram(rig);
+    rig.newScreen();
+    const RunResult result = rig.play();
+    EXPECT_EQ(result.outcome, Outcome::HandedOver) << result.message;
+    EXPECT_EQ(result.message, (rig.dir / "MORVANTE.EXE").string());
+    EXPECT_EQ(rig.readFile("DATA.TXT"),
+              "Player One\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + std::string(1, '\x1a'));
+    EXPECT_EQ(rig.readFile("CHK.GME"), kCheckFile);
+    EXPECT_EQ(rig.g.s.shipsLeft, -1);
+}
+
+}  // namespace
+}  // namespace seaward::sea

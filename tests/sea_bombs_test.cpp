@@ -236,6 +236,11 @@ TEST(SeaScore, AddsOneHundredAndShowsIt) {
     rig.g.s.score = 600;
     addHitScore(rig.g);
     EXPECT_EQ(rig.g.s.score, 700);
+    // Over the previous number: a blank, the digits and a trailing blank.
+    std::string field;
+    for (int column = 9; column <= 13; ++column)
+        field += Text::readCell(rig.m.screen(), 25, column);
+    EXPECT_EQ(field, " 700 ");
     EXPECT_EQ(rig.m.text().row(), 25);
     EXPECT_EQ(rig.m.text().column(), 9 + 5);
 }

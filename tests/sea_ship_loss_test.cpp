@@ -89,7 +89,11 @@ TEST(SeaShipLoss, ShowsTheShipsLeftInTheStatusLine) {
     rig.newScreen();
     loseShip(rig.g);
     EXPECT_EQ(rig.g.s.shipsLeft, 4);
-    // "SHIPS =" from column 30, then " 4 ".
+    // "SHIPS =" from column 30, then " 4 ", the cursor left behind it.
+    std::string field;
+    for (int column = 30; column <= 39; ++column)
+        field += Text::readCell(rig.m.screen(), 25, column);
+    EXPECT_EQ(field, "SHIPS = 4 ");
     EXPECT_EQ(rig.m.text().row(), 25);
     EXPECT_EQ(rig.m.text().column(), 30 + 7 + 3);
 }

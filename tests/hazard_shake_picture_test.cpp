@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "frontend/common/picture.h"
+#include "frontend/headless/headless_run.h"
 #include "hostiles/hostiles.h"
+#include "support/fixture_assets.h"
 #include "support/hazard_scene.h"
 
 namespace seaward {
@@ -82,6 +86,55 @@ TEST(HazardShakePicture, AShiftedFrameShowsThePictureACellAside) {
         }
     }
     EXPECT_TRUE(std::filesystem::file_size(dir / "frame1.png") > 0);
+}
+
+std::vector<std::uint8_t> readPngRgb(const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    return rgb;
+}
+
+std::vector<std::uint8_t> rgbOf(const Picture& p) {
+    std::vector<std::uint8_t> out;
+    for (const Rgb& c : p.pixels) out.insert(out.end(), {c.r, c.g, c.b});
+    return out;
+}
+
+// The game's own screenshot, taken when a run stops on a frame the volcano has shifted.
+TEST(HazardShakePicture, TheScreenshotOfAShiftedFrameShowsItShifted) {
+    fixture::FixtureDir dir;
+    const std::string script = "1 S\n";
+    // The first reading at which the picture stands shifted.
+    std::uint64_t shifted = 0;
+    {
+        fixture::FixtureGame fx(dir.path(), parseKeyScript(script), 3000);
+        fx.host.onKeyRead = [&](Machine& m, std::uint64_t reading) {
+            if (shifted == 0 && m.crtRegister(2) != kCrtNormalSync) shifted = reading;
+        };
+        runGame(fx.g);
+    }
+    ASSERT_GT(shifted, 1u);
+
+    std::ofstream(dir.file("keys.txt")) << script;
+    Options options;
+    options.dataDir = dir.path();
+    options.headless = true;
+    options.keys = dir.file("keys.txt");
+    options.maxReads = shifted - 1;  // stops as it comes to that reading
+    options.screenshot = dir.file("shifted.png");
+    const HeadlessRun run = runHeadless(options);
+    ASSERT_EQ(run.result.outcome, Outcome::Stopped) << run.result.message;
+
+    const fixture::FixtureRun same =
+        fixture::runFixtureGame(dir.path(), parseKeyScript(script), {.maxKeyReads = shifted - 1});
+    ASSERT_EQ(same.crtSync, 44);
+    const std::vector<std::uint8_t> png = readPngRgb(dir.file("shifted.png"));
+    EXPECT_EQ(png, rgbOf(renderPicture(same.page, same.background, 44, same.crtRows)));
+    EXPECT_NE(png, rgbOf(renderPicture(same.page, same.background, 45, same.crtRows)));
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ TEST_F(FilesTest, ItemEdgesTheInterpreterFilesLeaveOpen) {
         {"\"OPEN QUOTE, TO THE END\r\n\x1a", "OPEN QUOTE, TO THE END\r\n"},
         {"\"  KEPT  \"", "  KEPT  "},
         {"  ,SECOND", ""},
-        {"A B\x1a" "C", "A B"},
+        {"A B\x1a"
+         "C",
+         "A B"},
         {"LF ONLY\nNEXT", "LF ONLY"},
         {std::string(254, 'Y') + "   Z", std::string(254, 'Y')},
         {"\"" + std::string(300, 'Q') + "\"", std::string(255, 'Q')},
@@ -141,6 +143,7 @@ TEST_F(FilesTest, RecordsPastTheEndOfTheFileReadAsBlanks) {
     EXPECT_EQ(readRecord(file, 2), std::string(255, 'B'));
     EXPECT_EQ(readRecord(file, 3), "CCC" + std::string(252, ' '));
     EXPECT_EQ(readRecord(file, 16), std::string(255, ' '));
+    EXPECT_EQ(readRecord(file, 2147483647), std::string(255, ' '));
     EXPECT_EQ(failure([&] { readRecord(dir / "NONE.TXT", 1); }), kFileNotFound);
     EXPECT_NE(failure([&] { readRecord(file, 0); }).find("bad record number"), std::string::npos);
 }

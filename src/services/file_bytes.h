@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace seaward {
 
-// Up to maxBytes of a file's content. Missing: "File not found"; not readable: a message
-// naming the file.
-std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes);
+// Up to maxBytes of a file's content from offset on (nothing when the file ends before it).
+// Missing: "File not found"; not readable: a message naming the file.
+std::string readFileBytes(const std::filesystem::path& file, std::uintmax_t offset,
+                          std::size_t maxBytes);
 
 // "NAME: what" for errors that name the file.
 std::string fileMessage(const std::filesystem::path& file, const std::string& what);

@@ -21,11 +21,10 @@ bool isLineEnd(char c) {
 
 std::string readRecord(const std::filesystem::path& file, int n) {
     if (n < 1) throw RunEnded::error(fileMessage(file, "bad record number " + std::to_string(n)));
-    const std::size_t start = static_cast<std::size_t>(n - 1) * kRecordBytes;
-    std::string bytes = readFileBytes(file, start + kRecordBytes);
+    const std::uintmax_t start = static_cast<std::uintmax_t>(n - 1) * kRecordBytes;
     // A record the file ends inside, or before, reads as blanks from the end on: a short
     // picture script then draws what it holds instead of stray bytes.
-    std::string record = bytes.size() > start ? bytes.substr(start) : std::string();
+    std::string record = readFileBytes(file, start, kRecordBytes);
     record.resize(kRecordBytes, ' ');
     return record;
 }
@@ -50,7 +49,7 @@ std::string readItemFromBytes(std::string_view bytes) {
 std::string readItem(const std::filesystem::path& file) {
     // Leading blanks are skipped without limit, so the whole file may be needed.
     constexpr std::size_t kMaxTextFile = 16 * 1024 * 1024;
-    return readItemFromBytes(readFileBytes(file, kMaxTextFile));
+    return readItemFromBytes(readFileBytes(file, 0, kMaxTextFile));
 }
 
 }  // namespace seaward

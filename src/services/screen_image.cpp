@@ -21,7 +21,7 @@ unsigned word(const std::string& bytes, std::size_t at) {
 
 void loadScreenImage(const std::filesystem::path& file, Screen& screen) {
     // The length is a 16-bit word, so nothing beyond it can matter.
-    const std::string bytes = readFileBytes(file, kHeaderBytes + 0xFFFF);
+    const std::string bytes = readFileBytes(file, 0, kHeaderBytes + 0xFFFF);
     if (bytes.size() < kHeaderBytes)
         throw RunEnded::error(fileMessage(file, "too short for a screen image"));
     if (static_cast<unsigned char>(bytes[0]) != kImageMark)

@@ -1,9 +1,11 @@
 // Every case under shared/vectors run through the services and compared byte for byte.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,6 +209,57 @@ TEST(VectorScreenImage, LoadedPageMatches) {
         firstPageDifference(pageOf(screen), slurp(kVectors / "text" / "bsave-screen.expected"),
                             [](int, int) { return false; }),
         "");
+}
+
+// The runner as others use it: its modes, its exit status and its message.
+struct RunnerResult {
+    int status = -1;
+    std::string out;
+};
+
+RunnerResult runRunner(const std::string& args) {
+    const fs::path tool = fs::path(SEAWARD_BINARY_DIR) / "tools" / "seaward-vector";
+    const std::string command = "'" + tool.string() + "' " + args + " 2>&1";
+    RunnerResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+TEST(VectorRunner, WritesThePageTheCellsAndTheRandomValues) {
+    const fs::path out = fs::path(testing::TempDir()) / "seaward-vector-page.bin";
+    const fs::path vec = kVectors / "graphics" / "draw-lastpoint.vec";
+    ASSERT_EQ(runRunner(quoted(vec) + " " + quoted(out)).status, 0);
+    vector::GraphicsRun run;
+    runCase(vec, run);
+    EXPECT_EQ(slurp(out), pageOf(run.screen));
+    ASSERT_EQ(runRunner("--cells " + quoted(vec) + " " + quoted(out)).status, 0);
+    EXPECT_EQ(slurp(out), slurp(kVectors / "graphics" / "draw-lastpoint.cells"));
+    fs::remove(out);
+    const RunnerResult rnd = runRunner("--rnd 3");
+    EXPECT_EQ(rnd.status, 0);
+    EXPECT_EQ(rnd.out, "2035917\n10936412\n14577071\n");
+}
+
+TEST(VectorRunner, FailsWithTheServiceMessage) {
+    const RunnerResult missing =
+        runRunner("--item '" + (fs::path(testing::TempDir()) / "no-such-file").string() + "'");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_EQ(missing.out, "File not found\n");
+    const RunnerResult empty =
+        runRunner("--item " + quoted(kVectors / "text" / "input" / "empty-file.in"));
+    EXPECT_NE(empty.status, 0);
+    EXPECT_EQ(empty.out, "Input past end\n");
+    EXPECT_NE(runRunner("--frobnicate").status, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "hostiles/hostiles.h"
 #include "play/play.h"
 #include "services/run_end.h"
+#include "support/fixture_assets.h"
 #include "support/hazard_scene.h"
 
 namespace seaward {
@@ -173,6 +174,22 @@ TEST(TorpedoFlight, BelowTheScreenItReadsOffScreenAndStops) {
     updateTorpedo(sc.g);
     EXPECT_EQ(sc.g.s.torpedoActive, 0);
     EXPECT_EQ(sc.g.s.score, 0);
+}
+
+// In a game: fired at the end of one pass, the torpedo is launched at the top of the next
+// and has made both of that pass's moves when its controls are read again.
+TEST(TorpedoFlight, InAPassItMovesTwice) {
+    fixture::FixtureDir dir;
+    fixture::FixtureGame fx(dir.path(), parseKeyScript("3 space"), 10);
+    std::vector<std::pair<float, float>> seen;  // (shipX, torpedoX) at each reading
+    fx.host.onKeyRead = [&](Machine&, std::uint64_t) {
+        seen.emplace_back(fx.g.s.shipX, fx.g.s.torpedoActive ? fx.g.s.torpedoX : -1.0f);
+    };
+    runGame(fx.g);
+    ASSERT_GE(seen.size(), 6u);
+    EXPECT_EQ(seen[2].second, -1);                      // reading 3 takes the fire key
+    EXPECT_EQ(seen[3].second, seen[3].first + 35 + 6);  // the ship has not moved since
+    EXPECT_EQ(seen[4].second, seen[3].second + 6);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "services/run_end.h"
 #include "services/screen.h"
 
@@ -88,6 +90,15 @@ TEST(Circle, AHugeRadiusDrawsNothingOnScreenAndEnds) {
     screen.circle(160, 100, 30000, 1);
     EXPECT_EQ(screen.workPixels, 0u);
     EXPECT_EQ(screen.lastPoint, (Point{160, 100}));
+}
+
+TEST(Circle, CentresAtTheEndsOfTheIntRangeDrawNothing) {
+    Screen screen;
+    for (const int c : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        screen.circle(c, 100, 32767, 1);
+        screen.circle(160, c, 32767, 1);
+    }
+    EXPECT_EQ(screen.workPixels, 0u);
 }
 
 TEST(PointColour, OffTheScreenIsMinusOne) {

@@ -15,14 +15,20 @@ constexpr int kLargestRadius = 32767;
 // Midpoint ellipse over the first quadrant, mirrored to the other three; the decision
 // terms are exact integers on doubled coordinates, so no rounding drifts the outline.
 void Screen::plotEllipse(int cx, int cy, int rx, int ry, int colour) {
-    auto plot4 = [&](std::int64_t x, std::int64_t y) {
-        const int ix = static_cast<int>(x);
-        const int iy = static_cast<int>(y);
-        plot(cx + ix, cy + iy, colour);
-        plot(cx - ix, cy + iy, colour);
-        plot(cx + ix, cy - iy, colour);
-        plot(cx - ix, cy - iy, colour);
+    // Sums in 64 bits: the centre may lie anywhere an int reaches.
+    const auto plotAt = [&](std::int64_t x, std::int64_t y) {
+        if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+            plot(static_cast<int>(x), static_cast<int>(y), colour);
     };
+    const auto plot4 = [&](std::int64_t x, std::int64_t y) {
+        plotAt(std::int64_t{cx} + x, std::int64_t{cy} + y);
+        plotAt(std::int64_t{cx} - x, std::int64_t{cy} + y);
+        plotAt(std::int64_t{cx} + x, std::int64_t{cy} - y);
+        plotAt(std::int64_t{cx} - x, std::int64_t{cy} - y);
+    };
+    if (std::int64_t{cx} + rx < 0 || std::int64_t{cx} - rx >= kScreenWidth ||
+        std::int64_t{cy} + ry < 0 || std::int64_t{cy} - ry >= kScreenHeight)
+        return;
     const std::int64_t a2 = static_cast<std::int64_t>(rx) * rx;
     const std::int64_t b2 = static_cast<std::int64_t>(ry) * ry;
     // 4 * F(x, y) at doubled coordinates: F = b2 x^2 + a2 y^2 - a2 b2.

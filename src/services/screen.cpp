@@ -63,29 +63,21 @@ void Screen::drawLine(long x1, long y1, long x2, long y2, int colour) {
     }
     const long sx = x2 >= x1 ? 1 : -1;
     const long sy = y2 >= y1 ? 1 : -1;
+    // Bresenham along the longer axis: each step moves one along it, and one along the
+    // other whenever the error runs out.
+    const bool xMajor = dx >= dy;
+    const long steps = xMajor ? dx : dy;
+    const long minor = xMajor ? dy : dx;
     long x = x1;
     long y = y1;
-    if (dx >= dy) {
-        long err = dx / 2;
-        for (long i = 0; i <= dx; ++i) {
-            plot(static_cast<int>(x), static_cast<int>(y), colour);
-            x += sx;
-            err -= dy;
-            if (err < 0) {
-                err += dx;
-                y += sy;
-            }
-        }
-    } else {
-        long err = dy / 2;
-        for (long i = 0; i <= dy; ++i) {
-            plot(static_cast<int>(x), static_cast<int>(y), colour);
-            y += sy;
-            err -= dx;
-            if (err < 0) {
-                err += dy;
-                x += sx;
-            }
+    long err = steps / 2;
+    for (long i = 0; i <= steps; ++i) {
+        plot(static_cast<int>(x), static_cast<int>(y), colour);
+        (xMajor ? x : y) += xMajor ? sx : sy;
+        err -= minor;
+        if (err < 0) {
+            err += steps;
+            (xMajor ? y : x) += xMajor ? sy : sx;
         }
     }
 }

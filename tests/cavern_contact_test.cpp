@@ -85,6 +85,34 @@ TEST(CavernContact, AHitLiftsTheDiverAndHoldsTheBars) {
             ASSERT_EQ(sc.pixel(x, y), expect.pixel(x, y)) << x << "," << y;
 }
 
+TEST(CavernContact, ALostDiverStartsAgainAndTheFrameGoesOn) {
+    for (int phase : {0, 1}) {
+        SCOPED_TRACE(phase);
+        HazardScene sc;
+        GameState& s = sc.g.s;
+        s.inCave = 1;
+        s.caveTargetHit = phase;
+        s.caveTick = 1;
+        placeDiver(sc, 40, 100);  // in no target's zone
+        touchWall(sc);
+        Screen expect = sc.m.screen();
+        expect.putSprite(40, 100, sc.g.spr.sprDiver);
+        expect.putSprite(265, 160, sc.g.spr.sprDiver);
+        for (std::size_t i = 1; i <= 6; ++i)
+            expect.putSprite(roundCoord(s.caveTargetX[i]), roundCoord(s.caveTargetY[i]),
+                             sc.g.spr.sprTarget);
+        checkDiver(sc.g);
+        EXPECT_EQ(s.shipsLeft, 4);
+        EXPECT_EQ(s.caveTargetHit, phase);
+        EXPECT_EQ(s.shipX, 265);
+        EXPECT_EQ(s.shipY, 160);
+        EXPECT_EQ(s.caveTick, 2);  // the bars' step ran
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                ASSERT_EQ(sc.pixel(x, y), expect.pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST(CavernContact, AHitWhileTheTargetIsOffLeavesItOff) {
     HazardScene sc;
     placeDiver(sc, 190, 160);

@@ -113,7 +113,11 @@ TEST(DiveScenario, TheShipSinksFacingAsItWasAndTheDiverRises) {
         d.fx.m.putSprite(227, 157, d.spr().sprDiver);
         const Page start = d.fx.m.screen().page();
         const std::size_t before = d.fx.host.tones.size();
+        const auto drawsBefore = d.fx.m.rnd().draws;
         EXPECT_THROW(finalDive(d.fx.g), RunEnded);
+        // The volcano and the flyer drew their start tests in every dive frame.
+        EXPECT_EQ(d.fx.m.rnd().draws - drawsBefore,
+                  2u * static_cast<unsigned>(c.sinkingFrames + 127));
         std::vector<int> heard;
         for (std::size_t i = before; i < before + 110 + 127 && i < d.fx.host.tones.size(); ++i)
             heard.push_back(d.fx.host.tones[i].frequencyHz);

@@ -1,0 +1,129 @@
+#include "atlas.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "frontend/common/picture.h"
+#include "screens.h"
+#include "sections/sections.h"
+#include "sprite_list.h"
+
+namespace seaward::assets {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool writePage(const fs::path& file, const Page& page) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(page.data()),
+              static_cast<std::streamsize>(page.size()));
+    return static_cast<bool>(out);
+}
+
+void writeScreen(const fs::path& dir, const std::string& name, const ScreenShot& shot,
+                 std::vector<std::string>& problems) {
+    try {
+        writePng(dir / (name + ".png"),
+                 renderPicture(shot.page, shot.background, shot.crtSync, shot.crtRows));
+    } catch (const std::runtime_error& e) {
+        problems.push_back(e.what());
+    }
+    if (!writePage(dir / (name + ".page"), shot.page))
+        problems.push_back("cannot write " + (dir / (name + ".page")).string());
+}
+
+// An RGB image of any size; the screens' writer only knows the 320x200 screen.
+bool writeRgbPng(const fs::path& file, int width, int height, const std::vector<Rgb>& pixels) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "wb"), &std::fclose);
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        auto* row = const_cast<Rgb*>(&pixels[static_cast<std::size_t>(y * width)]);
+        png_write_row(png, reinterpret_cast<png_bytep>(row));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// Every sprite four times enlarged on grey, in the order they are cut, rows filled left
+// to right.
+bool writeSpriteSheet(const fs::path& file, const SpriteSet& set) {
+    constexpr int kScale = 4, kGap = 12, kWidth = 1280;
+    const std::array<Rgb, 4> colours{Rgb{0, 0, 0}, Rgb{85, 255, 255}, Rgb{255, 85, 255},
+                                     Rgb{255, 255, 255}};
+    struct Place {
+        const Sprite* sprite;
+        int x, y;
+    };
+    std::vector<Place> places;
+    int x = kGap, y = kGap, rowHeight = 0;
+    for (const NamedSprite& n : spriteList(set)) {
+        const int w = n.sprite->width * kScale, h = n.sprite->height * kScale;
+        if (x + w + kGap > kWidth) {
+            x = kGap;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        places.push_back({n.sprite, x, y});
+        x += w + kGap;
+        rowHeight = std::max(rowHeight, h);
+    }
+    const int height = y + rowHeight + kGap;
+    std::vector<Rgb> pixels(static_cast<std::size_t>(kWidth * height), Rgb{96, 96, 96});
+    for (const Place& p : places)
+        for (int sy = 0; sy < p.sprite->height * kScale; ++sy)
+            for (int sx = 0; sx < p.sprite->width * kScale; ++sx)
+                pixels[static_cast<std::size_t>((p.y + sy) * kWidth + p.x + sx)] =
+                    colours[static_cast<std::size_t>(p.sprite->at(sx / kScale, sy / kScale))];
+    return writeRgbPng(file, kWidth, height, pixels);
+}
+
+}  // namespace
+
+std::vector<std::string> drawAtlas(const fs::path& dataDir, const fs::path& outDir) {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (ec) return {outDir.string() + ": " + ec.message()};
+    for (int s = 1; s <= 13; ++s) {
+        GameRig rig(dataDir);
+        buildFreshSection(rig, s);
+        writeScreen(outDir, std::string("section-") + (s < 10 ? "0" : "") + std::to_string(s),
+                    shoot(rig.m), problems);
+    }
+    {
+        GameRig rig(dataDir);
+        drawWestStrip(rig.g);
+        writeScreen(outDir, "strip-west", shoot(rig.m), problems);
+    }
+    {
+        GameRig rig(dataDir);
+        drawEastStrip(rig.g);
+        writeScreen(outDir, "strip-east", shoot(rig.m), problems);
+    }
+    {
+        GameRig rig(dataDir);
+        writeScreen(outDir, "cavern", freshCavern(rig), problems);
+        if (!writeSpriteSheet(outDir / "sprites.png", rig.g.spr))
+            problems.push_back("cannot write " + (outDir / "sprites.png").string());
+    }
+    return problems;
+}
+
+}  // namespace seaward::assets

@@ -19,6 +19,25 @@ int fittingScale() {
     return std::max(1, std::min(desk.w * 4 / 5 / kShapeW, desk.h * 4 / 5 / kShapeH));
 }
 
+// OpenGL drawn by the processor (no graphics card, a virtual machine, a virtual display)
+// costs far more than SDL's own software renderer for the same picture.
+bool softwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text) return false;
+    const std::string gl(reinterpret_cast<const char*>(text));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (gl.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SDL_Rect pictureRect(int w, int h, bool integerScale) {
@@ -47,10 +66,17 @@ Video::Video(const VideoSettings& settings) : settings_(settings) {
     SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && softwareOpenGl(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        software_ = true;
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+    // The window's own pixel format, so a renderer on the processor stretches without converting.
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                               kScreenWidth, kScreenHeight);
     if (!page_)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -69,8 +95,17 @@ Video::~Video() {
 }
 
 void Video::show(const Picture& picture) {
-    static_assert(sizeof(Rgb) == 3);
-    SDL_UpdateTexture(page_, nullptr, picture.pixels.data(), kScreenWidth * 3);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        const Rgb* from = &picture.pixels[static_cast<std::size_t>(y * kScreenWidth)];
+        for (int x = 0; x < kScreenWidth; ++x) {
+            row[x] = (Uint32{from[x].r} << 16) | (Uint32{from[x].g} << 8) | from[x].b;
+        }
+    }
+    SDL_UnlockTexture(page_);
     redraw();
 }
 
@@ -100,14 +135,19 @@ bool Video::ensureSharpStage(const SDL_Rect& rect) {
 
 void Video::redraw() {
     const SDL_Rect rect = target();
-    const bool sharp = !settings_.integerScale && ensureSharpStage(rect) &&
+    // On the processor the sharp stage costs more than it gives; pixels go straight.
+    const bool sharp = !settings_.integerScale && !software_ && ensureSharpStage(rect) &&
                        SDL_SetRenderTarget(renderer_, sharp_) == 0;
     if (sharp) {
         SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (rect.x != 0 || rect.y != 0 || rect.w != w || rect.h != h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, sharp ? sharp_ : page_, nullptr, &rect);
     SDL_RenderPresent(renderer_);
 }

@@ -40,6 +40,7 @@ class Video {
     SDL_Texture* sharp_ = nullptr;
     int sharpW_ = 0, sharpH_ = 0;
     bool sharpUnsupported_ = false;
+    bool software_ = false;
 };
 
 // Where a 4:3 picture goes in a window of w x h pixels: as large as fits, centred; with

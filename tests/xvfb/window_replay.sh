@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: keys typed into it through the X test extension are recorded,
+# the recording replays headless to the same state and the same picture.
+# Usage: window_replay.sh SEAWARD DATA_DIR   (exit 77: skipped)
+set -euo pipefail
+seaward="$1"
+data="$2"
+reads="${SEAWARD_WINDOW_TEST_READS:-160}"
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+for tool in Xvfb xdotool import convert compare; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+for f in IMAGES.MVT MORVANTE.TXT; do
+  [ -f "$data/$f" ] || skip "no packed $data/$f"
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+setup_dir() {
+  mkdir -p "$1"
+  cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$1/"
+  printf '"TEST"\r\n\x1a' >"$1/DATA.TXT"
+}
+setup_dir "$work/window"
+setup_dir "$work/replay"
+
+# A display of our own; Xvfb names a free one.
+Xvfb -displayfd 3 -screen 0 1920x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+# Scale 5 makes every page pixel a 5x6 block, so the window scales back to 320x200 exactly.
+# The desktop libraries (D-Bus, OpenGL drivers) keep allocations to the end, which a leak
+# check would blame on the game; the headless replay keeps the check.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" --data-dir "$work/window" --mute --scale 5 --integer-scale --max-reads "$reads" \
+  --record "$work/keys.txt" --state "$work/window.json" >"$work/window.log" 2>&1 &
+game_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --name '^Seaward' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared: $(cat "$work/window.log")"
+xdotool windowfocus --sync "$window"
+
+# Steer, stop and restart, fire; keys the game ignores (lower case, cursor keys) type nothing.
+for keys in 6 6 2 2 s S 4 8 8 space 6 Left 2 S; do
+  xdotool key --delay 0 "$keys"
+  sleep 0.15
+done
+
+stopped=""
+for _ in $(seq 600); do
+  stopped="$(xdotool search --name 'stopped' 2>/dev/null | head -1 || true)"
+  [ -n "$stopped" ] && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$stopped" ] || fail "the window did not stop after $reads readings: $(cat "$work/window.log")"
+import -window "$window" "$work/window-shot.png"
+xdotool key Escape
+wait "$game_pid" || fail "the window run ended with status $?: $(cat "$work/window.log")"
+game_pid=""
+
+grep -Eq '^[0-9]+ ' "$work/keys.txt" || fail "nothing typed reached the recording"
+"$seaward" --headless --data-dir "$work/replay" --keys "$work/keys.txt" --max-reads "$reads" \
+  --state "$work/replay.json" --screenshot "$work/replay.png"
+
+cmp -s "$work/window.json" "$work/replay.json" ||
+  fail "the replay reached another state: $(cat "$work/window.json") vs $(cat "$work/replay.json")"
+convert "$work/window-shot.png" -filter point -resize '320x200!' "$work/window-320.png"
+differing="$(compare -metric AE "$work/window-320.png" "$work/replay.png" null: 2>&1 || true)"
+[ "$differing" = "0" ] || fail "$differing pixels of the window differ from the replay's picture"
+echo "the window session of $(grep -c '^[0-9]' "$work/keys.txt") events replayed exactly: $(cat "$work/replay.json")"

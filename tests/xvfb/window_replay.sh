@@ -36,6 +36,9 @@ setup_dir() {
   mkdir -p "$1"
   cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$1/"
   printf '"TEST"\r\n\x1a' >"$1/DATA.TXT"
+  # The main program the game hands over to when it is over.
+  printf '#!/bin/sh\nexit 0\n' >"$1/MORVANTE"
+  chmod +x "$1/MORVANTE"
 }
 setup_dir "$work/window"
 setup_dir "$work/replay"
@@ -56,7 +59,8 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # The desktop libraries (D-Bus, OpenGL drivers) keep allocations to the end, which a leak
 # check would blame on the game; the headless replay keeps the check.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" --data-dir "$work/window" --mute --scale 5 --integer-scale --max-reads "$reads" \
-  --record "$work/keys.txt" --state "$work/window.json" >"$work/window.log" 2>&1 &
+  --record "$work/keys.txt" --state "$work/window.json" --screenshot "$work/window-page.png" \
+  >"$work/window.log" 2>&1 &
 game_pid=$!
 
 window=""
@@ -74,6 +78,8 @@ for keys in 6 6 2 2 s S 4 8 8 space 6 Left 2 S; do
   sleep 0.15
 done
 
+# The run stops after its readings and keeps the last picture up; a game that ends sooner
+# hands over to the main program and the window closes.
 stopped=""
 for _ in $(seq 600); do
   stopped="$(xdotool search --name 'stopped' 2>/dev/null | head -1 || true)"
@@ -81,19 +87,33 @@ for _ in $(seq 600); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$stopped" ] || fail "the window did not stop after $reads readings: $(cat "$work/window.log")"
-import -window "$window" "$work/window-shot.png"
-xdotool key Escape
-wait "$game_pid" || fail "the window run ended with status $?: $(cat "$work/window.log")"
+if [ -n "$stopped" ]; then
+  import -window "$window" "$work/window-shot.png"
+  xdotool key Escape
+fi
+status=0
+wait "$game_pid" || status=$?
 game_pid=""
+[ "$status" = 0 ] || fail "the window run ended with status $status: $(cat "$work/window.log")"
 
-grep -Eq '^[0-9]+ ' "$work/keys.txt" || fail "nothing typed reached the recording"
 "$seaward" --headless --data-dir "$work/replay" --keys "$work/keys.txt" --max-reads "$reads" \
   --state "$work/replay.json" --screenshot "$work/replay.png"
 
-cmp -s "$work/window.json" "$work/replay.json" ||
+# The hand-over names the main program in each run's own folder.
+state_of() { sed "s|$work/[a-z]*/|DIR/|g" "$1"; }
+[ "$(state_of "$work/window.json")" = "$(state_of "$work/replay.json")" ] ||
   fail "the replay reached another state: $(cat "$work/window.json") vs $(cat "$work/replay.json")"
-convert "$work/window-shot.png" -filter point -resize '320x200!' "$work/window-320.png"
-differing="$(compare -metric AE "$work/window-320.png" "$work/replay.png" null: 2>&1 || true)"
-[ "$differing" = "0" ] || fail "$differing pixels of the window differ from the replay's picture"
-echo "the window session of $(grep -c '^[0-9]' "$work/keys.txt") events replayed exactly: $(cat "$work/replay.json")"
+same_picture() {
+  local differing
+  differing="$(compare -metric AE "$1" "$2" null: 2>&1 || true)"
+  [ "$differing" = "0" ] || fail "$differing pixels of $3 differ from the replay's picture"
+}
+same_picture "$work/window-page.png" "$work/replay.png" "the window's last page"
+if [ -n "$stopped" ]; then
+  grep -Eq '^[0-9]+ ' "$work/keys.txt" || fail "nothing typed reached the recording"
+  convert "$work/window-shot.png" -filter point -resize '320x200!' "$work/window-320.png"
+  same_picture "$work/window-320.png" "$work/replay.png" "the window as shown"
+  echo "the window session of $(grep -c '^[0-9]' "$work/keys.txt") events replayed exactly: $(cat "$work/replay.json")"
+else
+  echo "the game ended before $reads readings; its end replayed exactly: $(cat "$work/replay.json")"
+fi

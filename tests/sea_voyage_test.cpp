@@ -102,6 +102,7 @@ struct Passage {
 
 const Passage kPassages[] = {
     {"fixture_round_trip.keys", false, Helm::Aim::RoundTrip, 0, -1, 5, 1115},
+    {"fixture_wrecks.keys", false, Helm::Aim::Wrecks, 500, 0, 6, 438},
 };
 
 TEST(SeaVoyage, StoredScriptsPlayToTheHandOver) {
@@ -140,6 +141,7 @@ TEST(SeaVoyage, DISABLED_WriteScripts) {
     };
     const Job jobs[] = {
         {"fixture_round_trip.keys", false, Helm::Aim::RoundTrip},
+        {"fixture_wrecks.keys", false, Helm::Aim::Wrecks},
         {"round_trip.keys", true, Helm::Aim::RoundTrip},
         {"wrecks.keys", true, Helm::Aim::Wrecks},
     };

@@ -1,0 +1,112 @@
+#include <array>
+#include <deque>
+#include <set>
+
+#include "check_parts.h"
+
+namespace seaward::assets {
+namespace {
+
+constexpr int kFloor = 173;       // the highest shipY the floor limit allows
+constexpr int kLowestDiverY = 8;  // below this the frame's tone would fail
+
+// The diver's place with its height in half pixels, as the sinking leaves it.
+struct Diver {
+    int x, y2;
+    float y() const { return static_cast<float>(y2) / 2.0f; }
+    bool operator<(const Diver& o) const { return x != o.x ? x < o.x : y2 < o.y2; }
+};
+
+}  // namespace
+
+void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
+    GameRig rig(dataDir);
+    ScreenShot shot;
+    try {
+        shot = freshCavern(rig);
+    } catch (const RunEnded& e) {
+        out.push_back(std::string("cavern: the set-up stops: ") + e.what());
+        return;
+    }
+    const GameState& s = rig.g.s;
+    const Sprite& diver = rig.g.spr.sprDiver;
+    Screen screen;
+    screen.page() = shot.page;
+    screen.putSprite(265, 160, diver);  // the diver of the set-up, removed
+
+    std::array<int, 5> dx{}, dy{}, colour{};
+    for (std::size_t i = 0; i < 5; ++i) {
+        dx[i] = static_cast<int>(s.diverProbeDX[i + 1]);
+        dy[i] = static_cast<int>(s.diverProbeDY[i + 1]);
+        colour[i] = static_cast<int>(s.diverProbeColour[i + 1]);
+    }
+    const auto open = [&](const Screen& sc, const Diver& d) {
+        const int x = d.x, y = roundCoord(d.y());
+        for (std::size_t i = 0; i < 5; ++i) {
+            const int c = sc.pixel(x + dx[i], y + dy[i]);
+            if (c < 0 || (c ^ diver.at(dx[i], dy[i])) != colour[i]) return false;
+        }
+        return true;
+    };
+    if (!open(screen, {265, 320}))
+        out.push_back("cavern: the diver's start (265,160) is not open water");
+
+    // The bars open and close in turn; the way to a target is the way with them open.
+    Screen water = screen;
+    for (std::size_t i = 1; i <= 6; ++i) {
+        water.filledBox(static_cast<int>(s.caveBarX[i]), static_cast<int>(s.caveBarY[i]),
+                        static_cast<int>(s.caveBarX[i]) + 10, static_cast<int>(s.caveBarY[i]) + 25,
+                        0);
+        water.filledBox(static_cast<int>(s.caveSlabX[i]), static_cast<int>(s.caveSlabY[i]),
+                        static_cast<int>(s.caveSlabX[i]) + 58, static_cast<int>(s.caveSlabY[i]) + 5,
+                        0);
+    }
+    const auto inZone = [&](std::size_t i, const Diver& d) {
+        const float tx = s.caveTargetX[i], ty = s.caveTargetY[i];
+        return tx < static_cast<float>(d.x) && static_cast<float>(d.x) < tx + 50 &&
+               ty - 25 < d.y() && d.y() < ty;
+    };
+    std::array<bool, 7> reached{};
+    std::set<Diver> seen;
+    std::deque<Diver> todo;
+    bool leaves = false;
+    Diver leaveAt{};
+    const Diver start{265, 320};
+    seen.insert(start);
+    todo.push_back(start);
+    while (!todo.empty()) {
+        const Diver d = todo.front();
+        todo.pop_front();
+        for (std::size_t i = 1; i <= 6; ++i) reached[i] = reached[i] || inZone(i, d);
+        // left 2, right 2, down 1, up 2 or nothing, then the sinking; the floor undoes both.
+        const std::array<std::array<int, 2>, 5> moves = {
+            {{-2, 0}, {2, 0}, {0, 2}, {0, -4}, {0, 0}}};
+        for (const auto& mv : moves) {
+            Diver n{d.x + mv[0], d.y2 + mv[1] + 1};
+            if (n.y2 > 2 * kFloor) n.y2 = d.y2;
+            const int y = roundCoord(n.y());
+            if (n.x < 0 || n.x + diver.width > kScreenWidth || y < 0 ||
+                y + diver.height > kScreenHeight || n.y() < kLowestDiverY) {
+                if (!leaves) leaveAt = n;
+                leaves = true;
+                continue;
+            }
+            if (!open(water, n)) {
+                for (std::size_t i = 1; i <= 6; ++i) reached[i] = reached[i] || inZone(i, n);
+                continue;
+            }
+            if (seen.insert(n).second) todo.push_back(n);
+        }
+    }
+    if (leaves)
+        out.push_back("cavern: no wall stops the diver at (" + std::to_string(leaveAt.x) + "," +
+                      std::to_string(roundCoord(leaveAt.y())) +
+                      "): its image would leave the screen or its height fall below 8");
+    for (std::size_t i = 1; i <= 6; ++i)
+        if (!reached[i])
+            out.push_back("cavern: the diver cannot reach the zone of target " + std::to_string(i) +
+                          " at (" + std::to_string(static_cast<int>(s.caveTargetX[i])) + "," +
+                          std::to_string(static_cast<int>(s.caveTargetY[i])) + ")");
+}
+
+}  // namespace seaward::assets

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <optional>
 
 #include "check_parts.h"
+#include "frontend/common/picture.h"
 #include "sections/sections.h"
 #include "startup/level_tables.h"
 
@@ -139,6 +142,13 @@ void checkFillsAndPlaces(const std::filesystem::path& dataDir, int s, Findings& 
     }
     // The open sea is the water the fresh ship floats in, before any fill runs.
     const Screen& screen = m.screen();
+    if (const char* dir = std::getenv("SEAWARD_ASSETS_REACH")) {
+        const auto base = std::filesystem::path(dir) / ("unfilled-" + std::to_string(s));
+        writePng(base.string() + ".png",
+                 renderPicture(screen.page(), 0, kCrtNormalSync, kCrtNormalRows));
+        std::ofstream(base.string() + ".page", std::ios::binary)
+            .write(reinterpret_cast<const char*>(screen.page().data()), kPageBytes);
+    }
     const Point seed{160 + 8, 50 + 7};
     std::vector<std::uint8_t> sea(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0);
     std::vector<Point> todo;
@@ -297,6 +307,15 @@ void checkSea(const std::filesystem::path& dataDir, Findings& out) {
     else if (sea(13))
         voyage.visit({13, 150, 40, 0, 2});
 
+    // Coming in onto an enemy ship rams it, as long as nothing else is in the way.
+    const auto rams = [&](const SeaScreen& at, const State& t) {
+        if (!probes->agree(at.noEnemies, t.x, t.y, t.f)) return false;
+        for (int k = 1; k <= 3; ++k)
+            if (at.afloat[static_cast<std::size_t>(k)] &&
+                enemyInBox(at.enemy[static_cast<std::size_t>(k)], t.x, t.y))
+                return true;
+        return false;
+    };
     std::array<std::array<bool, 4>, kSections + 1> rammed{};
     std::map<std::pair<int, int>, std::vector<int>> badArrivals;  // (section, side) -> heights
     std::array<std::vector<int>, kSections + 1> offScreen;
@@ -313,7 +332,7 @@ void checkSea(const std::filesystem::path& dataDir, Findings& out) {
                         if (!next) continue;
                         if (next->isOpen(mv.to.x, mv.to.y, mv.to.f))
                             voyage.visit(mv.to);
-                        else
+                        else if (!rams(*next, mv.to))
                             badArrivals[{t.s, mv.outcome == Leave::ExitRight ? 1 : -1}].push_back(
                                 t.y);
                         continue;
@@ -386,6 +405,20 @@ void checkSea(const std::filesystem::path& dataDir, Findings& out) {
         else if (!across)
             out.push_back(sectionName(s) +
                           ": the ship cannot sail from the left edge to the right");
+    }
+    // For the artist: where the ship's middle can be, drawn over each section.
+    if (const char* dir = std::getenv("SEAWARD_ASSETS_REACH")) {
+        for (int s = 1; s <= kSections; ++s) {
+            if (!sea(s)) continue;
+            Screen map = sea(s)->looks[1];
+            for (int y = 0; y < kScreenHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x)
+                    for (int f = 0; f < kFacings; ++f)
+                        for (int v = 0; v < 3; ++v)
+                            if (voyage.was({s, x, y, f, v})) map.setPixel(x + 17, y + 7, 1);
+            writePng(std::filesystem::path(dir) / ("reach-" + std::to_string(s) + ".png"),
+                     renderPicture(map.page(), 0, kCrtNormalSync, kCrtNormalRows));
+        }
     }
     bool dive = false;
     for (int y = 0; y < kScreenHeight && !dive; ++y)

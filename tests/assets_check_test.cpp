@@ -1,0 +1,153 @@
+// The packed assets against seaward-assets check, and the checker against broken copies.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTool = fs::path(SEAWARD_BINARY_DIR) / "tools" / "seaward-assets";
+const fs::path kData = fs::path(SEAWARD_BINARY_DIR) / "data";
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun runTool(const std::string& args) {
+    ToolRun run;
+    const std::string command = "'" + kTool.string() + "' " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A scratch copy of a folder, removed again at the end of the test.
+class ScratchCopy {
+  public:
+    explicit ScratchCopy(const fs::path& from) {
+        std::string pattern = (fs::temp_directory_path() / "seaward-assets-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+        fs::copy(from, path_, fs::copy_options::recursive);
+    }
+    ~ScratchCopy() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Picture n of MORVANTE.TXT replaced, blank-padded to its record.
+void setPicture(const fs::path& dir, int n, std::string script) {
+    std::string bytes = readBytes(dir / "MORVANTE.TXT");
+    script.resize(255, ' ');
+    bytes.replace(static_cast<std::size_t>(n - 1) * 255, 255, script);
+    writeBytes(dir / "MORVANTE.TXT", bytes);
+}
+
+// One pixel of the sprite picture in IMAGES.MVT, after its 7-byte header.
+void setSpritePixel(const fs::path& dir, int x, int y, int colour) {
+    std::string bytes = readBytes(dir / "IMAGES.MVT");
+    const std::size_t at = 7 + static_cast<std::size_t>((y % 2) * 8192 + (y / 2) * 80 + x / 4);
+    const int shift = 6 - 2 * (x % 4);
+    auto byte = static_cast<unsigned char>(bytes[at]);
+    byte = static_cast<unsigned char>((byte & ~(3 << shift)) | (colour << shift));
+    bytes[at] = static_cast<char>(byte);
+    writeBytes(dir / "IMAGES.MVT", bytes);
+}
+
+TEST(AssetsCheck, PackedAssetsMeetEveryRequirement) {
+    ASSERT_TRUE(fs::exists(kData / "IMAGES.MVT")) << "the build packs the assets first";
+    const ToolRun run = runTool("check --data-dir '" + kData.string() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const fs::path&)> breakIt;
+    const char* finding;
+};
+
+TEST(AssetsCheck, FindsWhatABrokenAssetBreaks) {
+    const BrokenCase cases[] = {
+        {"section 1 without its sea bed",
+         [](const fs::path& d) { setPicture(d, 1, "C1BM0,31R319"); },
+         "section 1: fill 1 at (10,199) leaks into the open sea"},
+        {"a ship probe on the wrong colour",
+         [](const fs::path& d) { setSpritePixel(d, 10 + 11, 110 + 5, 0); },
+         "sprShipRight: pixel (11,5) is colour 0, ship probe 1 needs 3"},
+        {"a solid torpedo", [](const fs::path& d) { setSpritePixel(d, 150, 105, 3); },
+         "sprDot: pixel (0,0) is colour 3"},
+        {"a picture that keeps its scale",
+         [](const fs::path& d) {
+             setPicture(d, 8,
+                        "S8C1BM0,31R40S4C2BM0,185R40M90,189M96,191M232,191"
+                        "M240,189M280,185R39S8");
+         },
+         "picture 8: ends with S8 A0"},
+        {"a picture that takes its colour from the last one",
+         [](const fs::path& d) { setPicture(d, 15, "BM0,30R319"); },
+         "picture 15: draws differently after"},
+        {"a cavern without walls",
+         [](const fs::path& d) { setPicture(d, 16, "C1BM0,12R319BM0,12D170R319"); },
+         "cavern: no wall stops the diver"},
+        {"an enemy ship buried in the sea bed",
+         [](const fs::path& d) {
+             setPicture(d, 8,
+                        "C1BM0,31R319C2BM0,185R40M90,160M125,160M125,191M232,191M240,189"
+                        "M280,185R39");
+         },
+         "section 8: enemy 1 at (100,178) cannot be rammed"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchCopy dir(kData);
+        c.breakIt(dir.path());
+        const ToolRun run = runTool("check --data-dir '" + dir.path().string() + "'");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(c.finding), std::string::npos) << run.output;
+    }
+}
+
+TEST(AssetsPack, ATooLongPictureFailsWithItsNumberAndLength) {
+    const ScratchCopy src(fs::path(SEAWARD_SOURCE_DIR) / "assets");
+    writeBytes(src.path() / "pictures" / "05-cannon-cove.draw",
+               "# too much\nC1 " + std::string(300, 'R') + "\n");
+    const ScratchCopy out(src.path() / "sprites");  // any scratch folder will do
+    const ToolRun run =
+        runTool("pack --src '" + src.path().string() + "' --out '" + out.path().string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("picture 5 (05-cannon-cove.draw) is 302 characters long"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(out.path() / "MORVANTE.TXT"));
+}
+
+}  // namespace

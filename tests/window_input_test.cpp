@@ -103,6 +103,29 @@ TEST(PictureRect, KeepsTheDisplaysShapeCentredInAnyWindow) {
     }
 }
 
+TEST(PictureRect, StretchingRepeatsWholePixelsInEitherDirection) {
+    const Uint32 src[] = {1, 2, 3, 4, 5, 6};  // 3 x 2
+    struct Case {
+        int w, h;
+        std::vector<Uint32> want;
+    };
+    const Case cases[] = {
+        {6, 3, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}},
+        {4, 4, {1, 1, 2, 3, 1, 1, 2, 3, 4, 4, 5, 6, 4, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        const int pitch = c.w + 2;  // rows wider than the picture keep their margin
+        std::vector<Uint32> out(static_cast<std::size_t>(pitch * c.h), 99);
+        stretchNearest(src, 3, 2, out.data(), pitch, c.w, c.h);
+        std::vector<Uint32> got;
+        for (int y = 0; y < c.h; ++y) {
+            got.insert(got.end(), out.begin() + y * pitch, out.begin() + y * pitch + c.w);
+            EXPECT_EQ(out[static_cast<std::size_t>(y * pitch + c.w)], 99u);
+        }
+        EXPECT_EQ(got, c.want) << c.w << "x" << c.h;
+    }
+}
+
 TEST(PaceClock, RealTimeFollowsTheVirtualClockAtTheChosenSpeed) {
     const auto t0 = PaceClock::Clock::time_point{} + std::chrono::seconds(100);
     PaceClock pace(2.0, t0, 1000);

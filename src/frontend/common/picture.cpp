@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -42,16 +43,19 @@ Picture renderPicture(const Page& page, int background, int crtSync, int crtRows
     const int shift = (kCrtNormalSync - crtSync) * 8;
     const int shownRows = crtRows >= 100 ? kScreenHeight : crtRows * 2;
     for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const int sx = x - shift;
-            Rgb c = bg;
-            if (y < shownRows && sx >= 0 && sx < kScreenWidth) {
-                const int shiftBits = 6 - 2 * (sx % 4);
-                const int v =
-                    (page[static_cast<std::size_t>(pageRowOffset(y) + sx / 4)] >> shiftBits) & 3;
-                c = colours[static_cast<std::size_t>(v)];
-            }
-            out.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = c;
+        Rgb* to = &out.pixels[static_cast<std::size_t>(y * kScreenWidth)];
+        std::fill(to, to + kScreenWidth, bg);
+        if (y >= shownRows) continue;
+        const std::uint8_t* row = &page[static_cast<std::size_t>(pageRowOffset(y))];
+        // The shift is whole character cells, so each byte's four pixels stay together.
+        for (int b = 0; b < kScreenWidth / 4; ++b) {
+            const int x = 4 * b + shift;
+            if (x < 0 || x >= kScreenWidth) continue;
+            const std::uint8_t v = row[b];
+            to[x] = colours[v >> 6];
+            to[x + 1] = colours[(v >> 4) & 3];
+            to[x + 2] = colours[(v >> 2) & 3];
+            to[x + 3] = colours[v & 3];
         }
     }
     return out;

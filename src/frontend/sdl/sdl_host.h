@@ -42,7 +42,7 @@ class SdlHost : public Host {
 
     // How the session went, for the closing line.
     std::uint64_t presents() const { return presents_; }
-    double audioLatencyMillis() const { return audio_ ? audio_->latencyMillis() : 0.0; }
+    double audioLatencyMillis() { return audio_ ? audio_->latencyMillis() : 0.0; }
     bool soundOpen() const { return audio_ && audio_->open(); }
     bool closed() const { return closed_; }
 

@@ -7,9 +7,12 @@
 namespace seaward {
 namespace {
 
-// How far behind the pace the sound runs, beyond one buffer: the longest the game's thread
-// may be held up (a present waiting for the vertical blank) plus a margin.
-constexpr double kHoldUpMicros = 16667 + 2000;
+// How far behind the pace the sound runs, beyond one buffer: the latest the game's thread has
+// lately handed over an event (held up by a present waiting for the vertical blank, say),
+// plus a margin. It grows at once and shrinks slowly.
+constexpr double kMarginMicros = 1500;
+constexpr double kMaxLateMicros = 50000;
+constexpr double kLateDecayPerFill = 0.998;
 // Drift between the sound card's clock and the system clock is taken up over this time.
 constexpr double kDriftTakeUpMicros = 100000;
 constexpr double kMaxDriftMicros = 50000;
@@ -37,7 +40,6 @@ SpeakerAudio::SpeakerAudio(int volume, double speed) : pace_(speed) {
     }
     sampleRate_ = got.freq;
     bufferSamples_ = got.samples;
-    delayMicros_ = bufferSamples_ * 1e6 / sampleRate_ + kHoldUpMicros;
     synth_.emplace(sampleRate_);
     const double v = std::clamp(volume, 0, 100) / 100.0;
     synth_->setAmplitude(static_cast<float>(0.3 * v * v));
@@ -51,7 +53,11 @@ SpeakerAudio::~SpeakerAudio() {
 
 void SpeakerAudio::push(const SpeakerEvent& event) {
     if (device_ == 0) return;
+    const auto now = PaceClock::Clock::now();
     std::lock_guard lock(mutex_);
+    const double late =
+        std::chrono::duration<double, std::micro>(now - pace_.realOf(event.atMicros)).count();
+    lateMicros_ = std::clamp(late, lateMicros_, kMaxLateMicros);
     incoming_.push_back(event);
 }
 
@@ -66,8 +72,14 @@ void SpeakerAudio::setPaused(bool paused) {
     paused_ = paused;
 }
 
-double SpeakerAudio::latencyMillis() const {
-    return (delayMicros_ + bufferSamples_ * 1e6 / sampleRate_) / 1000.0;
+double SpeakerAudio::delayMicros() const {
+    return bufferSamples_ * 1e6 / sampleRate_ + lateMicros_ + kMarginMicros;
+}
+
+double SpeakerAudio::latencyMillis() {
+    std::lock_guard lock(mutex_);
+    // The sound computed now leaves after the buffer the device is playing.
+    return (delayMicros() + bufferSamples_ * 1e6 / sampleRate_) / 1000.0;
 }
 
 void SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
@@ -88,7 +100,8 @@ void SpeakerAudio::fill(float* out, int samples) {
         retied = retied_;
         retied_ = false;
         speed = pace_.speed();
-        targetMicros = pace_.virtualOf(PaceClock::Clock::now()) - delayMicros_ * speed;
+        lateMicros_ *= kLateDecayPerFill;
+        targetMicros = pace_.virtualOf(PaceClock::Clock::now()) - delayMicros() * speed;
     }
     if (paused) {
         synth_->renderFadeOut(out, samples);

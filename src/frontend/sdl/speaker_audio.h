@@ -29,23 +29,24 @@ class SpeakerAudio {
     void retie(const PaceClock& pace);
     void setPaused(bool paused);
 
-    // From the sound being computed to it leaving the speaker, in milliseconds.
-    double latencyMillis() const;
+    // From an instant of the clock to its sound leaving the speaker, in milliseconds.
+    double latencyMillis();
 
   private:
     static void callback(void* self, Uint8* stream, int bytes);
     void fill(float* out, int samples);
+    double delayMicros() const;  // behind the pace, in real time; under the lock
 
     SDL_AudioDeviceID device_ = 0;
     int sampleRate_ = 48000;
     int bufferSamples_ = 256;
-    double delayMicros_ = 0;
 
     std::mutex mutex_;
     std::vector<SpeakerEvent> incoming_;
     PaceClock pace_;
     bool paused_ = false;
     bool retied_ = true;
+    double lateMicros_ = 0;
 
     // The audio thread's own.
     std::optional<SquareSynth> synth_;

@@ -64,27 +64,25 @@ Video::Video(const VideoSettings& settings) : settings_(settings) {
                                kShapeW * scale, kShapeH * scale, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
+    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && softwareOpenGl(renderer_)) {
         SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        software_ = true;
+        if (redrawOnProcessor()) return;
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    // The window's own pixel format, so a renderer on the processor stretches without converting.
+    // The window's own pixel format, so no renderer has to convert.
     page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                               kScreenWidth, kScreenHeight);
     if (!page_)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
-    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    redraw();
 }
 
 Video::~Video() {
@@ -95,24 +93,71 @@ Video::~Video() {
 }
 
 void Video::show(const Picture& picture) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-        const Rgb* from = &picture.pixels[static_cast<std::size_t>(y * kScreenWidth)];
-        for (int x = 0; x < kScreenWidth; ++x) {
-            row[x] = (Uint32{from[x].r} << 16) | (Uint32{from[x].g} << 8) | from[x].b;
-        }
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const Rgb& c = picture.pixels[i];
+        xrgb_[i] = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     }
-    SDL_UnlockTexture(page_);
+    if (page_) SDL_UpdateTexture(page_, nullptr, xrgb_.data(), kScreenWidth * 4);
     redraw();
 }
 
-SDL_Rect Video::target() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return pictureRect(w, h, settings_.integerScale);
+void Video::redraw() {
+    if (renderer_) {
+        redrawOnCard();
+    } else {
+        redrawOnProcessor();
+    }
+}
+
+void stretchNearest(const Uint32* src, int sw, int sh, Uint32* dst, int dstPitch, int dw, int dh) {
+    std::vector<int> column(static_cast<std::size_t>(dw));
+    for (int x = 0; x < dw; ++x) column[static_cast<std::size_t>(x)] = x * sw / dw;
+    int previous = -1;
+    for (int y = 0; y < dh; ++y) {
+        Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        const int sy = y * sh / dh;
+        if (sy == previous) {
+            std::copy(out - dstPitch, out - dstPitch + dw, out);  // a row repeated
+            continue;
+        }
+        const Uint32* in = src + static_cast<std::ptrdiff_t>(sy) * sw;
+        if (dw % sw == 0) {
+            const int k = dw / sw;  // whole multiples across: no look-up
+            for (int x = 0; x < sw; ++x) std::fill_n(out + x * k, k, in[x]);
+        } else {
+            for (int x = 0; x < dw; ++x) out[x] = in[column[static_cast<std::size_t>(x)]];
+        }
+        previous = sy;
+    }
+}
+
+bool Video::redrawOnProcessor() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_Rect rect = pictureRect(surface->w, surface->h, settings_.integerScale);
+    // A window smaller than the whole multiple shows the picture's middle.
+    const int cutX = std::max(0, -rect.x), cutY = std::max(0, -rect.y);
+    if (rect.x != 0 || rect.y != 0 || rect.w != surface->w || rect.h != surface->h) {
+        SDL_FillRect(surface, nullptr, 0);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    const int pitch = surface->pitch / 4;
+    if (cutX == 0 && cutY == 0) {
+        stretchNearest(xrgb_.data(), kScreenWidth, kScreenHeight, pixels + rect.y * pitch + rect.x,
+                       pitch, rect.w, rect.h);
+    } else {
+        std::vector<Uint32> full(static_cast<std::size_t>(rect.w) *
+                                 static_cast<std::size_t>(rect.h));
+        stretchNearest(xrgb_.data(), kScreenWidth, kScreenHeight, full.data(), rect.w, rect.w,
+                       rect.h);
+        for (int y = 0; y < std::min(surface->h, rect.h - cutY); ++y) {
+            const Uint32* from = &full[static_cast<std::size_t>((y + cutY) * rect.w + cutX)];
+            std::copy(from, from + std::min(surface->w, rect.w - cutX), pixels + y * pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurface(window_) == 0;
 }
 
 bool Video::ensureSharpStage(const SDL_Rect& rect) {
@@ -133,21 +178,18 @@ bool Video::ensureSharpStage(const SDL_Rect& rect) {
     return true;
 }
 
-void Video::redraw() {
-    const SDL_Rect rect = target();
-    // On the processor the sharp stage costs more than it gives; pixels go straight.
-    const bool sharp = !settings_.integerScale && !software_ && ensureSharpStage(rect) &&
+void Video::redrawOnCard() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const SDL_Rect rect = pictureRect(w, h, settings_.integerScale);
+    const bool sharp = !settings_.integerScale && ensureSharpStage(rect) &&
                        SDL_SetRenderTarget(renderer_, sharp_) == 0;
     if (sharp) {
         SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (rect.x != 0 || rect.y != 0 || rect.w != w || rect.h != h) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, sharp ? sharp_ : page_, nullptr, &rect);
     SDL_RenderPresent(renderer_);
 }

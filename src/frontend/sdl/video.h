@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "frontend/common/picture.h"
+#include "services/screen.h"
 
 namespace seaward {
 
@@ -13,6 +16,8 @@ struct VideoSettings {
 };
 
 // The window: the picture scaled to the 4:3 shape of the original display, centred on black.
+// With a graphics card the card scales; without one the picture is stretched row by row
+// straight into the window, which costs the processor least.
 class Video {
   public:
     explicit Video(const VideoSettings& settings);  // throws std::runtime_error
@@ -25,26 +30,30 @@ class Video {
     void redraw();
     void toggleFullscreen();
     void setTitle(const char* title) { SDL_SetWindowTitle(window_, title); }
-    Uint32 windowId() const { return SDL_GetWindowID(window_); }
 
   private:
-    SDL_Rect target() const;
+    void redrawOnCard();
+    bool redrawOnProcessor();
     bool ensureSharpStage(const SDL_Rect& target);
 
     VideoSettings settings_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // none when drawing on the processor
     SDL_Texture* page_ = nullptr;
     // The page blown up by whole pixels before the smooth last step, so pixels stay sharp and
     // even at any window size.
     SDL_Texture* sharp_ = nullptr;
     int sharpW_ = 0, sharpH_ = 0;
     bool sharpUnsupported_ = false;
-    bool software_ = false;
+    // The picture as the window's pixels.
+    std::vector<Uint32> xrgb_ = std::vector<Uint32>(kScreenWidth * kScreenHeight);
 };
 
 // Where a 4:3 picture goes in a window of w x h pixels: as large as fits, centred; with
 // integerScale a whole multiple of 320x240.
 SDL_Rect pictureRect(int w, int h, bool integerScale);
+
+// Nearest-pixel stretch of sw x sh pixels to dw x dh (dstPitch pixels a row).
+void stretchNearest(const Uint32* src, int sw, int sh, Uint32* dst, int dstPitch, int dw, int dh);
 
 }  // namespace seaward

@@ -11,6 +11,7 @@ namespace seaward::sea {
 namespace {
 
 constexpr std::size_t kHorizon = 12;
+constexpr int kEscapeSteps = 40;
 const std::vector<std::string> kKeys = {"", "8", "2", "S", "4", "6"};
 
 }  // namespace
@@ -91,31 +92,37 @@ void Helm::replan(Machine& machine, const SeaGoal& goal) {
 
 std::string Helm::safest(Machine& machine) {
     const GameState& s = g_.s;
-    std::vector<std::vector<std::string>> tries;
     std::vector<std::string> planned(plan_.begin() + static_cast<std::ptrdiff_t>(planPos_),
                                      plan_.end());
-    if (!planned.empty()) tries.push_back(planned);
-    for (const auto& k : kKeys)
-        if (planned.empty() || k != planned.front()) tries.push_back({k});
-    std::size_t bestReads = 0;
-    std::string key = tries.front().front();
-    for (const auto& keys : tries) {
-        const RehearsalOutcome out = rehearse(machine, g_, resumeSea, keys, kHorizon);
-        if (!out.lost) {
-            key = keys.front();
-            break;
+    auto survives = [&](const std::vector<std::string>& keys, std::size_t horizon) {
+        return !rehearse(machine, g_, resumeSea, keys, horizon).lost;
+    };
+    auto follow = [&](std::vector<std::string> keys) {
+        plan_ = std::move(keys);
+        planPos_ = 1;
+        int exit = 0;
+        expected_ = stepPose(poseOf(s), plan_.front(), &exit);
+        return plan_.front();
+    };
+    if (!planned.empty() && survives(planned, kHorizon)) return follow(planned);
+    // The plan meets trouble: a few rows up or down first, typically to a height from which
+    // the way on into the next section is open, or out of a shot's lane.
+    for (int rows = 1; rows <= kEscapeSteps; ++rows) {
+        for (const char* way : {"8", "2"}) {
+            std::vector<std::string> keys(static_cast<std::size_t>(rows), way);
+            if (s.shipSpeed == 0) keys.push_back("S");
+            if (survives(keys, keys.size() + kHorizon)) return follow(keys);
         }
-        if (out.reads > bestReads) bestReads = out.reads, key = keys.front();
     }
-    if (!planned.empty() && key == planned.front()) {
-        ++planPos_;
-    } else {
-        plan_.clear();
-        planPos_ = 0;
+    // Otherwise the key that keeps the ship longest.
+    std::size_t bestReads = 0;
+    std::string key;
+    for (const auto& k : kKeys) {
+        const RehearsalOutcome out = rehearse(machine, g_, resumeSea, {k}, kHorizon);
+        if (!out.lost) return follow({k});
+        if (out.reads >= bestReads) bestReads = out.reads, key = k;
     }
-    int exit = 0;
-    expected_ = stepPose(poseOf(s), key, &exit);
-    return key;
+    return follow({key});
 }
 
 }  // namespace seaward::sea

@@ -9,6 +9,7 @@
 
 #include "frontend/headless/headless_host.h"
 #include "frontend/headless/key_script.h"
+#include "frontend/headless/sea_planner.h"
 #include "sea_helm.h"
 #include "support/fixture_assets.h"
 
@@ -58,7 +59,9 @@ struct Voyage {
     GameState end;
     std::vector<int> sections;  // in the order the ship reached them
     std::uint64_t reads = 0;
-    std::string script;  // what the helm typed, when it steered
+    std::string script;       // what the helm typed, when it steered
+    int losses = 0;           // ships found hit
+    int lossesOnScenery = 0;  // of which the ship's probes met what is drawn, not a shot
 };
 
 Voyage sail(const Harbour& harbour, std::vector<ScriptEvent> script,
@@ -73,9 +76,18 @@ Voyage sail(const Harbour& harbour, std::vector<ScriptEvent> script,
     std::optional<Helm> helm;
     if (helmAim) helm.emplace(g, *helmAim);
     Voyage v;
+    bool lostBefore = false;
     host.onKeyRead = [&](Machine& machine, std::uint64_t n) {
         if (g.s.inCave == 0 && (v.sections.empty() || v.sections.back() != g.s.section))
             v.sections.push_back(g.s.section);
+        // The reading of the pass that found the hit sees the ship where the probes did.
+        if (g.s.shipLost == 1 && !lostBefore) {
+            ++v.losses;
+            const SeaChart chart(g, machine.screen().page());
+            const ShipPose pose = poseOf(g.s);
+            if (chart.touches(pose.x, pose.y)) ++v.lossesOnScenery;
+        }
+        lostBefore = g.s.shipLost == 1;
         if (helm) helm->beforeKeyRead(machine, n);
     };
     v.result = runGame(g);
@@ -98,11 +110,14 @@ struct Passage {
     int shipsLeft;
     int killCount;
     std::uint64_t reads;
+    int lossesOnScenery;  // the fixture's sea has no bottom to run into: shots take some
 };
 
 const Passage kPassages[] = {
-    {"fixture_round_trip.keys", false, Helm::Aim::RoundTrip, 0, -1, 5, 1115},
-    {"fixture_wrecks.keys", false, Helm::Aim::Wrecks, 500, 0, 6, 438},
+    {"fixture_round_trip.keys", false, Helm::Aim::RoundTrip, 0, -1, 6, 1149, 0},
+    {"fixture_wrecks.keys", false, Helm::Aim::Wrecks, 500, 0, 6, 472, 2},
+    {"round_trip.keys", true, Helm::Aim::RoundTrip, 0, -1, 6, 1149, 0},
+    {"wrecks.keys", true, Helm::Aim::Wrecks, 500, 0, 5, 267, 5},
 };
 
 TEST(SeaVoyage, StoredScriptsPlayToTheHandOver) {
@@ -122,7 +137,11 @@ TEST(SeaVoyage, StoredScriptsPlayToTheHandOver) {
         if (p.aim == Helm::Aim::RoundTrip) {
             EXPECT_EQ(v.sections, (std::vector<int>{13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}))
                 << p.script;
+            EXPECT_EQ(v.losses, 0) << p.script;
+        } else {
+            EXPECT_EQ(v.losses, 5) << p.script;
         }
+        EXPECT_EQ(v.lossesOnScenery, p.lossesOnScenery) << p.script;
         EXPECT_EQ(fileBytes(harbour.dir().file("DATA.TXT")),
                   "VOYAGER\r\n" + resultLine(p.score) + std::string(1, '\x1a'))
             << p.script;
@@ -156,11 +175,11 @@ TEST(SeaVoyage, DISABLED_WriteScripts) {
             << ", on the " << (job.packed ? "packed" : "fixture") << " assets.\n"
             << "# Written by SeaVoyage.WriteScripts; one line per key: reading, key.\n"
             << v.script;
-        std::printf("    {\"%s\", %s, Helm::Aim::%s, %g, %d, %d, %llu},  // %s\n", job.script,
+        std::printf("    {\"%s\", %s, Helm::Aim::%s, %g, %d, %d, %llu, %d},  // %s\n", job.script,
                     job.packed ? "true" : "false",
                     job.aim == Helm::Aim::RoundTrip ? "RoundTrip" : "Wrecks", v.end.score,
                     v.end.shipsLeft, v.end.killCount, static_cast<unsigned long long>(v.reads),
-                    v.result.message.c_str());
+                    v.lossesOnScenery, v.result.message.c_str());
     }
 }
 

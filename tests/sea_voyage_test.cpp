@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "frontend/headless/headless_host.h"
+#include "frontend/headless/headless_run.h"
 #include "frontend/headless/key_script.h"
 #include "frontend/headless/sea_planner.h"
 #include "sea_helm.h"
@@ -121,6 +122,9 @@ const Passage kPassages[] = {
 };
 
 TEST(SeaVoyage, StoredScriptsPlayToTheHandOver) {
+    SCOPED_TRACE(
+        "scripts written for other assets or other rules go astray; when the change was meant, "
+        "write them anew with SeaVoyage.DISABLED_WriteScripts");
     for (const Passage& p : kPassages) {
         if (p.packed && !packedAssetsBuilt()) {
             ADD_FAILURE() << p.script << ": no packed assets in " << kPacked;
@@ -147,6 +151,26 @@ TEST(SeaVoyage, StoredScriptsPlayToTheHandOver) {
             << p.script;
         EXPECT_EQ(fileBytes(harbour.dir().file("CHK.GME")), std::string(" 1 \r\n\x1a")) << p.script;
     }
+}
+
+TEST(SeaVoyage, TheRoundTripRunsHeadlessToTheHandOver) {
+    ASSERT_TRUE(packedAssetsBuilt()) << kPacked;
+    const Harbour harbour(true);
+    Options options;
+    options.headless = true;
+    options.dataDir = harbour.dir().path();
+    options.mainProgram = harbour.dir().mainProgram();
+    options.keys = kScripts / "round_trip.keys";
+    options.state = harbour.dir().file("state.json");
+    const HeadlessRun run = runHeadless(options);
+    EXPECT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
+    const std::string json = fileBytes(*options.state);
+    EXPECT_NE(json.find("\"outcome\":\"handed-over\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"shipsLeft\":-1"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"section\":13"), std::string::npos) << json;
+    EXPECT_EQ(fileBytes(harbour.dir().file("DATA.TXT")),
+              "VOYAGER\r\n" + resultLine(0) + std::string(1, '\x1a'));
+    EXPECT_EQ(fileBytes(harbour.dir().file("CHK.GME")), std::string(" 1 \r\n\x1a"));
 }
 
 // Writes the scripts anew after the assets have changed:

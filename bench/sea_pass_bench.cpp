@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "finale/finale.h"
@@ -17,7 +18,7 @@
 namespace seaward {
 namespace {
 
-constexpr std::uint64_t kPassesPerRun = 2000;
+constexpr std::uint64_t kPassesPerRun = 4000;
 
 const std::filesystem::path& assetDir() {
     static const std::filesystem::path dir = std::filesystem::path(SEAWARD_BINARY_DIR) / "data";
@@ -96,6 +97,16 @@ void seaPasses(benchmark::State& state, const char* keyScript) {
     state.counters["passes"] =
         benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
+
+// Once round the sea and home, steered clear of everything: no ship is lost.
+void BM_SeaPassRoundTrip(benchmark::State& state) {
+    std::ifstream in(std::filesystem::path(SEAWARD_SOURCE_DIR) /
+                     "tests/sea_scripts/round_trip.keys");
+    std::ostringstream script;
+    script << in.rdbuf();
+    seaPasses(state, script.str().c_str());
+}
+BENCHMARK(BM_SeaPassRoundTrip)->Unit(benchmark::kMillisecond);
 
 // The ship stopped at the start in section 13: bombs, eruptions and the flyer come and go.
 void BM_SeaPassStoppedInSection13(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "frontend/headless/cave_planner.h"
 #include "frontend/headless/rehearsal.h"
@@ -20,6 +22,12 @@ int ringDistance(int from, int to, int step) {
 
 bool afloat(const GameState& s, int slot) {
     return s.enemyDown[static_cast<std::size_t>(slot)] != 1;
+}
+
+// SEAWARD_AUTOPILOT_TRACE=1 prints every decision on stderr.
+bool trace() {
+    static const bool on = std::getenv("SEAWARD_AUTOPILOT_TRACE") != nullptr;
+    return on;
 }
 
 }  // namespace
@@ -41,6 +49,13 @@ void Autopilot::beforeKeyRead(Machine& machine, std::uint64_t) {
     } else {
         key = chooseSea(machine);
     }
+    if (trace())
+        std::fprintf(stderr,
+                     "read %llu section %d cave %d ship %.1f,%.1f left %d speed %.0f kills %d "
+                     "ships %d lost %d plan %zu/%zu key '%s'\n",
+                     static_cast<unsigned long long>(machine.keyReads()), s.section, s.inCave,
+                     s.shipX, s.shipY, s.facingLeft, s.shipSpeed, s.killCount, s.shipsLeft,
+                     s.shipLost, planPos_, plan_.size(), key.c_str());
     if (!key.empty()) machine.keyboard().type(key);
 }
 
@@ -53,58 +68,76 @@ void Autopilot::replanSea(Machine& machine) {
     planInCave_ = false;
     const SeaChart chart(g_, machine.screen().page());
     const ShipPose from = poseOf(s);
-    std::vector<SeaGoal> goals;
+    auto tryGoal = [&](const SeaGoal& goal) {
+        auto keys = planSea(g_, chart, from, goal);
+        if (keys) plan_ = std::move(*keys);
+        return keys.has_value();
+    };
+    // Leaves towards target; when the neighbour is the target, at a height from which the
+    // ship can go on there.
+    auto exitToward = [&](int target, bool right) {
+        const SeaGoal::Kind kind = right ? SeaGoal::Kind::ExitRight : SeaGoal::Kind::ExitLeft;
+        const int neighbour = right ? s.section % 13 + 1 : (s.section + 11) % 13 + 1;
+        if (neighbour == target) {
+            const SeaGoal::Kind there =
+                s.killCount == 39 ? SeaGoal::Kind::DiveSpot : SeaGoal::Kind::AnyRam;
+            const auto heights = exitHeights(g_, chart, from, right);
+            const auto y = entryHeight(machine, g_, neighbour, right, from.speed, there, heights);
+            if (y && tryGoal({kind, 0, *y})) return true;
+        }
+        return tryGoal({kind, 0, std::nullopt});
+    };
+    auto nearer = [&](int target) {
+        return ringDistance(s.section, target, 1) <= ringDistance(s.section, target, -1);
+    };
+
     if (s.killCount == 39) {
-        if (s.section == 13) {
-            goals.push_back({SeaGoal::Kind::DiveSpot, 0});
-        } else {
-            const bool right = ringDistance(s.section, 13, 1) <= ringDistance(s.section, 13, -1);
-            goals.push_back({right ? SeaGoal::Kind::ExitRight : SeaGoal::Kind::ExitLeft, 0});
-        }
-    } else {
-        // Nearest enemy ship of this section first.
-        std::vector<int> slots;
-        for (int k = 1; k <= 3; ++k)
-            if (afloat(s, s.section * 10 + k)) slots.push_back(s.section * 10 + k);
-        std::sort(slots.begin(), slots.end(), [&](int a, int b) {
-            auto d = [&](int j) {
-                return std::abs(s.enemyX[static_cast<std::size_t>(j)] - s.shipX) +
-                       std::abs(s.enemyY[static_cast<std::size_t>(j)] - s.shipY);
-            };
-            return d(a) < d(b);
-        });
-        for (int j : slots) goals.push_back({SeaGoal::Kind::Ram, j});
-        // Then towards the nearest section that still has one afloat.
-        int best = 99;
-        bool right = true;
-        for (int t = 1; t <= 13; ++t) {
-            if (t == s.section) continue;
-            bool any = false;
-            for (int k = 1; k <= 3; ++k) any = any || afloat(s, t * 10 + k);
-            if (!any) continue;
-            const int dr = ringDistance(s.section, t, 1), dl = ringDistance(s.section, t, -1);
-            if (std::min(dr, dl) < best) {
-                best = std::min(dr, dl);
-                right = dr <= dl;
-            }
-        }
-        goals.push_back({right ? SeaGoal::Kind::ExitRight : SeaGoal::Kind::ExitLeft, 0});
+        if (s.section == 13 && tryGoal({SeaGoal::Kind::DiveSpot, 0, std::nullopt})) return;
+        const bool right = s.section == 13 || nearer(13);
+        if (exitToward(13, right) || exitToward(13, !right)) return;
+        return;
     }
-    goals.push_back({goals.back().kind == SeaGoal::Kind::ExitLeft ? SeaGoal::Kind::ExitRight
-                                                                  : SeaGoal::Kind::ExitLeft,
-                     0});
-    for (const SeaGoal& goal : goals) {
-        if (auto keys = planSea(g_, chart, from, goal)) {
-            plan_ = std::move(*keys);
-            return;
+    std::vector<int> slots;
+    for (int k = 1; k <= 3; ++k)
+        if (afloat(s, s.section * 10 + k)) slots.push_back(s.section * 10 + k);
+    std::sort(slots.begin(), slots.end(), [&](int a, int b) {
+        auto d = [&](int j) {
+            return std::abs(s.enemyX[static_cast<std::size_t>(j)] - s.shipX) +
+                   std::abs(s.enemyY[static_cast<std::size_t>(j)] - s.shipY);
+        };
+        return d(a) < d(b);
+    });
+    for (int j : slots)
+        if (tryGoal({SeaGoal::Kind::Ram, j, std::nullopt})) return;
+    // The ships here cannot be reached from this side: cross to the far side and come
+    // back in from there.
+    if (!slots.empty()) {
+        const bool farRight = !arrivedFromRight_;
+        if (exitToward(0, farRight) || exitToward(0, !farRight)) return;
+    }
+    // Nothing left here: on to the nearest section with a ship afloat.
+    int target = s.section;
+    int best = 99;
+    for (int t = 1; t <= 13; ++t) {
+        if (t == s.section) continue;
+        bool any = false;
+        for (int k = 1; k <= 3; ++k) any = any || afloat(s, t * 10 + k);
+        const int d = std::min(ringDistance(s.section, t, 1), ringDistance(s.section, t, -1));
+        if (any && d < best) {
+            best = d;
+            target = t;
         }
     }
+    const bool right = nearer(target);
+    if (exitToward(target, right)) return;
+    exitToward(target, !right);
 }
 
 std::string Autopilot::chooseSea(Machine& machine) {
     const GameState& s = g_.s;
     const ShipPose pose = poseOf(s);
     const bool offPlan = !expected_ || !(*expected_ == pose);
+    if (s.section != planSection_) arrivedFromRight_ = pose.x >= 280;
     if (planInCave_ || offPlan || planSection_ != s.section || planKills_ != s.killCount ||
         planPos_ >= plan_.size()) {
         replanSea(machine);
@@ -177,17 +210,31 @@ std::string Autopilot::chooseCave(Machine& machine) {
 std::string Autopilot::safest(Machine& machine, const std::vector<std::string>& planned,
                               const std::vector<std::string>& alternatives, bool inCave) {
     const ResumeFromRead resume = inCave ? ResumeFromRead(resumeCave) : ResumeFromRead(resumeSea);
+    // The plan first; then each key held for the whole horizon, and each pressed once.
     std::vector<std::vector<std::string>> tries;
     if (!planned.empty()) tries.push_back(planned);
-    for (const auto& k : alternatives) {
-        if (!planned.empty() && k == planned.front()) continue;
-        tries.push_back({k});
+    for (const auto& k : alternatives) tries.push_back(std::vector<std::string>(kHorizon, k));
+    for (const auto& k : alternatives) tries.push_back({k});
+    if (!inCave) {
+        for (const char* k : {"2", "8"}) {
+            std::vector<std::string> stopThen(kHorizon, k);
+            stopThen.front() = "S";
+            tries.push_back(stopThen);
+        }
     }
     std::size_t bestReads = 0;
-    std::string bestKey = tries.front().front();
-    for (const auto& keys : tries) {
+    std::string bestKey = tries.front().empty() ? std::string() : tries.front().front();
+    for (std::size_t t = 0; t < tries.size(); ++t) {
+        const auto& keys = tries[t];
         ++rehearsals_;
-        const RehearsalOutcome out = rehearse(machine, g_, resume, keys, kHorizon);
+        // Past its end a plan is replaced by a new one, so only the plan itself is tried.
+        const bool isPlan = t == 0 && !planned.empty();
+        const std::size_t horizon = isPlan ? std::min(kHorizon, planned.size()) : kHorizon;
+        const RehearsalOutcome out = rehearse(machine, g_, resume, keys, horizon);
+        if (trace())
+            std::fprintf(stderr, "  try '%s' (+%zu) lost %d reads %zu at section %d %.0f,%.0f\n",
+                         keys.front().c_str(), keys.size() - 1, out.lost, out.reads,
+                         out.state.section, out.state.shipX, out.state.shipY);
         if (!out.lost) return keys.front();
         if (out.reads > bestReads) {
             bestReads = out.reads;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/headless/sea_planner.h"
@@ -43,6 +45,7 @@ class Autopilot {
     std::size_t planPos_ = 0;
     std::optional<ShipPose> expected_;
     int planSection_ = -1;
+    bool arrivedFromRight_ = false;
     int planKills_ = -1;
     bool planInCave_ = false;
     int planCaveHit_ = -1;

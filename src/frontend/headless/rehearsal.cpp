@@ -48,7 +48,7 @@ void resumeCave(Game& g) {
 
 RehearsalOutcome rehearse(const Machine& machine, const Game& game, const ResumeFromRead& resume,
                           const std::vector<std::string>& keys, std::size_t horizon) {
-    RehearsalHost host(keys, machine.keyReads() + 1, horizon);
+    RehearsalHost host(keys, machine.keyReads(), horizon);
     MachineSettings settings = machine.settings();
     settings.writesDisabled = true;
     settings.maxKeyReads.reset();
@@ -69,6 +69,7 @@ RehearsalOutcome rehearse(const Machine& machine, const Game& game, const Resume
     out.reads = host.reads;
     out.lost = sim.s.shipsLeft < game.s.shipsLeft || sim.s.shipLost == 1;
     out.state = sim.s;
+    out.page = copy.screen().page();
     return out;
 }
 

@@ -15,6 +15,7 @@ struct RehearsalOutcome {
     bool ended = false;     // the run ended (game over or hand-over) within the horizon
     std::size_t reads = 0;  // readings reached before the horizon or the end
     GameState state;        // the copy's state when it stopped
+    Page page{};            // and its screen
 };
 
 // Continues the copied game from inside the keyboard reading the real game is in now.

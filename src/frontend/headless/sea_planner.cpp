@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "sections/sections.h"
+
 namespace seaward {
 namespace {
 
@@ -28,12 +30,13 @@ void xorSprite(std::vector<std::uint8_t>& pixels, int x, int y, const Sprite& s)
         }
 }
 
-void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& s) {
+void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& s,
+                std::uint8_t bit) {
     for (int j = 0; j < s.height; ++j)
         for (int i = 0; i < s.width; ++i) {
             const int px = x + i, py = y + j;
             if (px < 0 || px >= kW || py < 0 || py >= kH || s.at(i, j) == 0) continue;
-            blocked[static_cast<std::size_t>(py * kW + px)] = 1;
+            blocked[static_cast<std::size_t>(py * kW + px)] |= bit;
         }
 }
 
@@ -77,7 +80,7 @@ std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, i
     return p;
 }
 
-SeaChart::SeaChart(const Game& g, const Page& page) {
+SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     const GameState& s = g.s;
     std::vector<std::uint8_t> pixels(kW * kH);
     for (int y = 0; y < kH; ++y)
@@ -100,22 +103,50 @@ SeaChart::SeaChart(const Game& g, const Page& page) {
                                              : g.spr.sprFlyerB;
         xorSprite(pixels, r(s.flyerX), r(s.flyerY), f);
     }
-    blocked_.resize(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) blocked_[i] = pixels[i] != 0;
-    // An enemy ship shows one of three looks; keep clear of all of them.
+    // The enemy ships as drawn now are taken out too, then marked with all three of their
+    // looks, since the look changes every pass.
+    std::vector<std::uint8_t> enemies(pixels.size(), 0);
     for (int k = 1; k <= 3; ++k) {
         const int j = s.section * 10 + k;
         if (s.enemyDown[static_cast<std::size_t>(j)] == 1) continue;
         const int ex = r(s.enemyX[static_cast<std::size_t>(j)]);
         const int ey = r(s.enemyY[static_cast<std::size_t>(j)]);
-        markSprite(blocked_, ex, ey, g.spr.sprEnemyA);
-        markSprite(blocked_, ex, ey, g.spr.sprEnemyB);
-        markSprite(blocked_, ex, ey, g.spr.sprEnemyC);
+        const int frame = s.enemyFrame;
+        const Sprite& shown = frame == 0 || frame == 4 ? g.spr.sprEnemyB
+                              : frame == 2             ? g.spr.sprEnemyC
+                                                       : g.spr.sprEnemyA;
+        xorSprite(pixels, ex, ey, shown);
+        const auto bit = static_cast<std::uint8_t>(1 << k);
+        markSprite(enemies, ex, ey, g.spr.sprEnemyA, bit);
+        markSprite(enemies, ex, ey, g.spr.sprEnemyB, bit);
+        markSprite(enemies, ex, ey, g.spr.sprEnemyC, bit);
     }
+    blocked_.resize(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        blocked_[i] = static_cast<std::uint8_t>((pixels[i] != 0 ? 1 : 0) | enemies[i]);
     for (int i = 1; i <= 7; ++i) {
         dx_[static_cast<std::size_t>(i)] = r(s.shipProbeDX[static_cast<std::size_t>(i)]);
         dy_[static_cast<std::size_t>(i)] = r(s.shipProbeDY[static_cast<std::size_t>(i)]);
     }
+}
+
+bool SeaChart::ramsOnly(int x, int y, int slot) const {
+    if (!onScreen(x, y)) return false;
+    std::uint8_t met = 0;
+    for (std::size_t i = 1; i <= 7; ++i) {
+        const int px = x + dx_[i], py = y + dy_[i];
+        if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
+        met |= blocked_[static_cast<std::size_t>(py * kW + px)];
+    }
+    const int k = slot % 10;
+    if ((met & 1) || !(met & (1 << k))) return false;
+    for (int other = 1; other <= 3; ++other) {
+        if (!(met & (1 << other))) continue;
+        const auto j = static_cast<std::size_t>(s_.section * 10 + other);
+        const float ex = s_.enemyX[j], ey = s_.enemyY[j];
+        if (!(x < ex && ex < x + 30 && y < ey && ey < y + 18)) return false;
+    }
+    return true;
 }
 
 bool SeaChart::onScreen(int x, int y) {
@@ -132,8 +163,8 @@ bool SeaChart::open(int x, int y) const {
     return true;
 }
 
-std::optional<std::vector<std::string>> planSea(const Game& g, const SeaChart& chart,
-                                                const ShipPose& from, const SeaGoal& goal) {
+std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
+                                       const std::vector<ShipPose>& starts, const SeaGoal& goal) {
     const GameState& s = g.s;
     auto index = [](const ShipPose& p) {
         return ((static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)) * 2 +
@@ -141,37 +172,54 @@ std::optional<std::vector<std::string>> planSea(const Game& g, const SeaChart& c
                    3 +
                static_cast<std::size_t>(speedIndex(p.speed));
     };
-    auto isRam = [&](const ShipPose& p) {
-        if (goal.kind != SeaGoal::Kind::Ram) return false;
-        const float ex = s.enemyX[static_cast<std::size_t>(goal.enemySlot)];
-        const float ey = s.enemyY[static_cast<std::size_t>(goal.enemySlot)];
-        return p.x < ex && ex < p.x + 30 && p.y < ey && ey < p.y + 18 && chart.touches(p.x, p.y);
-    };
+    auto rams = [&](const ShipPose& p, int slot) { return chart.ramsOnly(p.x, p.y, slot); };
     auto isGoal = [&](const ShipPose& p) {
-        if (goal.kind == SeaGoal::Kind::DiveSpot) return p.x > 138 && p.x < 142;
-        return isRam(p);
+        switch (goal.kind) {
+            case SeaGoal::Kind::DiveSpot:
+                return p.x > 138 && p.x < 142;
+            case SeaGoal::Kind::Ram:
+                return rams(p, goal.enemySlot);
+            case SeaGoal::Kind::AnyRam:
+                for (int k = 1; k <= 3; ++k) {
+                    const int j = s.section * 10 + k;
+                    if (s.enemyDown[static_cast<std::size_t>(j)] != 1 && rams(p, j)) return true;
+                }
+                return false;
+            default:
+                return false;
+        }
     };
 
     const std::size_t states = static_cast<std::size_t>(kW) * kH * 2 * 3;
-    std::vector<std::int32_t> parent(states, -1);
+    constexpr std::int32_t kUnseen = -1;
+    std::vector<std::int32_t> parent(states, kUnseen);
     std::vector<std::uint8_t> viaKey(states, 0);
+    std::vector<std::uint16_t> source(states, 0);
     std::deque<ShipPose> queue;
-    if (from.y < 0 || from.y >= kH || from.x < 0 || from.x >= kW) return std::nullopt;
-    const std::size_t start = index(from);
-    parent[start] = static_cast<std::int32_t>(start);
-    queue.push_back(from);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const ShipPose& p = starts[i];
+        if (p.y < 0 || p.y >= kH || p.x < 0 || p.x >= kW) continue;
+        if (isGoal(p)) return SeaRoute{i, {}};
+        const std::size_t at = index(p);
+        if (parent[at] != kUnseen) continue;
+        parent[at] = static_cast<std::int32_t>(at);
+        source[at] = static_cast<std::uint16_t>(i);
+        queue.push_back(p);
+    }
 
     auto unwind = [&](std::size_t at, std::optional<std::uint8_t> lastKey) {
+        SeaRoute route;
+        route.start = source[at];
         std::vector<std::string> keys;
         if (lastKey) keys.push_back(kKeys[*lastKey]);
-        while (at != start) {
+        while (parent[at] != static_cast<std::int32_t>(at)) {
             keys.push_back(kKeys[viaKey[at]]);
             at = static_cast<std::size_t>(parent[at]);
         }
-        return std::vector<std::string>(keys.rbegin(), keys.rend());
+        route.keys.assign(keys.rbegin(), keys.rend());
+        return route;
     };
 
-    if (isGoal(from)) return std::vector<std::string>{};
     while (!queue.empty()) {
         const ShipPose p = queue.front();
         queue.pop_front();
@@ -180,26 +228,103 @@ std::optional<std::vector<std::string>> planSea(const Game& g, const SeaChart& c
             int exit = 0;
             const auto next = stepPose(p, kKeys[k], &exit);
             if (!next) {
-                if ((exit < 0 && goal.kind == SeaGoal::Kind::ExitLeft) ||
-                    (exit > 0 && goal.kind == SeaGoal::Kind::ExitRight))
-                    return unwind(at, k);
+                const bool wanted = (exit < 0 && goal.kind == SeaGoal::Kind::ExitLeft) ||
+                                    (exit > 0 && goal.kind == SeaGoal::Kind::ExitRight);
+                if (wanted && (!goal.exitHeight || *goal.exitHeight == p.y)) return unwind(at, k);
                 continue;
             }
             if (!SeaChart::onScreen(next->x, next->y)) continue;
             const std::size_t to = index(*next);
-            if (parent[to] != -1) continue;
+            if (parent[to] != kUnseen) continue;
             if (isGoal(*next)) {
                 parent[to] = static_cast<std::int32_t>(at);
                 viaKey[to] = k;
+                source[to] = source[at];
                 return unwind(to, std::nullopt);
             }
             if (!chart.open(next->x, next->y)) continue;
             parent[to] = static_cast<std::int32_t>(at);
             viaKey[to] = k;
+            source[to] = source[at];
             queue.push_back(*next);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> planSea(const Game& g, const SeaChart& chart,
+                                                const ShipPose& from, const SeaGoal& goal) {
+    auto route = planSeaFromAny(g, chart, {from}, goal);
+    if (!route) return std::nullopt;
+    return std::move(route->keys);
+}
+
+std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPose& from,
+                             bool right) {
+    (void)g;
+    auto index = [](const ShipPose& p) {
+        return ((static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)) * 2 +
+                (p.facingLeft ? 1 : 0)) *
+                   3 +
+               static_cast<std::size_t>(speedIndex(p.speed));
+    };
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(kW) * kH * 2 * 3, 0);
+    std::vector<bool> heights(kH, false);
+    std::deque<ShipPose> queue{from};
+    if (from.y < 0 || from.y >= kH || from.x < 0 || from.x >= kW) return {};
+    seen[index(from)] = 1;
+    while (!queue.empty()) {
+        const ShipPose p = queue.front();
+        queue.pop_front();
+        for (const auto& key : kKeys) {
+            int exit = 0;
+            const auto next = stepPose(p, key, &exit);
+            if (!next) {
+                if ((exit > 0) == right) heights[static_cast<std::size_t>(p.y)] = true;
+                continue;
+            }
+            if (!chart.open(next->x, next->y)) continue;
+            const std::size_t to = index(*next);
+            if (seen[to]) continue;
+            seen[to] = 1;
+            queue.push_back(*next);
+        }
+    }
+    std::vector<int> out;
+    for (int y = 0; y < kH; ++y)
+        if (heights[static_cast<std::size_t>(y)]) out.push_back(y);
+    return out;
+}
+
+std::optional<int> entryHeight(const Machine& machine, const Game& g, int section, bool fromLeft,
+                               int speed, SeaGoal::Kind goal, const std::vector<int>& allowed) {
+    MachineSettings settings = machine.settings();
+    settings.writesDisabled = true;
+    settings.maxKeyReads.reset();
+    Machine copy(machine, settings, nullptr);
+    Game sim(copy);
+    sim.s = g.s;
+    sim.spr = g.spr;
+    sim.s.section = section;
+    sim.s.shipX = fromLeft ? 5.0f : 280.0f;
+    sim.s.facingLeft = fromLeft ? 0 : 1;
+    sim.s.headingRight = fromLeft ? 1 : 0;
+    try {
+        buildSectionScreen(sim);
+    } catch (const RunEnded&) {
+        return std::nullopt;
+    }
+    const SeaChart chart(sim, copy.screen().page());
+    std::vector<ShipPose> starts;
+    for (int y : allowed) {
+        // The first pass in the new section tests the ship where it arrived.
+        if (!chart.open(fromLeft ? 5 : 280, y)) continue;
+        starts.push_back({fromLeft ? 5 : 280, y, !fromLeft, speed});
+    }
+    if (starts.empty()) return std::nullopt;
+    const auto route = planSeaFromAny(sim, chart, starts, SeaGoal{goal, 0, std::nullopt});
+    if (!route) return std::nullopt;
+    return starts[route->start].y;
 }
 
 }  // namespace seaward

@@ -24,8 +24,9 @@ ShipPose poseOf(const GameState& s);
 std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, int* exit);
 
 struct SeaGoal {
-    enum class Kind { Ram, ExitLeft, ExitRight, DiveSpot } kind = Kind::ExitRight;
-    int enemySlot = 0;  // Kind::Ram
+    enum class Kind { Ram, AnyRam, ExitLeft, ExitRight, DiveSpot } kind = Kind::ExitRight;
+    int enemySlot = 0;              // Kind::Ram
+    std::optional<int> exitHeight;  // exits: leave at this height only
 };
 
 // The sea as the ship's probes meet it, with the moving objects taken out.
@@ -34,12 +35,15 @@ class SeaChart {
     SeaChart(const Game& g, const Page& page);
     // No probe point of a ship at (x, y) meets anything.
     bool open(int x, int y) const;
-    // Some probe point of a ship at (x, y) meets something.
-    bool touches(int x, int y) const { return !open(x, y) && onScreen(x, y); }
+    // A ship at (x, y) rams slot and nothing else: its probes meet only enemy ships whose
+    // corners all lie in its ram box, among them slot.
+    bool ramsOnly(int x, int y, int slot) const;
     static bool onScreen(int x, int y);
 
   private:
-    std::vector<std::uint8_t> blocked_;  // 320 x 200, 1 where the sea is not open water
+    const GameState& s_;
+    // 320 x 200: bit 0 scenery or anything else drawn, bit k enemy ship k of the section.
+    std::vector<std::uint8_t> blocked_;
     std::array<int, 8> dx_{}, dy_{};
 };
 
@@ -47,5 +51,23 @@ class SeaChart {
 // anything on the chart; empty when there is no such way.
 std::optional<std::vector<std::string>> planSea(const Game& g, const SeaChart& chart,
                                                 const ShipPose& from, const SeaGoal& goal);
+
+// The same search from several poses at once; gives which start the keys begin from.
+struct SeaRoute {
+    std::size_t start = 0;
+    std::vector<std::string> keys;
+};
+std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
+                                       const std::vector<ShipPose>& starts, const SeaGoal& goal);
+
+// A height at which a ship sailing into section from one side (fromLeft: it arrives at the
+// left edge) can go on to the goal there; found on a copy of the game with that section built.
+// Only the heights in allowed are tried.
+std::optional<int> entryHeight(const Machine& machine, const Game& g, int section, bool fromLeft,
+                               int speed, SeaGoal::Kind goal, const std::vector<int>& allowed);
+
+// Every height at which the ship can leave the section on that side from its pose.
+std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPose& from,
+                             bool right);
 
 }  // namespace seaward

@@ -24,8 +24,11 @@ ShipPose poseOf(const GameState& s);
 std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, int* exit);
 
 struct SeaGoal {
-    enum class Kind { Ram, AnyRam, ExitLeft, ExitRight, DiveSpot } kind = Kind::ExitRight;
-    int enemySlot = 0;              // Kind::Ram
+    enum class Kind { Ram, AnyRam, ExitLeft, ExitRight, DiveSpot };
+    SeaGoal(Kind k = Kind::ExitRight, int slot = 0, std::optional<int> height = std::nullopt)
+        : kind(k), enemySlot(slot), exitHeight(height) {}
+    Kind kind;
+    int enemySlot;                  // Kind::Ram
     std::optional<int> exitHeight;  // exits: leave at this height only
 };
 

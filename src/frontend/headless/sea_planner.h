@@ -38,6 +38,8 @@ class SeaChart {
     SeaChart(const Game& g, const Page& page);
     // No probe point of a ship at (x, y) meets anything.
     bool open(int x, int y) const;
+    // Some probe point of a ship at (x, y) meets something.
+    bool touches(int x, int y) const { return onScreen(x, y) && !open(x, y); }
     // A ship at (x, y) rams slot and nothing else: its probes meet only enemy ships whose
     // corners all lie in its ram box, among them slot.
     bool ramsOnly(int x, int y, int slot) const;

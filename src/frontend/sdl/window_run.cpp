@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "frontend/common/hand_over.h"
 #include "frontend/common/picture.h"
@@ -72,6 +74,14 @@ int runWindowed(const Options& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "seaward: no display to open a window on (" << SDL_GetError()
                   << "); --headless runs without one\n";
+        return 1;
+    }
+    // Without a display SDL falls back to drawing nowhere; nobody would see the game.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        std::cerr << "seaward: no display to open a window on; --headless runs without one\n";
         return 1;
     }
     RunResult result;

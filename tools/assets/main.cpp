@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: seaward-assets pack --src DIR --out DIR\n"
     "       seaward-assets check --data-dir DIR\n"
-    "       seaward-assets atlas --data-dir DIR --out DIR\n";
+    "       seaward-assets atlas --data-dir DIR --out DIR\n"
+    "With SEAWARD_ASSETS_REACH=DIR, check also draws each section unfilled and where the\n"
+    "ship can go into DIR.\n";
 
 // Options of the form --name VALUE; an unknown or valueless option is an error.
 bool parseOptions(int argc, char** argv, const std::vector<std::string>& names,

@@ -7,11 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "finale/finale.h"
 #include "frontend/headless/headless_host.h"
 #include "frontend/headless/key_script.h"
 #include "game/game.h"
-#include "play/play.h"
 #include "sections/sections.h"
 #include "startup/start_up.h"
 
@@ -67,7 +65,6 @@ void seaPasses(benchmark::State& state, const char* keyScript) {
         settings.maxKeyReads = kPassesPerRun;
         Machine m(settings, &host);
         Game g(m);
-        Next next = Next::FrameLoop;
         try {
             startUp(g);
             buildSectionScreen(g);
@@ -77,19 +74,7 @@ void seaPasses(benchmark::State& state, const char* keyScript) {
         }
         state.ResumeTiming();
         try {
-            for (;;) {
-                switch (next) {
-                    case Next::BuildSection:
-                        next = buildSectionScreen(g);
-                        break;
-                    case Next::FrameLoop:
-                        next = frameLoop(g);
-                        break;
-                    case Next::LoseShip:
-                        next = loseShip(g);
-                        break;
-                }
-            }
+            runActivities(g, Next::FrameLoop);
         } catch (const RunEnded&) {
         }
         passes += m.keyReads();

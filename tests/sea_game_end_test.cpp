@@ -22,14 +22,6 @@ void writeMainProgram(const SeaRig& rig) {
                                  std::filesystem::perm_options::add);
 }
 
-const std::string kCheckFile = std::string(" 1 \r\n") + '\x1a';
-
-std::string resultLine(const std::string& score, const std::string& level,
-                       const std::string& section) {
-    auto zone = [](std::string item) { return item + std::string(14 - item.size(), ' '); };
-    return zone(score) + zone(level) + section + "\r\n";
-}
-
 TEST(SeaGameEnd, CarriesTheFirstItemOverAndWritesTheResult) {
     struct Case {
         const char* name;
@@ -38,7 +30,7 @@ TEST(SeaGameEnd, CarriesTheFirstItemOverAndWritesTheResult) {
         int level, caveSection;
         std::string newData;
     };
-    const std::string eof(1, '\x1a');
+    const std::string& eof = kEndOfFile;
     const Case cases[] = {
         {"blanks around digits", "   4711   \r\nold result\r\n" + eof, 700, 1, 3,
          "4711\r\n" + resultLine(" 700 ", " 1 ", " 3 ") + eof},
@@ -76,7 +68,7 @@ TEST(SeaGameEnd, FailuresEndTheRunWithTheServicesMessage) {
     const Case cases[] = {
         {"no DATA.TXT", std::nullopt, true, "File not found", false},
         {"an empty DATA.TXT", "", true, "Input past end", false},
-        {"only the end-of-file byte", std::string(1, '\x1a'), true, "Input past end", false},
+        {"only the end-of-file byte", kEndOfFile, true, "Input past end", false},
         {"no main program", "42\r\n", false, "File not found", true},
     };
     for (const Case& c : cases) {
@@ -90,7 +82,7 @@ TEST(SeaGameEnd, FailuresEndTheRunWithTheServicesMessage) {
         if (c.filesWritten) {
             EXPECT_EQ(rig.readFile("CHK.GME"), kCheckFile) << c.name;
             EXPECT_EQ(rig.readFile("DATA.TXT"),
-                      "42\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + std::string(1, '\x1a'))
+                      "42\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + kEndOfFile)
                 << c.name;
         } else {
             EXPECT_EQ(rig.readFile("DATA.TXT"), c.oldData) << c.name;
@@ -107,7 +99,7 @@ TEST(SeaGameEnd, QuittingBeforeAnyScoreHandsOverNothingButTheFirstItem) {
     EXPECT_EQ(result.outcome, Outcome::HandedOver) << result.message;
     EXPECT_EQ(result.message, (rig.dir / "MORVANTE.EXE").string());
     EXPECT_EQ(rig.readFile("DATA.TXT"),
-              "Player One\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + std::string(1, '\x1a'));
+              "Player One\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + kEndOfFile);
     EXPECT_EQ(rig.readFile("CHK.GME"), kCheckFile);
     EXPECT_EQ(rig.g.s.shipsLeft, -1);
 }

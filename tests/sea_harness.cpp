@@ -178,6 +178,20 @@ std::optional<std::string> SeaRig::readFile(const std::string& name) const {
     return bytes.str();
 }
 
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "(missing)";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string resultLine(const std::string& score, const std::string& level,
+                       const std::string& section) {
+    auto zone = [](const std::string& item) { return item + std::string(14 - item.size(), ' '); };
+    return zone(score) + zone(level) + section + "\r\n";
+}
+
 std::string pageDifference(const Screen& a, const Screen& b) {
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)

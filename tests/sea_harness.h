@@ -55,6 +55,18 @@ class SeaRig {
     int screensBuilt = 0;
 };
 
+// The bytes of a file, or "(missing)".
+std::string fileBytes(const std::filesystem::path& file);
+
+// The result line of the hand-over's DATA.TXT from its three number items as written:
+// each padded to the next zone of 14 columns, the last one not.
+std::string resultLine(const std::string& score, const std::string& level,
+                       const std::string& section);
+
+inline const std::string kEndOfFile(1, '\x1a');
+// CHK.GME as the hand-over writes it, whatever the result.
+inline const std::string kCheckFile = " 1 \r\n" + kEndOfFile;
+
 // "" when the pages are the same, else where they first differ.
 std::string pageDifference(const Screen& a, const Screen& b);
 

@@ -1,23 +1,14 @@
 // Whole games on the fixture assets, from start-up, driven by key scripts.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "sea_harness.h"
 #include "services/text.h"
 #include "support/fixture_assets.h"
 
 namespace seaward::fixture {
 namespace {
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "(missing)";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string statusLine(const Screen& screen) {
     std::string line;
@@ -26,14 +17,10 @@ std::string statusLine(const Screen& screen) {
     return line;
 }
 
-std::string resultLine(const std::string& score, const std::string& level,
-                       const std::string& section) {
-    auto zone = [](std::string item) { return item + std::string(14 - item.size(), ' '); };
-    return zone(score) + zone(level) + section + "\r\n";
-}
-
-const std::string kEof(1, '\x1a');
-const std::string kCheckFile = " 1 \r\n" + kEof;
+using sea::fileBytes;
+using sea::kCheckFile;
+using sea::resultLine;
+const std::string& kEof = sea::kEndOfFile;
 
 // One game from start-up: the state and the status line at every keyboard reading.
 struct PlayedGame {

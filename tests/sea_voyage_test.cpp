@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "frontend/headless/headless_host.h"
 #include "frontend/headless/headless_run.h"
 #include "frontend/headless/key_script.h"
 #include "frontend/headless/sea_planner.h"
+#include "sea_harness.h"
 #include "sea_helm.h"
 #include "support/fixture_assets.h"
 
@@ -21,14 +21,6 @@ const std::filesystem::path kScripts =
     std::filesystem::path(SEAWARD_SOURCE_DIR) / "tests/sea_scripts";
 const std::filesystem::path kPacked = std::filesystem::path(SEAWARD_BINARY_DIR) / "data";
 const std::string kDataText = "\"VOYAGER\"\r\n\x1a";
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "(missing)";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 bool packedAssetsBuilt() {
     return std::filesystem::exists(kPacked / "IMAGES.MVT") &&
@@ -99,8 +91,7 @@ Voyage sail(const Harbour& harbour, std::vector<ScriptEvent> script,
 }
 
 std::string resultLine(float score) {
-    auto zone = [](std::string item) { return item + std::string(14 - item.size(), ' '); };
-    return zone(" " + std::to_string(static_cast<int>(score)) + " ") + zone(" 1 ") + "-1 \r\n";
+    return sea::resultLine(" " + std::to_string(static_cast<int>(score)) + " ", " 1 ", "-1 ");
 }
 
 struct Passage {
@@ -147,9 +138,9 @@ TEST(SeaVoyage, StoredScriptsPlayToTheHandOver) {
         }
         EXPECT_EQ(v.lossesOnScenery, p.lossesOnScenery) << p.script;
         EXPECT_EQ(fileBytes(harbour.dir().file("DATA.TXT")),
-                  "VOYAGER\r\n" + resultLine(p.score) + std::string(1, '\x1a'))
+                  "VOYAGER\r\n" + resultLine(p.score) + kEndOfFile)
             << p.script;
-        EXPECT_EQ(fileBytes(harbour.dir().file("CHK.GME")), std::string(" 1 \r\n\x1a")) << p.script;
+        EXPECT_EQ(fileBytes(harbour.dir().file("CHK.GME")), kCheckFile) << p.script;
     }
 }
 
@@ -169,8 +160,8 @@ TEST(SeaVoyage, TheRoundTripRunsHeadlessToTheHandOver) {
     EXPECT_NE(json.find("\"shipsLeft\":-1"), std::string::npos) << json;
     EXPECT_NE(json.find("\"section\":13"), std::string::npos) << json;
     EXPECT_EQ(fileBytes(harbour.dir().file("DATA.TXT")),
-              "VOYAGER\r\n" + resultLine(0) + std::string(1, '\x1a'));
-    EXPECT_EQ(fileBytes(harbour.dir().file("CHK.GME")), std::string(" 1 \r\n\x1a"));
+              "VOYAGER\r\n" + resultLine(0) + kEndOfFile);
+    EXPECT_EQ(fileBytes(harbour.dir().file("CHK.GME")), kCheckFile);
 }
 
 // Writes the scripts anew after the assets have changed:

@@ -64,15 +64,17 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" --data-d
 game_pid=$!
 
 window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name '^Seaward' 2>/dev/null | head -1 || true)"
-  [ -n "$window" ] && break
+for _ in $(seq 300); do
+  window="$(xdotool search --onlyvisible --name '^Seaward' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && break
+  window=""
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window appeared: $(cat "$work/window.log")"
-xdotool windowfocus --sync "$window"
 
 # Steer, stop and restart, fire; keys the game ignores (lower case, cursor keys) type nothing.
+# Keys typed while the first screen is built are lost, as they always were; most come later.
+sleep 1.5
 for keys in 6 6 2 2 s S 4 8 8 space 6 Left 2 S; do
   xdotool key --delay 0 "$keys"
   sleep 0.15

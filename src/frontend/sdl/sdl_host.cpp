@@ -138,10 +138,8 @@ void SdlHost::showIfChanged(const Machine& machine) {
         shownSync_ = sync;
         shownRows_ = rows;
         video_.show(renderPicture(page, background, sync, rows));
-        ++presents_;
     } else if (redrawWanted_) {
         video_.redraw();
-        ++presents_;
     }
     redrawWanted_ = false;
 }
@@ -186,9 +184,10 @@ void SdlHost::speakerSilenced(std::uint64_t atMicros) {
 
 void SdlHost::holdLastPicture(const Machine& machine, const char* title) {
     if (audio_) audio_->setPaused(true);
-    video_.setTitle(title);
+    // The picture first: whoever waits for the title sees the last picture with it.
     redrawWanted_ = true;
     showIfChanged(machine);
+    video_.setTitle(title);
     for (;;) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) return;

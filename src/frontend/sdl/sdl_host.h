@@ -40,10 +40,6 @@ class SdlHost : public Host {
     // After the run: shows the last picture until the window is closed or Escape is pressed.
     void holdLastPicture(const Machine& machine, const char* title);
 
-    // How the session went, for the closing line.
-    std::uint64_t presents() const { return presents_; }
-    double audioLatencyMillis() { return audio_ ? audio_->latencyMillis() : 0.0; }
-    bool soundOpen() const { return audio_ && audio_->open(); }
     bool closed() const { return closed_; }
 
   private:
@@ -70,7 +66,6 @@ class SdlHost : public Host {
     // What the window shows now, to present only what changed.
     Page shownPage_{};
     int shownBackground_ = -1, shownSync_ = -1, shownRows_ = -1;
-    std::uint64_t presents_ = 0;
 };
 
 }  // namespace seaward

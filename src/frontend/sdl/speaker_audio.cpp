@@ -76,12 +76,6 @@ double SpeakerAudio::delayMicros() const {
     return bufferSamples_ * 1e6 / sampleRate_ + lateMicros_ + kMarginMicros;
 }
 
-double SpeakerAudio::latencyMillis() {
-    std::lock_guard lock(mutex_);
-    // The sound computed now leaves after the buffer the device is playing.
-    return (delayMicros() + bufferSamples_ * 1e6 / sampleRate_) / 1000.0;
-}
-
 void SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
     static_cast<SpeakerAudio*>(self)->fill(reinterpret_cast<float*>(stream),
                                            bytes / static_cast<int>(sizeof(float)));

@@ -23,14 +23,10 @@ class SpeakerAudio {
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 
-    bool open() const { return device_ != 0; }
     void push(const SpeakerEvent& event);
     // The pace's tie moved (a stall or a pause ended) or a pause began.
     void retie(const PaceClock& pace);
     void setPaused(bool paused);
-
-    // From an instant of the clock to its sound leaving the speaker, in milliseconds.
-    double latencyMillis();
 
   private:
     static void callback(void* self, Uint8* stream, int bytes);

@@ -72,10 +72,11 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "no window appeared: $(cat "$work/window.log")"
 
-# Steer, stop and restart, fire; keys the game ignores (lower case, cursor keys) type nothing.
+# Stop the ship, turn and fire (a ship kept still lives longest); keys the game ignores (lower
+# case, cursor keys) change nothing, and cursor keys type nothing.
 # Keys typed while the first screen is built are lost, as they always were; most come later.
 sleep 1.5
-for keys in 6 6 2 2 s S 4 8 8 space 6 Left 2 S; do
+for keys in S 4 space 6 s Left space 4 6 q; do
   xdotool key --delay 0 "$keys"
   sleep 0.15
 done
@@ -111,6 +112,27 @@ same_picture() {
   [ "$differing" = "0" ] || fail "$differing pixels of $3 differ from the replay's picture"
 }
 same_picture "$work/window-page.png" "$work/replay.png" "the window's last page"
+# The recording played back in the window reaches the same end as well.
+setup_dir "$work/rewatch"
+"$seaward" --data-dir "$work/rewatch" --mute --scale 1 --keys "$work/keys.txt" --max-reads "$reads" \
+  --state "$work/rewatch.json" >"$work/rewatch.log" 2>&1 &
+game_pid=$!
+if [ -n "$stopped" ]; then
+  for _ in $(seq 600); do
+    rewatch="$(xdotool search --name 'stopped' 2>/dev/null | head -1 || true)"
+    [ -n "$rewatch" ] && break
+    sleep 0.1
+  done
+  [ -n "$rewatch" ] || fail "the recording did not play to its end in the window"
+  xdotool windowfocus --sync "$rewatch" && xdotool key Escape
+fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the recording played in the window ended with status $status"
+[ "$(state_of "$work/rewatch.json")" = "$(state_of "$work/replay.json")" ] ||
+  fail "the recording played in the window reached another state: $(cat "$work/rewatch.json")"
+
 if [ -n "$stopped" ]; then
   grep -Eq '^[0-9]+ ' "$work/keys.txt" || fail "nothing typed reached the recording"
   convert "$work/window-shot.png" -filter point -resize '320x200!' "$work/window-320.png"

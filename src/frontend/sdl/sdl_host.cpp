@@ -42,10 +42,12 @@ const char* arrowKey(SDL_Keycode key) {
 
 }  // namespace
 
-SdlHost::SdlHost(const WindowSettings& settings, std::ostream* record)
+SdlHost::SdlHost(const WindowSettings& settings, std::ostream* record,
+                 std::vector<ScriptEvent> script)
     : settings_(settings),
       video_(settings.video),
       relay_(record),
+      script_(std::move(script)),
       pace_(settings.speed),
       wakeIntervalMicros_(
           static_cast<std::uint64_t>(std::llround(1e6 / kPresentsPerSecond * pace_.speed()))) {
@@ -81,8 +83,10 @@ void SdlHost::retie(std::uint64_t virtualMicros) {
 void SdlHost::handleEvents(Machine& machine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(machine, e);
-    const auto [x, y] = controller_.readings();
-    relay_.stickMoved(x, y);
+    // Only a stick that moved speaks, so a script's position holds until the player's stick moves.
+    const auto readings = controller_.readings();
+    if (readings != controllerReadings_) relay_.stickMoved(readings.first, readings.second);
+    controllerReadings_ = readings;
     if (paused_) pauseLoop(machine);
 }
 
@@ -169,6 +173,24 @@ void SdlHost::screenshot(const Machine& machine) {
 }
 
 void SdlHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
+    while (nextScripted_ < script_.size() && script_[nextScripted_].reading < readNumber) {
+        ++nextScripted_;
+    }
+    for (; nextScripted_ < script_.size() && script_[nextScripted_].reading == readNumber;
+         ++nextScripted_) {
+        const ScriptEvent& e = script_[nextScripted_];
+        switch (e.kind) {
+            case ScriptEvent::Kind::Key:
+                relay_.typed(e.key[0]);
+                break;
+            case ScriptEvent::Kind::Stick:
+                relay_.stickMoved(e.x, e.y);
+                break;
+            case ScriptEvent::Kind::Button:
+                relay_.buttonPressed(e.button);
+                break;
+        }
+    }
     relay_.deliver(machine, readNumber);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "frontend/sdl/game_controller.h"
 #include "frontend/sdl/input_relay.h"
@@ -30,7 +32,9 @@ struct WindowSettings {
 // keyboard reading. Closing the window ends the run at once.
 class SdlHost : public Host {
   public:
-    SdlHost(const WindowSettings& settings, std::ostream* record);
+    // The script's events (a recorded game, say) come before the player's own at each reading.
+    SdlHost(const WindowSettings& settings, std::ostream* record,
+            std::vector<ScriptEvent> script = {});
 
     void sync(Machine& machine) override;
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
@@ -56,6 +60,9 @@ class SdlHost : public Host {
     std::optional<SpeakerAudio> audio_;
     GameController controller_;
     InputRelay relay_;
+    std::vector<ScriptEvent> script_;
+    std::size_t nextScripted_ = 0;
+    std::pair<int, int> controllerReadings_{100, 100};
     PaceClock pace_;
     std::uint64_t wakeIntervalMicros_;
     std::uint64_t nextWakeMicros_ = 0;

@@ -52,7 +52,9 @@ RunResult play(const Options& options) {
         if (!record) throw std::runtime_error("cannot write " + options.record->string());
         record << "# keys and joystick of a session in the window; replay with --headless --keys\n";
     }
-    SdlHost host(windowSettings(options), options.record ? &record : nullptr);
+    // --keys plays a script, a recorded game say, in the window; the player may join in.
+    SdlHost host(windowSettings(options), options.record ? &record : nullptr,
+                 options.keys ? loadKeyScript(*options.keys) : std::vector<ScriptEvent>{});
     Machine machine(machineSettings(options), &host);
     Game game(machine);
     HeadlessRun run;

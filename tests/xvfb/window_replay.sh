@@ -55,10 +55,14 @@ export DISPLAY=":$(head -1 "$work/display")"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-# Scale 5 makes every page pixel a 5x6 block, so the window scales back to 320x200 exactly.
 # The desktop libraries (D-Bus, OpenGL drivers) keep allocations to the end, which a leak
 # check would blame on the game; the headless replay keeps the check.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" --data-dir "$work/window" --mute --scale 5 --integer-scale --max-reads "$reads" \
+window_seaward() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" "$@"
+}
+
+# Scale 5 makes every page pixel a 5x6 block, so the window scales back to 320x200 exactly.
+window_seaward --data-dir "$work/window" --mute --scale 5 --integer-scale --max-reads "$reads" \
   --record "$work/keys.txt" --state "$work/window.json" --screenshot "$work/window-page.png" \
   >"$work/window.log" 2>&1 &
 game_pid=$!
@@ -114,7 +118,7 @@ same_picture() {
 same_picture "$work/window-page.png" "$work/replay.png" "the window's last page"
 # The recording played back in the window reaches the same end as well.
 setup_dir "$work/rewatch"
-"$seaward" --data-dir "$work/rewatch" --mute --scale 1 --keys "$work/keys.txt" --max-reads "$reads" \
+window_seaward --data-dir "$work/rewatch" --mute --scale 1 --keys "$work/keys.txt" --max-reads "$reads" \
   --state "$work/rewatch.json" >"$work/rewatch.log" 2>&1 &
 game_pid=$!
 if [ -n "$stopped" ]; then

@@ -36,7 +36,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
 
     app.add_flag("--headless", o.headless, "Run without a window, from a key script");
     std::string keys, screenshot, state, record;
-    app.add_option("--keys", keys, "Key script to play (headless)")->check(CLI::ExistingFile);
+    app.add_option("--keys", keys, "Key script to play, headless or in the window")
+        ->check(CLI::ExistingFile);
     // Taken signed so that a negative count is refused rather than wrapped.
     long long maxReads = 0;
     auto* maxReadsOpt =

@@ -131,6 +131,10 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
 }
 
 void SdlHost::showIfChanged(const Machine& machine) {
+    if (!video_.visible()) {
+        shownBackground_ = -1;  // shown afresh when the window comes back
+        return;
+    }
     const Page& page = machine.screen().page();
     const int background = machine.background();
     const int sync = machine.crtRegister(2);

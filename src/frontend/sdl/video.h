@@ -30,6 +30,11 @@ class Video {
     void redraw();
     void toggleFullscreen();
     void setTitle(const char* title) { SDL_SetWindowTitle(window_, title); }
+    // A minimised window is not drawn: a present that waits for a blank that never comes
+    // would hold the game up.
+    bool visible() const {
+        return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    }
 
   private:
     void redrawOnCard();

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     try {
         if (options.headless) return finish(runHeadless(options).result, options);
 #ifdef SEAWARD_HAVE_SDL
-        return runWindowed(options);
+        return finish(runWindowed(options), options);
 #else
         std::cerr << "seaward: this build has no window; use --headless\n";
         return 1;

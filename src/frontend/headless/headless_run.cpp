@@ -82,6 +82,11 @@ HeadlessRun runHeadless(const Options& options) {
     run.timeMicros = machine.nowMicros();
     if (autopilot) run.campaigns = autopilot->campaignsCompleted();
 
+    writeEndFiles(options, machine, run);
+    return run;
+}
+
+void writeEndFiles(const Options& options, const Machine& machine, const HeadlessRun& run) {
     if (options.screenshot) {
         writePng(*options.screenshot,
                  renderPicture(machine.screen().page(), machine.background(),
@@ -92,7 +97,6 @@ HeadlessRun runHeadless(const Options& options) {
         out << stateJson(run) << "\n";
         if (!out) throw std::runtime_error("cannot write " + options.state->string());
     }
-    return run;
 }
 
 std::string stateJson(const HeadlessRun& run) {

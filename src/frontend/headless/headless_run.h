@@ -19,6 +19,9 @@ struct HeadlessRun {
 };
 HeadlessRun runHeadless(const Options& options);
 
+// The screenshot and the state a finished run leaves where the options ask for them.
+void writeEndFiles(const Options& options, const Machine& machine, const HeadlessRun& run);
+
 // The machine's settings a run of these options uses.
 MachineSettings machineSettings(const Options& options);
 

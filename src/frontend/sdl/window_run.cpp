@@ -4,13 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "frontend/common/hand_over.h"
-#include "frontend/common/picture.h"
 #include "frontend/headless/headless_run.h"
 #include "frontend/sdl/sdl_host.h"
 #include "game/game.h"
@@ -29,20 +26,6 @@ WindowSettings windowSettings(const Options& o) {
     w.arrowKeys = o.arrowKeys;
     w.screenshotDir = o.dataDir;
     return w;
-}
-
-// What a finished run leaves behind when asked: the same files a headless run writes.
-void writeEndFiles(const Options& options, const Machine& machine, const HeadlessRun& run) {
-    if (options.screenshot) {
-        writePng(*options.screenshot,
-                 renderPicture(machine.screen().page(), machine.background(),
-                               machine.crtRegister(2), machine.crtRegister(6)));
-    }
-    if (options.state) {
-        std::ofstream out(*options.state, std::ios::binary | std::ios::trunc);
-        out << stateJson(run) << "\n";
-        if (!out) throw std::runtime_error("cannot write " + options.state->string());
-    }
 }
 
 RunResult play(const Options& options) {
@@ -72,19 +55,16 @@ RunResult play(const Options& options) {
 
 }  // namespace
 
-int runWindowed(const Options& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "seaward: no display to open a window on (" << SDL_GetError()
-                  << "); --headless runs without one\n";
-        return 1;
-    }
+RunResult runWindowed(const Options& options) {
+    const RunResult noDisplay{Outcome::Error,
+                              "no display to open a window on; --headless runs without one"};
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay;
     // Without a display SDL falls back to drawing nowhere; nobody would see the game.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         SDL_Quit();
-        std::cerr << "seaward: no display to open a window on; --headless runs without one\n";
-        return 1;
+        return noDisplay;
     }
     RunResult result;
     try {
@@ -95,16 +75,7 @@ int runWindowed(const Options& options) {
     }
     // The window goes before the main program takes the process over.
     SDL_Quit();
-    switch (result.outcome) {
-        case Outcome::HandedOver:
-            return startMainProgram(result.message, options.dataDir);
-        case Outcome::Stopped:
-            return 0;
-        case Outcome::Error:
-            std::cerr << "seaward: " << result.message << "\n";
-            return 1;
-    }
-    return 1;
+    return result;
 }
 
 }  // namespace seaward

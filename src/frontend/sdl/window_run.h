@@ -1,11 +1,12 @@
 #pragma once
 
 #include "frontend/common/options.h"
+#include "game/game.h"
 
 namespace seaward {
 
-// Plays the game in a window and returns the exit status; at the game end it starts the
-// main program in this process's place.
-int runWindowed(const Options& options);
+// Plays the game in a window and closes it again; the caller ends the program as the run
+// ended (the hand-over starts the main program). No display is an Error outcome.
+RunResult runWindowed(const Options& options);
 
 }  // namespace seaward

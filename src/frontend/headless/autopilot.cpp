@@ -12,7 +12,13 @@ namespace seaward {
 namespace {
 
 // How many readings ahead every choice is tried out.
-constexpr std::size_t kHorizon = 10;
+constexpr std::size_t kSeaHorizon = 10;
+// The cavern's bars open and close over dozens of frames: look further ahead there.
+constexpr std::size_t kCaveHorizon = 40;
+// The longest plan tried out to its end at once.
+constexpr std::size_t kLongestCheck = 400;
+// The longest wait for the cavern's bars: both kinds come round within it.
+constexpr std::size_t kLongestWait = 200;
 
 int ringDistance(int from, int to, int step) {
     int d = 0;
@@ -61,6 +67,7 @@ void Autopilot::beforeKeyRead(Machine& machine, std::uint64_t) {
 
 void Autopilot::replanSea(Machine& machine) {
     const GameState& s = g_.s;
+    planVerified_ = false;
     plan_.clear();
     planPos_ = 0;
     planSection_ = s.section;
@@ -158,31 +165,52 @@ std::string Autopilot::chooseSea(Machine& machine) {
 
 void Autopilot::replanCave(Machine& machine) {
     const GameState& s = g_.s;
+    planVerified_ = false;
     plan_.clear();
     planPos_ = 0;
     planInCave_ = true;
     planCaveHit_ = s.caveTargetHit;
     const DiverPose from = diverPoseOf(s);
-    for (const bool wholeBars : {true, false}) {
-        const CaveChart chart(g_, machine.screen().page(), wholeBars);
-        if (s.caveTargetHit == 1) {
-            if (auto keys = planCave(chart, from, 0, true)) {
-                plan_ = std::move(*keys);
-                return;
-            }
-            continue;
-        }
-        std::optional<std::vector<std::string>> best;
+    const bool afterHit = s.caveTargetHit == 1;
+    auto route = [&](BarMode bars) -> std::optional<std::vector<std::string>> {
+        const CaveChart chart(g_, machine.screen().page(), bars);
+        if (afterHit) return planCave(chart, from, 0, true);
+        // The floor targets first: the upper ones lie behind the bars.
         for (int i = 1; i <= 6; ++i) {
             if (s.caveTargetCleared[static_cast<std::size_t>(i)] == 1) continue;
-            auto keys = planCave(chart, from, i, false);
-            if (keys && (!best || keys->size() < best->size())) best = std::move(keys);
+            if (auto keys = planCave(chart, from, i, false)) return keys;
         }
-        if (best) {
-            plan_ = std::move(*best);
-            return;
+        return std::nullopt;
+    };
+    if (auto keys = route(BarMode::Whole)) {
+        plan_ = std::move(*keys);
+        return;
+    }
+    // Through the bars: hover until they stand open at the right moments for the way. The
+    // search is long, so after a failure it waits a few frames before it is tried again.
+    std::optional<std::vector<std::string>> fallback;
+    const bool search = ++caveSearchTurn_ % 8 == 1;
+    for (const BarMode bars : {BarMode::AsDrawn, BarMode::Open}) {
+        auto keys = route(bars);
+        if (!keys) continue;
+        if (!fallback) fallback = keys;
+        if (!search) break;
+        const ResumeFromRead resume(resumeCave);
+        for (std::size_t wait = 0; wait <= kLongestWait; wait += 4) {
+            std::vector<std::string> timed;
+            while (timed.size() < wait) timed.insert(timed.end(), {"8", "", "", ""});
+            timed.insert(timed.end(), keys->begin(), keys->end());
+            ++rehearsals_;
+            const auto out = rehearse(machine, g_, resume, timed, timed.size());
+            if (!out.lost && (afterHit || out.state.caveTargetHit == 1)) {
+                plan_ = std::move(timed);
+                planVerified_ = true;
+                caveSearchTurn_ = 0;
+                return;
+            }
         }
     }
+    if (fallback) plan_ = std::move(*fallback);
 }
 
 std::string Autopilot::chooseCave(Machine& machine) {
@@ -210,9 +238,30 @@ std::string Autopilot::chooseCave(Machine& machine) {
 std::string Autopilot::safest(Machine& machine, const std::vector<std::string>& planned,
                               const std::vector<std::string>& alternatives, bool inCave) {
     const ResumeFromRead resume = inCave ? ResumeFromRead(resumeCave) : ResumeFromRead(resumeSea);
-    // The plan first; then each key held for the whole horizon, and each pressed once.
+    // The game is deterministic: a plan found safe to its end stays safe while it is followed.
+    if (!planned.empty()) {
+        if (planVerified_) return planned.front();
+        ++rehearsals_;
+        const auto out =
+            rehearse(machine, g_, resume, planned, std::min(planned.size(), kLongestCheck));
+        if (trace())
+            std::fprintf(stderr, "  plan of %zu: lost %d after %zu at %.1f,%.1f hit %d ships %d\n",
+                         planned.size(), out.lost, out.reads, out.state.shipX, out.state.shipY,
+                         out.state.caveTargetHit, out.state.shipsLeft);
+        if (!out.lost) {
+            planVerified_ = true;
+            return planned.front();
+        }
+    }
+    // Otherwise each key held for the whole horizon, and each pressed once.
+    const std::size_t kHorizon = inCave ? kCaveHorizon : kSeaHorizon;
     std::vector<std::vector<std::string>> tries;
-    if (!planned.empty()) tries.push_back(planned);
+    if (inCave) {
+        // Hovering: up once, then sinking back over three frames.
+        std::vector<std::string> hover;
+        while (hover.size() < kHorizon) hover.insert(hover.end(), {"8", "", "", ""});
+        tries.push_back(hover);
+    }
     for (const auto& k : alternatives) tries.push_back(std::vector<std::string>(kHorizon, k));
     for (const auto& k : alternatives) tries.push_back({k});
     if (!inCave) {
@@ -223,14 +272,11 @@ std::string Autopilot::safest(Machine& machine, const std::vector<std::string>& 
         }
     }
     std::size_t bestReads = 0;
-    std::string bestKey = tries.front().empty() ? std::string() : tries.front().front();
+    std::string bestKey;
     for (std::size_t t = 0; t < tries.size(); ++t) {
         const auto& keys = tries[t];
         ++rehearsals_;
-        // Past its end a plan is replaced by a new one, so only the plan itself is tried.
-        const bool isPlan = t == 0 && !planned.empty();
-        const std::size_t horizon = isPlan ? std::min(kHorizon, planned.size()) : kHorizon;
-        const RehearsalOutcome out = rehearse(machine, g_, resume, keys, horizon);
+        const RehearsalOutcome out = rehearse(machine, g_, resume, keys, kHorizon);
         if (trace())
             std::fprintf(stderr, "  try '%s' (+%zu) lost %d reads %zu at section %d %.0f,%.0f\n",
                          keys.front().c_str(), keys.size() - 1, out.lost, out.reads,

@@ -43,6 +43,8 @@ class Autopilot {
     // The current plan: keys from planPos_ on, and the pose each should leave.
     std::vector<std::string> plan_;
     std::size_t planPos_ = 0;
+    bool planVerified_ = false;
+    unsigned caveSearchTurn_ = 0;
     std::optional<ShipPose> expected_;
     int planSection_ = -1;
     bool arrivedFromRight_ = false;

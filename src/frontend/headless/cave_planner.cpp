@@ -47,7 +47,7 @@ std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key
     return p;
 }
 
-CaveChart::CaveChart(const Game& g, const Page& page, bool wholeBars) : s_(g.s) {
+CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars) : s_(g.s) {
     const GameState& s = g.s;
     blocked_.assign(kW * kH, 0);
     targets_.assign(kW * kH, 0);
@@ -84,16 +84,17 @@ CaveChart::CaveChart(const Game& g, const Page& page, bool wholeBars) : s_(g.s) 
                         static_cast<std::uint8_t>(i);
     }
     for (std::size_t i = 0; i < pixels.size(); ++i) blocked_[i] = pixels[i] != 0;
-    if (wholeBars) {
+    if (bars != BarMode::AsDrawn) {
+        const std::uint8_t fill = bars == BarMode::Whole ? 1 : 0;
         for (std::size_t i = 1; i <= 6; ++i) {
             const int bx = r(s.caveBarX[i]), by = r(s.caveBarY[i]);
             for (int y = by; y <= by + 25; ++y)
                 for (int x = bx; x <= bx + 10; ++x)
-                    blocked_[static_cast<std::size_t>(y * kW + x)] = 1;
+                    blocked_[static_cast<std::size_t>(y * kW + x)] = fill;
             const int sx = r(s.caveSlabX[i]), sy = r(s.caveSlabY[i]);
             for (int y = sy; y <= sy + 5; ++y)
                 for (int x = sx; x <= sx + 58; ++x)
-                    blocked_[static_cast<std::size_t>(y * kW + x)] = 1;
+                    blocked_[static_cast<std::size_t>(y * kW + x)] = fill;
         }
     }
 }

@@ -21,10 +21,11 @@ DiverPose diverPoseOf(const GameState& s);
 std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key, bool afterHit);
 
 // The cavern as the diver's probes meet it, with the diver and the blinking targets taken
-// out; with wholeBars the bars count as closed wherever they stand.
+// out. The bars count as closed wherever they stand, as they are drawn now, or as open.
+enum class BarMode { Whole, AsDrawn, Open };
 class CaveChart {
   public:
-    CaveChart(const Game& g, const Page& page, bool wholeBars);
+    CaveChart(const Game& g, const Page& page, BarMode bars);
     bool open(int x, int y) const;
     bool inZone(int target, int x, double y) const;
     // Some probe of a diver at (x, y) meets target's image.

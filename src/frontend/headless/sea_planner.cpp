@@ -1,5 +1,6 @@
 #include "frontend/headless/sea_planner.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -124,6 +125,14 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     blocked_.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i)
         blocked_[i] = static_cast<std::uint8_t>((pixels[i] != 0 ? 1 : 0) | enemies[i]);
+    // While the volcano erupts, its debris will fill the space above the crater.
+    const bool debris = s.section <= 4 || s.section == 13;
+    if (s.eruptionActive == 1 && debris) {
+        for (int y = std::max(0, r(s.craterY) - 87); y <= std::min(kH - 1, r(s.craterY) + 3); ++y)
+            for (int x = std::max(0, r(s.craterX) - 12); x <= std::min(kW - 1, r(s.craterX) + 15);
+                 ++x)
+                blocked_[static_cast<std::size_t>(y * kW + x)] |= 1;
+    }
     for (int i = 1; i <= 7; ++i) {
         dx_[static_cast<std::size_t>(i)] = r(s.shipProbeDX[static_cast<std::size_t>(i)]);
         dy_[static_cast<std::size_t>(i)] = r(s.shipProbeDY[static_cast<std::size_t>(i)]);

@@ -16,9 +16,7 @@ constexpr std::size_t kSeaHorizon = 10;
 // The cavern's bars open and close over dozens of frames: look further ahead there.
 constexpr std::size_t kCaveHorizon = 40;
 // The longest plan tried out to its end at once.
-constexpr std::size_t kLongestCheck = 400;
-// The longest wait for the cavern's bars: both kinds come round within it.
-constexpr std::size_t kLongestWait = 200;
+constexpr std::size_t kLongestCheck = 700;
 
 int ringDistance(int from, int to, int step) {
     int d = 0;
@@ -186,31 +184,21 @@ void Autopilot::replanCave(Machine& machine) {
         plan_ = std::move(*keys);
         return;
     }
-    // Through the bars: hover until they stand open at the right moments for the way. The
-    // search is long, so after a failure it waits a few frames before it is tried again.
-    std::optional<std::vector<std::string>> fallback;
-    const bool search = ++caveSearchTurn_ % 8 == 1;
-    for (const BarMode bars : {BarMode::AsDrawn, BarMode::Open}) {
-        auto keys = route(bars);
-        if (!keys) continue;
-        if (!fallback) fallback = keys;
-        if (!search) break;
-        const ResumeFromRead resume(resumeCave);
-        for (std::size_t wait = 0; wait <= kLongestWait; wait += 4) {
-            std::vector<std::string> timed;
-            while (timed.size() < wait) timed.insert(timed.end(), {"8", "", "", ""});
-            timed.insert(timed.end(), keys->begin(), keys->end());
-            ++rehearsals_;
-            const auto out = rehearse(machine, g_, resume, timed, timed.size());
-            if (!out.lost && (afterHit || out.state.caveTargetHit == 1)) {
-                plan_ = std::move(timed);
-                planVerified_ = true;
-                caveSearchTurn_ = 0;
-                return;
-            }
+    // Through the bars: a way in time, with the bars opening and closing as they will.
+    if (afterHit) {
+        if (auto keys = planCaveInTime(g_, machine.screen().page(), from, 0, true,
+                                       static_cast<int>(kLongestCheck)))
+            plan_ = std::move(*keys);
+        return;
+    }
+    for (int i = 1; i <= 6; ++i) {
+        if (s.caveTargetCleared[static_cast<std::size_t>(i)] == 1) continue;
+        if (auto keys = planCaveInTime(g_, machine.screen().page(), from, i, false,
+                                       static_cast<int>(kLongestCheck))) {
+            plan_ = std::move(*keys);
+            return;
         }
     }
-    if (fallback) plan_ = std::move(*fallback);
 }
 
 std::string Autopilot::chooseCave(Machine& machine) {

@@ -44,7 +44,6 @@ class Autopilot {
     std::vector<std::string> plan_;
     std::size_t planPos_ = 0;
     bool planVerified_ = false;
-    unsigned caveSearchTurn_ = 0;
     std::optional<ShipPose> expected_;
     int planSection_ = -1;
     bool arrivedFromRight_ = false;

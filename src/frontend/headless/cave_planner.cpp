@@ -183,3 +183,154 @@ std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const D
 }
 
 }  // namespace seaward
+
+namespace seaward {
+namespace {
+
+// The bars as moveCaveBars will leave them, frame after frame. All six bars of a kind show
+// the same rows or columns.
+struct BarClock {
+    int tick, barOffset, barStep, barColour, slabOffset, slabStep, slabColour;
+    std::array<bool, 26> rows{};
+    std::array<bool, 59> cols{};
+
+    void advance() {
+        if (++tick < 3) return;
+        tick = 0;
+        barOffset += barStep;
+        if (barOffset > 12 || barOffset < 0) {
+            barColour = barStep == 1 ? 0 : 2;
+            barStep = -barStep;
+        } else {
+            rows[static_cast<std::size_t>(barOffset)] = barColour == 2;
+            rows[static_cast<std::size_t>(25 - barOffset)] = barColour == 2;
+        }
+        slabOffset += slabStep;
+        if (slabOffset > 29 || slabOffset < 0) {
+            slabColour = slabStep == 1 ? 0 : 2;
+            slabStep = -slabStep;
+        } else {
+            cols[static_cast<std::size_t>(slabOffset)] = slabColour == 2;
+            cols[static_cast<std::size_t>(58 - slabOffset)] = slabColour == 2;
+        }
+    }
+};
+
+int pagePixel(const Page& page, int x, int y) {
+    const int shift = 6 - 2 * (x % 4);
+    return (page[static_cast<std::size_t>(pageRowOffset(y) + x / 4)] >> shift) & 3;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> planCaveInTime(const Game& g, const Page& page,
+                                                       const DiverPose& from, int target,
+                                                       bool afterHit, int maxFrames) {
+    const GameState& s = g.s;
+    const CaveChart chart(g, page, BarMode::Open);
+    BarClock clock{s.caveTick,       s.caveBarOffset, s.caveBarStep,   s.caveBarColour,
+                   s.caveSlabOffset, s.caveSlabStep,  s.caveSlabColour};
+    const int bx = r(s.caveBarX[1]), by = r(s.caveBarY[1]);
+    const int sx = r(s.caveSlabX[1]), sy = r(s.caveSlabY[1]);
+    for (int i = 0; i < 26; ++i)
+        clock.rows[static_cast<std::size_t>(i)] = pagePixel(page, bx + 5, by + i) == 2;
+    for (int i = 0; i < 59; ++i)
+        clock.cols[static_cast<std::size_t>(i)] = pagePixel(page, sx + i, sy + 2) == 2;
+    // Whether the targets still offered are drawn now, after this frame's blink.
+    bool shown = false;
+    for (std::size_t i = 1; i <= 6; ++i)
+        if (s.caveTargetCleared[i] != 1)
+            shown =
+                shown || pagePixel(page, r(s.caveTargetX[i]) + 20, r(s.caveTargetY[i]) + 2) == 3;
+
+    // For each pixel: 1 + its row in an upright bar, -1 - its column in a lying bar, or 0.
+    std::vector<std::int8_t> barCell(static_cast<std::size_t>(kW) * kH, 0);
+    for (std::size_t i = 1; i <= 6; ++i) {
+        const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
+        for (int y = y0; y <= y0 + 25; ++y)
+            for (int x = x0; x <= x0 + 10; ++x)
+                barCell[static_cast<std::size_t>(y * kW + x)] =
+                    static_cast<std::int8_t>(1 + y - y0);
+        const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
+        for (int y = y1; y <= y1 + 5; ++y)
+            for (int x = x1; x <= x1 + 58; ++x)
+                barCell[static_cast<std::size_t>(y * kW + x)] =
+                    static_cast<std::int8_t>(-1 - (x - x1));
+    }
+    auto barAt = [&](int px, int py) {
+        const int c = barCell[static_cast<std::size_t>(py * kW + px)];
+        if (c > 0) return clock.rows[static_cast<std::size_t>(c - 1)];
+        if (c < 0) return clock.cols[static_cast<std::size_t>(-1 - c)];
+        return false;
+    };
+    // Which probes meet something: 0 none; bit 1 the wanted target; bit 2 anything else.
+    auto meets = [&](int x, int y2, bool targetsShown) {
+        const int y = (y2 + 1) / 2;
+        int met = 0;
+        if (x < 0 || x + 20 > kW || y < 8 || y + 16 > kH) return 2;
+        for (std::size_t i = 1; i <= 5; ++i) {
+            const int px = x + r(s.diverProbeDX[i]), py = y + r(s.diverProbeDY[i]);
+            if (px < 0 || px >= kW || py < 0 || py >= kH) return 2;
+            if (barAt(px, py)) met |= 2;
+            const int owner = chart.targetAt(px, py);
+            if (owner != 0) {
+                if (targetsShown) met |= owner == target ? 1 : 2;
+            } else if (chart.staticBlocked(px, py)) {
+                met |= 2;
+            }
+        }
+        return met;
+    };
+
+    struct Node {
+        DiverPose pose;
+        std::int32_t parent;
+        std::uint8_t key;
+    };
+    std::vector<std::vector<Node>> layers(1, std::vector<Node>{{from, -1, 0}});
+    std::vector<std::uint32_t> seenAt(static_cast<std::size_t>(kW) * 2 * kH, 0);
+    auto unwind = [&](std::size_t layer, std::int32_t index, std::optional<std::uint8_t> last) {
+        std::vector<std::string> keys;
+        if (last) keys.push_back(kKeys[*last]);
+        while (layer > 0) {
+            const Node& n = layers[layer][static_cast<std::size_t>(index)];
+            keys.push_back(kKeys[n.key]);
+            index = n.parent;
+            --layer;
+        }
+        return std::vector<std::string>(keys.rbegin(), keys.rend());
+    };
+    for (int t = 1; t <= maxFrames; ++t) {
+        // Frame t's probes see the bars as the frame before left them.
+        const bool targetsShown = ((t - 1) % 2 == 0) ? shown : !shown;
+        std::vector<Node> next;
+        const auto& layer = layers.back();
+        for (std::size_t n = 0; n < layer.size(); ++n) {
+            for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
+                const auto to = stepDiver(layer[n].pose, kKeys[k], afterHit);
+                if (!to) {
+                    if (afterHit) return unwind(layers.size() - 1, static_cast<std::int32_t>(n), k);
+                    continue;
+                }
+                if (to->x < 0 || to->x >= kW || to->y2 < 0 || to->y2 >= 2 * kH) continue;
+                const auto cell =
+                    static_cast<std::size_t>(to->y2) * kW + static_cast<std::size_t>(to->x);
+                if (seenAt[cell] == static_cast<std::uint32_t>(t)) continue;
+                seenAt[cell] = static_cast<std::uint32_t>(t);
+                const int met = meets(to->x, to->y2, targetsShown);
+                if (!afterHit && met != 0 && chart.inZone(target, to->x, to->y2 / 2.0)) {
+                    layers.push_back({{*to, static_cast<std::int32_t>(n), k}});
+                    return unwind(layers.size() - 1, 0, std::nullopt);
+                }
+                if (met != 0) continue;
+                next.push_back({*to, static_cast<std::int32_t>(n), k});
+            }
+        }
+        if (next.empty()) return std::nullopt;
+        layers.push_back(std::move(next));
+        clock.advance();
+    }
+    return std::nullopt;
+}
+
+}  // namespace seaward

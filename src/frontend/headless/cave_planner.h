@@ -30,6 +30,11 @@ class CaveChart {
     bool inZone(int target, int x, double y) const;
     // Some probe of a diver at (x, y) meets target's image.
     bool meetsTarget(int target, int x, int y) const;
+    // The target whose image covers the pixel, 0 none; and whether anything else does.
+    int targetAt(int px, int py) const {
+        return targets_[static_cast<std::size_t>(py * kScreenWidth + px)];
+    }
+    bool staticBlocked(int px, int py) const { return probeBlocked(px, py); }
 
   private:
     bool probeBlocked(int px, int py) const;
@@ -42,5 +47,15 @@ class CaveChart {
 // after the hit.
 std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const DiverPose& from,
                                                  int target, bool afterHit);
+
+}  // namespace seaward
+
+namespace seaward {
+
+// The same search frame by frame, with the bars opening and closing as they will and the
+// targets blinking, from the state the screen shows now; up to maxFrames frames ahead.
+std::optional<std::vector<std::string>> planCaveInTime(const Game& g, const Page& page,
+                                                       const DiverPose& from, int target,
+                                                       bool afterHit, int maxFrames);
 
 }  // namespace seaward

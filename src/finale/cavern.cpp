@@ -60,12 +60,7 @@ void enterCave(Game& g) {
     s.caveSlabStep = 1;
     s.caveBarColour = 0;
     s.caveSlabColour = 0;
-    g.m.locate(25, 2);
-    g.m.printText("SCORE =");
-    g.m.printNumber(s.score);
-    g.m.locate(25, 30);
-    g.m.printText("SHIPS =");
-    g.m.printNumber(static_cast<float>(s.shipsLeft));
+    printStatusLine(g);
     // The screen is new: nothing of the sea is left to erase.
     s.bombActive = 0;
     s.enemyShotActive = 0;

@@ -77,6 +77,8 @@ void resetScreenState(Game& g) {
     g.m.crtWrite(2, kCrtNormalSync);  // ends a shake with the picture in its place
 }
 
+}  // namespace
+
 void printStatusLine(Game& g) {
     Machine& m = g.m;
     m.locate(25, 2);
@@ -86,8 +88,6 @@ void printStatusLine(Game& g) {
     m.printText("SHIPS =");
     m.printNumber(static_cast<float>(g.s.shipsLeft));
 }
-
-}  // namespace
 
 Next buildSectionScreen(Game& g) {
     Machine& m = g.m;

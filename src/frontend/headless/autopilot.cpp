@@ -12,7 +12,8 @@ namespace seaward {
 namespace {
 
 // How many readings ahead every choice is tried out.
-constexpr std::size_t kSeaHorizon = 10;
+// Long enough to see a volcano's debris coming after its twelve frames of shaking.
+constexpr std::size_t kSeaHorizon = 16;
 // The cavern's bars open and close over dozens of frames: look further ahead there.
 constexpr std::size_t kCaveHorizon = 40;
 // The longest plan tried out to its end at once.
@@ -233,9 +234,12 @@ std::string Autopilot::safest(Machine& machine, const std::vector<std::string>& 
         const auto out =
             rehearse(machine, g_, resume, planned, std::min(planned.size(), kLongestCheck));
         if (trace())
-            std::fprintf(stderr, "  plan of %zu: lost %d after %zu at %.1f,%.1f hit %d ships %d\n",
+            std::fprintf(stderr,
+                         "  plan of %zu: lost %d after %zu at %.1f,%.1f hit %d ships %d ended %d "
+                         "first loss %zu\n",
                          planned.size(), out.lost, out.reads, out.state.shipX, out.state.shipY,
-                         out.state.caveTargetHit, out.state.shipsLeft);
+                         out.state.caveTargetHit, out.state.shipsLeft, out.visitEnded,
+                         out.firstLossRead);
         if (!out.lost) {
             planVerified_ = true;
             return planned.front();

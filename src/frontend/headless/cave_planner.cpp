@@ -194,8 +194,15 @@ struct BarClock {
     std::array<bool, 26> rows{};
     std::array<bool, 59> cols{};
 
-    void advance() {
-        if (++tick < 3) return;
+    // The lines a step draws, -1 where a kind of bar draws none.
+    struct Lines {
+        int row = -1;
+        int col = -1;
+    };
+
+    Lines advance() {
+        Lines drawn;
+        if (++tick < 3) return drawn;
         tick = 0;
         barOffset += barStep;
         if (barOffset > 12 || barOffset < 0) {
@@ -204,6 +211,7 @@ struct BarClock {
         } else {
             rows[static_cast<std::size_t>(barOffset)] = barColour == 2;
             rows[static_cast<std::size_t>(25 - barOffset)] = barColour == 2;
+            drawn.row = barOffset;
         }
         slabOffset += slabStep;
         if (slabOffset > 29 || slabOffset < 0) {
@@ -212,7 +220,9 @@ struct BarClock {
         } else {
             cols[static_cast<std::size_t>(slabOffset)] = slabColour == 2;
             cols[static_cast<std::size_t>(58 - slabOffset)] = slabColour == 2;
+            drawn.col = slabOffset;
         }
+        return drawn;
     }
 };
 
@@ -300,9 +310,29 @@ std::optional<std::vector<std::string>> planCaveInTime(const Game& g, const Page
         }
         return std::vector<std::string>(keys.rbegin(), keys.rend());
     };
+    // The bars' lines are drawn over whatever lies there: a diver crossed by one leaves
+    // pieces of its image behind when it moves on, so it keeps clear of the lines being drawn.
+    auto crossedBy = [&](const BarClock::Lines& lines, int x, int y2) {
+        const int y = (y2 + 1) / 2;
+        for (std::size_t i = 1; i <= 6; ++i) {
+            if (lines.row >= 0) {
+                const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
+                for (const int row : {y0 + lines.row, y0 + 25 - lines.row})
+                    if (row >= y && row <= y + 15 && x <= x0 + 10 && x + 19 >= x0) return true;
+            }
+            if (lines.col >= 0) {
+                const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
+                for (const int col : {x1 + lines.col, x1 + 58 - lines.col})
+                    if (col >= x && col <= x + 19 && y <= y1 + 5 && y + 15 >= y1) return true;
+            }
+        }
+        return false;
+    };
     for (int t = 1; t <= maxFrames; ++t) {
         // Frame t's probes see the bars as the frame before left them.
         const bool targetsShown = ((t - 1) % 2 == 0) ? shown : !shown;
+        BarClock ahead = clock;
+        const BarClock::Lines lines = ahead.advance();
         std::vector<Node> next;
         const auto& layer = layers.back();
         for (std::size_t n = 0; n < layer.size(); ++n) {
@@ -322,7 +352,7 @@ std::optional<std::vector<std::string>> planCaveInTime(const Game& g, const Page
                     layers.push_back({{*to, static_cast<std::int32_t>(n), k}});
                     return unwind(layers.size() - 1, 0, std::nullopt);
                 }
-                if (met != 0) continue;
+                if (met != 0 || crossedBy(lines, to->x, to->y2)) continue;
                 next.push_back({*to, static_cast<std::int32_t>(n), k});
             }
         }

@@ -17,6 +17,16 @@ class RehearsalHost : public Host {
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override {
         const std::size_t i = static_cast<std::size_t>(readNumber - firstRead_);
         reads = i;
+        if (state && startedInCave) {
+            // Back on the sea the visit is over: a ship marked lost during the dive is lost
+            // now whatever the diver did, so it does not count against the visit.
+            if (state->inCave == 0) {
+                visitEnded = true;
+                throw HorizonReached{};
+            }
+            if (state->shipsLeft < shipsInCave && firstLoss == 0) firstLoss = i;
+            shipsInCave = state->shipsLeft;
+        }
         // Once a ship is marked lost there is nothing more to learn.
         if (i >= horizon_ || (state && i > 0 && state->shipLost == 1)) throw HorizonReached{};
         if (i < keys_.size() && !keys_[i].empty()) machine.keyboard().type(keys_[i]);
@@ -24,6 +34,10 @@ class RehearsalHost : public Host {
 
     std::size_t reads = 0;
     const GameState* state = nullptr;
+    bool startedInCave = false;
+    bool visitEnded = false;
+    int shipsInCave = 0;
+    std::size_t firstLoss = 0;
 
   private:
     const std::vector<std::string>& keys_;
@@ -59,6 +73,8 @@ RehearsalOutcome rehearse(const Machine& machine, const Game& game, const Resume
     sim.s = game.s;
     sim.spr = game.spr;
     host.state = &sim.s;
+    host.startedInCave = game.s.inCave == 1;
+    host.shipsInCave = game.s.shipsLeft;
     RehearsalOutcome out;
     try {
         resume(sim);
@@ -67,7 +83,10 @@ RehearsalOutcome rehearse(const Machine& machine, const Game& game, const Resume
         out.ended = true;
     }
     out.reads = host.reads;
-    out.lost = sim.s.shipsLeft < game.s.shipsLeft || sim.s.shipLost == 1;
+    out.visitEnded = host.visitEnded;
+    out.firstLossRead = host.firstLoss;
+    out.lost = host.visitEnded ? host.shipsInCave < game.s.shipsLeft
+                               : sim.s.shipsLeft < game.s.shipsLeft || sim.s.shipLost == 1;
     out.state = sim.s;
     out.page = copy.screen().page();
     return out;

@@ -11,11 +11,14 @@ namespace seaward {
 
 // What came of playing a few readings ahead on a copy of the game.
 struct RehearsalOutcome {
-    bool lost = false;      // a ship was lost (or marked lost) within the horizon
-    bool ended = false;     // the run ended (game over or hand-over) within the horizon
-    std::size_t reads = 0;  // readings reached before the horizon or the end
-    GameState state;        // the copy's state when it stopped
-    Page page{};            // and its screen
+    bool lost = false;   // a ship was lost (or marked lost) within the horizon
+    bool ended = false;  // the run ended (game over or hand-over) within the horizon
+    bool visitEnded = false;
+    std::size_t firstLossRead = 0;  // in the cavern: the reading at which a diver was first lost //
+                                    // a cavern visit it began in was completed
+    std::size_t reads = 0;          // readings reached before the horizon or the end
+    GameState state;                // the copy's state when it stopped
+    Page page{};                    // and its screen
 };
 
 // Continues the copied game from inside the keyboard reading the real game is in now.

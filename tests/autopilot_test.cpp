@@ -32,9 +32,10 @@ TEST(Autopilot, CompletesCampaignsOnTheFixtureSea) {
 namespace seaward {
 namespace {
 
-// Two whole campaigns on the packed assets: every enemy ship rammed, the dive, a cavern
-// target, back to the sea, and the hand-over after "Q". Under the sanitizers, which slow
-// every step many times over, one campaign proves the same paths.
+// Whole campaigns on the packed assets: every enemy ship rammed, the dive, a cavern target,
+// back to the sea, and the hand-over after "Q". Seven campaigns use all six targets of the
+// first level and reach the second; under the sanitizers, which slow every step many times
+// over, two campaigns prove the same paths.
 TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     namespace fs = std::filesystem;
     const fs::path assets = fs::path(SEAWARD_BINARY_DIR) / "data";
@@ -42,9 +43,9 @@ TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
         fs::copy_file(assets / name, dir.file(name), fs::copy_options::overwrite_existing);
 #if defined(__SANITIZE_ADDRESS__)
-    const int campaigns = 1;
-#else
     const int campaigns = 2;
+#else
+    const int campaigns = 7;
 #endif
     Options options;
     options.headless = true;
@@ -55,7 +56,8 @@ TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     const HeadlessRun run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.campaigns, campaigns);
-    EXPECT_EQ(run.state.caveSection, campaigns - 1);
+    EXPECT_EQ(run.state.level, 1 + (campaigns - 1) / 6);
+    EXPECT_EQ(run.state.caveSection, (campaigns - 1) % 6);
     EXPECT_GE(run.state.score, 39 * 100 * campaigns);
     // The hand-over carries the result to the main program.
     TextFile expected;

@@ -244,6 +244,8 @@ std::string Autopilot::safest(Machine& machine, const std::vector<std::string>& 
             planVerified_ = true;
             return planned.front();
         }
+        // A loss far down the plan is no reason to stop now: the plan is tried again next time.
+        if (out.reads >= (inCave ? kCaveHorizon : kSeaHorizon)) return planned.front();
     }
     // Otherwise each key held for the whole horizon, and each pressed once.
     const std::size_t kHorizon = inCave ? kCaveHorizon : kSeaHorizon;

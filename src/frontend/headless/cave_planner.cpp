@@ -348,7 +348,9 @@ std::optional<std::vector<std::string>> planCaveInTime(const Game& g, const Page
                 if (seenAt[cell] == static_cast<std::uint32_t>(t)) continue;
                 seenAt[cell] = static_cast<std::uint32_t>(t);
                 const int met = meets(to->x, to->y2, targetsShown);
-                if (!afterHit && met != 0 && chart.inZone(target, to->x, to->y2 / 2.0)) {
+                // A hit lifts the diver ten pixels: that place must be open too.
+                if (!afterHit && met != 0 && chart.inZone(target, to->x, to->y2 / 2.0) &&
+                    (meets(to->x, to->y2 - 20, targetsShown) & 2) == 0) {
                     layers.push_back({{*to, static_cast<std::int32_t>(n), k}});
                     return unwind(layers.size() - 1, 0, std::nullopt);
                 }

@@ -16,7 +16,6 @@ constexpr int kH = kScreenHeight;
 // The lowest y at which either ship image still lies wholly on the screen.
 constexpr int kLowestY = 186;
 const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
-constexpr std::array<int, 3> kSpeeds{0, 2, 3};
 
 int speedIndex(int speed) {
     return speed == 0 ? 0 : speed == 2 ? 1 : 2;

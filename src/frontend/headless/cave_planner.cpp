@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "frontend/headless/page_pixels.h"
+
 namespace seaward {
 namespace {
 
@@ -51,31 +53,13 @@ CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars) : s_(g.s) {
     const GameState& s = g.s;
     blocked_.assign(kW * kH, 0);
     targets_.assign(kW * kH, 0);
-    std::vector<std::uint8_t> pixels(kW * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const int shift = 6 - 2 * (x % 4);
-            pixels[static_cast<std::size_t>(y * kW + x)] =
-                (page[static_cast<std::size_t>(pageRowOffset(y) + x / 4)] >> shift) & 3;
-        }
-    auto xorOut = [&](int x, int y, const Sprite& sp) {
-        for (int j = 0; j < sp.height; ++j)
-            for (int i = 0; i < sp.width; ++i) {
-                const int px = x + i, py = y + j;
-                if (px >= 0 && px < kW && py >= 0 && py < kH)
-                    pixels[static_cast<std::size_t>(py * kW + px)] ^=
-                        static_cast<std::uint8_t>(sp.at(i, j));
-            }
-    };
-    xorOut(r(s.shipX), r(s.shipY), g.spr.sprDiver);
+    std::vector<std::uint8_t> pixels = pagePixels(page);
+    xorSprite(pixels, r(s.shipX), r(s.shipY), g.spr.sprDiver);
     for (int i = 1; i <= 6; ++i) {
         const auto u = static_cast<std::size_t>(i);
         if (s.caveTargetCleared[u] == 1) continue;
         const int tx = r(s.caveTargetX[u]), ty = r(s.caveTargetY[u]);
-        const int shift = 6 - 2 * ((tx + 20) % 4);
-        const int shown =
-            (page[static_cast<std::size_t>(pageRowOffset(ty + 2) + (tx + 20) / 4)] >> shift) & 3;
-        if (shown == 3) xorOut(tx, ty, g.spr.sprTarget);
+        if (pagePixel(page, tx + 20, ty + 2) == 3) xorSprite(pixels, tx, ty, g.spr.sprTarget);
         const Sprite& t = g.spr.sprTarget;
         for (int j = 0; j < t.height; ++j)
             for (int k = 0; k < t.width; ++k)
@@ -225,11 +209,6 @@ struct BarClock {
         return drawn;
     }
 };
-
-int pagePixel(const Page& page, int x, int y) {
-    const int shift = 6 - 2 * (x % 4);
-    return (page[static_cast<std::size_t>(pageRowOffset(y) + x / 4)] >> shift) & 3;
-}
 
 }  // namespace
 

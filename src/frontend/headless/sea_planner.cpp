@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "frontend/headless/page_pixels.h"
 #include "sections/sections.h"
 
 namespace seaward {
@@ -19,15 +20,6 @@ const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
 
 int speedIndex(int speed) {
     return speed == 0 ? 0 : speed == 2 ? 1 : 2;
-}
-
-void xorSprite(std::vector<std::uint8_t>& pixels, int x, int y, const Sprite& s) {
-    for (int j = 0; j < s.height; ++j)
-        for (int i = 0; i < s.width; ++i) {
-            const int px = x + i, py = y + j;
-            if (px < 0 || px >= kW || py < 0 || py >= kH) continue;
-            pixels[static_cast<std::size_t>(py * kW + px)] ^= static_cast<std::uint8_t>(s.at(i, j));
-        }
 }
 
 void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& s,
@@ -82,13 +74,7 @@ std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, i
 
 SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     const GameState& s = g.s;
-    std::vector<std::uint8_t> pixels(kW * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const int shift = 6 - 2 * (x % 4);
-            pixels[static_cast<std::size_t>(y * kW + x)] =
-                (page[static_cast<std::size_t>(pageRowOffset(y) + x / 4)] >> shift) & 3;
-        }
+    std::vector<std::uint8_t> pixels = pagePixels(page);
     // Take out what moves: it will not be where it is now when the ship gets there.
     if (s.facingLeft == 1)
         xorSprite(pixels, r(s.shipX) + 3, r(s.shipY) - 2, g.spr.sprShipLeft);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/headless/headless_host.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "game/game.h"
 #include "sections/sections.h"
 #include "startup/start_up.h"

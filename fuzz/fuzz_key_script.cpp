@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

@@ -18,7 +18,7 @@ TEST(Autopilot, CompletesCampaignsOnTheFixtureSea) {
     options.campaigns = 2;
     options.dataDir = dir.path();
     options.mainProgram = dir.mainProgram();
-    const HeadlessRun run = runHeadless(options);
+    const RunReport run = runHeadless(options);
     EXPECT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.campaigns, 2);
     EXPECT_EQ(run.state.caveSection, 1);
@@ -53,7 +53,7 @@ TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     options.campaigns = campaigns;
     options.dataDir = dir.path();
     options.mainProgram = dir.mainProgram();
-    const HeadlessRun run = runHeadless(options);
+    const RunReport run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.campaigns, campaigns);
     EXPECT_EQ(run.state.level, 1 + (campaigns - 1) / 6);

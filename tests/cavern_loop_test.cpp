@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "finale/finale.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "services/run_end.h"
 #include "support/hazard_scene.h"
 

@@ -126,7 +126,7 @@ TEST(HazardShakePicture, TheScreenshotOfAShiftedFrameShowsItShifted) {
     options.keys = dir.file("keys.txt");
     options.maxReads = shifted - 1;  // stops as it comes to that reading
     options.screenshot = dir.file("shifted.png");
-    const HeadlessRun run = runHeadless(options);
+    const RunReport run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::Stopped) << run.result.message;
 
     const fixture::FixtureRun same =

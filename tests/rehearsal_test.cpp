@@ -1,4 +1,4 @@
-#include "frontend/headless/rehearsal.h"
+#include "frontend/autopilot/rehearsal.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/headless/headless_host.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "game/game.h"
 
 namespace seaward::sea {

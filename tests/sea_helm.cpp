@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/headless/key_script.h"
-#include "frontend/headless/rehearsal.h"
+#include "frontend/common/key_script.h"
+#include "frontend/autopilot/rehearsal.h"
 
 namespace seaward::sea {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/sea_planner.h"
+#include "frontend/autopilot/sea_planner.h"
 #include "game/game.h"
 
 namespace seaward::sea {

@@ -8,8 +8,8 @@
 
 #include "frontend/headless/headless_host.h"
 #include "frontend/headless/headless_run.h"
-#include "frontend/headless/key_script.h"
-#include "frontend/headless/sea_planner.h"
+#include "frontend/common/key_script.h"
+#include "frontend/autopilot/sea_planner.h"
 #include "sea_harness.h"
 #include "sea_helm.h"
 #include "support/fixture_assets.h"
@@ -153,7 +153,7 @@ TEST(SeaVoyage, TheRoundTripRunsHeadlessToTheHandOver) {
     options.mainProgram = harbour.dir().mainProgram();
     options.keys = kScripts / "round_trip.keys";
     options.state = harbour.dir().file("state.json");
-    const HeadlessRun run = runHeadless(options);
+    const RunReport run = runHeadless(options);
     EXPECT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     const std::string json = fileBytes(*options.state);
     EXPECT_NE(json.find("\"outcome\":\"handed-over\""), std::string::npos) << json;

@@ -1,4 +1,4 @@
-// Every case under shared/vectors run through the services and compared byte for byte.
+// Every machine vector run through the services and compared byte for byte.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kVectors = fs::path(SEAWARD_SHARED_DIR) / "vectors";
+const fs::path kVectors = fs::path(SEAWARD_TEST_DATA_DIR) / "vectors";
 
 std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frontend/headless/headless_host.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "frontend/sdl/input_relay.h"
 #include "frontend/sdl/pace_clock.h"
 #include "frontend/sdl/video.h"

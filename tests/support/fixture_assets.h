@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "frontend/headless/headless_host.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "game/game.h"
 #include "services/machine.h"
 #include "services/screen.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "services/machine.h"
 
 namespace seaward {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "services/machine.h"
 
 namespace seaward {

@@ -8,7 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/headless/headless_run.h"
+#include "frontend/common/key_script.h"
+#include "frontend/common/run_report.h"
 #include "frontend/sdl/sdl_host.h"
 #include "game/game.h"
 
@@ -40,11 +41,8 @@ RunResult play(const Options& options) {
                  options.keys ? loadKeyScript(*options.keys) : std::vector<ScriptEvent>{});
     Machine machine(machineSettings(options), &host);
     Game game(machine);
-    HeadlessRun run;
-    run.result = runGame(game);
-    run.state = game.s;
-    run.keyReads = machine.keyReads();
-    run.timeMicros = machine.nowMicros();
+    const RunResult result = runGame(game);
+    const RunReport run = reportRun(result, game);
     writeEndFiles(options, machine, run);
     // A run cut short by --max-reads keeps its last picture up, for a look or a screenshot.
     if (run.result.outcome == Outcome::Stopped && !host.closed()) {

@@ -1,4 +1,4 @@
-#include "frontend/headless/sea_planner.h"
+#include "frontend/autopilot/sea_planner.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "frontend/headless/page_pixels.h"
+#include "frontend/autopilot/page_pixels.h"
 #include "sections/sections.h"
 
 namespace seaward {

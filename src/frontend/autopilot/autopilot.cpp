@@ -1,12 +1,12 @@
-#include "frontend/headless/autopilot.h"
+#include "frontend/autopilot/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/headless/cave_planner.h"
-#include "frontend/headless/rehearsal.h"
+#include "frontend/autopilot/cave_planner.h"
+#include "frontend/autopilot/rehearsal.h"
 
 namespace seaward {
 namespace {

@@ -1,11 +1,11 @@
-#include "frontend/headless/cave_planner.h"
+#include "frontend/autopilot/cave_planner.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 
-#include "frontend/headless/page_pixels.h"
+#include "frontend/autopilot/page_pixels.h"
 
 namespace seaward {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/headless/page_pixels.h"
+#include "frontend/autopilot/page_pixels.h"
 
 namespace seaward {
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frontend/headless/sea_planner.h"
+#include "frontend/autopilot/sea_planner.h"
 #include "game/game.h"
 
 namespace seaward {

@@ -1,0 +1,86 @@
+#include "frontend/common/run_report.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "frontend/common/picture.h"
+
+namespace seaward {
+namespace {
+
+std::string jsonString(const std::string& s) {
+    std::ostringstream out;
+    out << '"';
+    for (const unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (c < 0x20) {
+            static const char* hex = "0123456789abcdef";
+            out << "\\u00" << hex[c >> 4] << hex[c & 15];
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+    return out.str();
+}
+
+}  // namespace
+
+std::string outcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::HandedOver:
+            return "handed-over";
+        case Outcome::Stopped:
+            return "stopped";
+        case Outcome::Error:
+            return "error";
+    }
+    return "error";
+}
+
+MachineSettings machineSettings(const Options& options) {
+    MachineSettings settings;
+    settings.dataDir = options.dataDir;
+    settings.mainProgram = options.mainProgram;
+    settings.maxKeyReads = options.maxReads;
+    return settings;
+}
+
+RunReport reportRun(const RunResult& result, const Game& game) {
+    RunReport run;
+    run.result = result;
+    run.state = game.s;
+    run.keyReads = game.m.keyReads();
+    run.timeMicros = game.m.nowMicros();
+    return run;
+}
+
+void writeEndFiles(const Options& options, const Machine& machine, const RunReport& run) {
+    if (options.screenshot) {
+        writePng(*options.screenshot,
+                 renderPicture(machine.screen().page(), machine.background(),
+                               machine.crtRegister(2), machine.crtRegister(6)));
+    }
+    if (options.state) {
+        std::ofstream out(*options.state, std::ios::binary | std::ios::trunc);
+        out << stateJson(run) << "\n";
+        if (!out) throw std::runtime_error("cannot write " + options.state->string());
+    }
+}
+
+std::string stateJson(const RunReport& run) {
+    const GameState& s = run.state;
+    std::ostringstream j;
+    j << "{\"outcome\":" << jsonString(outcomeName(run.result.outcome))
+      << ",\"message\":" << jsonString(run.result.message) << ",\"score\":" << s.score
+      << ",\"shipsLeft\":" << s.shipsLeft << ",\"section\":" << s.section
+      << ",\"shipX\":" << s.shipX << ",\"shipY\":" << s.shipY << ",\"killCount\":" << s.killCount
+      << ",\"level\":" << s.level << ",\"caveSection\":" << s.caveSection
+      << ",\"keyReads\":" << run.keyReads << ",\"timeMicros\":" << run.timeMicros
+      << ",\"campaigns\":" << run.campaigns << "}";
+    return j.str();
+}
+
+}  // namespace seaward

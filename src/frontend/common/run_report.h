@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/common/options.h"
+#include "game/game.h"
+
+namespace seaward {
+
+// What a finished run leaves for the end files, whichever frontend played it.
+struct RunReport {
+    RunResult result;
+    GameState state;
+    std::uint64_t keyReads = 0;
+    std::uint64_t timeMicros = 0;
+    int campaigns = 0;
+};
+RunReport reportRun(const RunResult& result, const Game& game);
+
+// The screenshot and the state a finished run leaves where the options ask for them.
+void writeEndFiles(const Options& options, const Machine& machine, const RunReport& run);
+
+// The machine's settings a run of these options uses.
+MachineSettings machineSettings(const Options& options);
+
+std::string outcomeName(Outcome outcome);
+std::string stateJson(const RunReport& run);
+
+}  // namespace seaward

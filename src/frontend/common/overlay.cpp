@@ -1,0 +1,119 @@
+#include "frontend/common/overlay.h"
+
+#include <algorithm>
+
+#include "services/font_data.h"
+#include "services/screen.h"
+
+namespace seaward {
+namespace {
+
+constexpr int kCell = 8;
+constexpr int kKeyColumns = 11;  // the key column of the card, "Alt+Enter" and a gap
+
+void fill(Picture& picture, int x, int y, int w, int h, Rgb colour) {
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, kScreenWidth);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, kScreenHeight);
+    for (int py = y0; py < y1; ++py) {
+        Rgb* row = &picture.pixels[static_cast<std::size_t>(py * kScreenWidth)];
+        std::fill(row + x0, row + std::max(x0, x1), colour);
+    }
+}
+
+int textWidth(std::string_view text, int scale) {
+    return static_cast<int>(text.size()) * kCell * scale;
+}
+
+// A word in large letters in a framed box, centred on x.
+void drawLabel(Picture& picture, int centreX, int y, std::string_view text, Rgb colour) {
+    constexpr int kScale = 2, kPad = 6;
+    const int w = textWidth(text, kScale);
+    const int x = centreX - w / 2;
+    drawBox(picture, x - kPad, y - kPad, w + 2 * kPad, kCell * kScale + 2 * kPad, kOverlayBlack,
+            kOverlayWhite);
+    drawText(picture, x, y, text, colour, kScale);
+}
+
+}  // namespace
+
+std::vector<CardKey> gameKeys(bool arrowKeys) {
+    std::vector<CardKey> keys{
+        {"4 6", "sail left / right"},
+        {"8 2", "up / down"},
+    };
+    if (arrowKeys) keys.push_back({"arrows", "steer like 4 6 8 2"});
+    keys.insert(keys.end(), {
+                                {"space", "fire a torpedo"},
+                                {"S", "stop / restart the ship"},
+                                {"Q", "give up the game"},
+                                {"joystick", "steer, A fire, B stop"},
+                            });
+    return keys;
+}
+
+void drawText(Picture& picture, int x, int y, std::string_view text, Rgb colour, int scale) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int c = static_cast<unsigned char>(text[i]);
+        if (c < kFontFirst || c >= kFontFirst + kFontCount) continue;
+        const auto& glyph = kFontGlyphs[static_cast<std::size_t>(c - kFontFirst)];
+        const int gx = x + static_cast<int>(i) * kCell * scale;
+        for (int row = 0; row < kCell; ++row) {
+            for (int col = 0; col < kCell; ++col) {
+                if (glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) {
+                    fill(picture, gx + col * scale, y + row * scale, scale, scale, colour);
+                }
+            }
+        }
+    }
+}
+
+void drawBox(Picture& picture, int x, int y, int w, int h, Rgb fillColour, Rgb frame) {
+    fill(picture, x, y, w, h, frame);
+    fill(picture, x + 1, y + 1, w - 2, h - 2, fillColour);
+}
+
+void drawStartCard(Picture& picture, const std::vector<CardKey>& gameKeys,
+                   const std::vector<CardKey>& frontendKeys) {
+    // Title (two rows), a gap, the game's keys, the note on capitals, a gap, the frontend's
+    // keys, a gap, the prompt.
+    const int rows = 2 + 1 + static_cast<int>(gameKeys.size()) + 1 + 1 +
+                     static_cast<int>(frontendKeys.size()) + 1 + 1;
+    const int w = 38 * kCell;
+    const int h = (rows + 2) * kCell;
+    const int x = (kScreenWidth - w) / 2;
+    const int y = std::max(0, (kScreenHeight - h) / 2);
+    drawBox(picture, x, y, w, h, kOverlayBlack, kOverlayCyan);
+
+    const int left = x + kCell;
+    int line = y + kCell;
+    const auto centred = [&](std::string_view text, Rgb colour, int scale) {
+        drawText(picture, (kScreenWidth - textWidth(text, scale)) / 2, line, text, colour, scale);
+        line += kCell * scale;
+    };
+    const auto keyLines = [&](const std::vector<CardKey>& keys) {
+        for (const CardKey& k : keys) {
+            drawText(picture, left, line, k.key, kOverlayCyan);
+            drawText(picture, left + kKeyColumns * kCell, line, k.action, kOverlayWhite);
+            line += kCell;
+        }
+    };
+    centred("SEAWARD", kOverlayMagenta, 2);
+    line += kCell;
+    keyLines(gameKeys);
+    drawText(picture, left, line, "Shift or Caps Lock makes S and Q", kOverlayMagenta);
+    line += 2 * kCell;
+    keyLines(frontendKeys);
+    line += kCell;
+    centred("press any key", kOverlayMagenta, 1);
+}
+
+void drawPaused(Picture& picture) {
+    drawLabel(picture, kScreenWidth / 2, kScreenHeight / 2 - kCell, "PAUSED", kOverlayWhite);
+}
+
+void drawDemo(Picture& picture) {
+    // Low on the play area, above the status line, where it hides the least of the sea.
+    drawLabel(picture, kScreenWidth / 2, kScreenHeight - 4 * kCell, "DEMO", kOverlayMagenta);
+}
+
+}  // namespace seaward

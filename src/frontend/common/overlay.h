@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/common/picture.h"
+
+namespace seaward {
+
+// What a frontend draws over the picture and never into the page: the start card before
+// the first game, PAUSED while the clock stands still, DEMO while the autopilot plays. All
+// of it in the game's own 8x8 font and colours, so every frontend shows the same.
+
+// A key and what it does, one line of the start card.
+struct CardKey {
+    std::string key;
+    std::string action;
+};
+
+// The game's own controls as the card lists them; arrowKeys: the arrow keys steer too.
+std::vector<CardKey> gameKeys(bool arrowKeys);
+
+// The card: the game's keys, a frontend's own keys (full screen, screenshot, pause...) and
+// "press any key".
+void drawStartCard(Picture& picture, const std::vector<CardKey>& gameKeys,
+                   const std::vector<CardKey>& frontendKeys);
+void drawPaused(Picture& picture);
+void drawDemo(Picture& picture);
+
+// Text in the font, its top-left corner at pixel (x, y), each font pixel scale x scale;
+// whatever falls outside the picture is left out.
+void drawText(Picture& picture, int x, int y, std::string_view text, Rgb colour, int scale = 1);
+// A filled box with a one-pixel frame.
+void drawBox(Picture& picture, int x, int y, int w, int h, Rgb fill, Rgb frame);
+
+// The colours the game draws with besides the background.
+inline constexpr Rgb kOverlayBlack{0, 0, 0};
+inline constexpr Rgb kOverlayCyan{85, 255, 255};
+inline constexpr Rgb kOverlayMagenta{255, 85, 255};
+inline constexpr Rgb kOverlayWhite{255, 255, 255};
+
+}  // namespace seaward

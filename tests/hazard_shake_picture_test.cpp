@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/common/picture.h"
+#include "frontend/common/png_file.h"
 #include "frontend/headless/headless_run.h"
 #include "hostiles/hostiles.h"
 #include "support/fixture_assets.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "frontend/common/picture.h"
+#include "frontend/common/png_file.h"
 #include "screens.h"
 #include "sections/sections.h"
 #include "sprite_list.h"

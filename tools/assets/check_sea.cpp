@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "check_parts.h"
-#include "frontend/common/picture.h"
+#include "frontend/common/png_file.h"
 #include "sections/sections.h"
 #include "startup/level_tables.h"
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "services/screen.h"
@@ -23,8 +22,5 @@ struct Picture {
     std::vector<Rgb> pixels;  // kScreenWidth * kScreenHeight
 };
 Picture renderPicture(const Page& page, int background, int crtSync, int crtRows);
-
-// Writes the picture as an RGB PNG; throws std::runtime_error on failure.
-void writePng(const std::filesystem::path& file, const Picture& picture);
 
 }  // namespace seaward

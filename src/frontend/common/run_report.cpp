@@ -1,10 +1,6 @@
 #include "frontend/common/run_report.h"
 
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
-
-#include "frontend/common/picture.h"
 
 namespace seaward {
 namespace {
@@ -55,19 +51,6 @@ RunReport reportRun(const RunResult& result, const Game& game) {
     run.keyReads = game.m.keyReads();
     run.timeMicros = game.m.nowMicros();
     return run;
-}
-
-void writeEndFiles(const Options& options, const Machine& machine, const RunReport& run) {
-    if (options.screenshot) {
-        writePng(*options.screenshot,
-                 renderPicture(machine.screen().page(), machine.background(),
-                               machine.crtRegister(2), machine.crtRegister(6)));
-    }
-    if (options.state) {
-        std::ofstream out(*options.state, std::ios::binary | std::ios::trunc);
-        out << stateJson(run) << "\n";
-        if (!out) throw std::runtime_error("cannot write " + options.state->string());
-    }
 }
 
 std::string stateJson(const RunReport& run) {

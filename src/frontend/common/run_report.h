@@ -18,9 +18,6 @@ struct RunReport {
 };
 RunReport reportRun(const RunResult& result, const Game& game);
 
-// The screenshot and the state a finished run leaves where the options ask for them.
-void writeEndFiles(const Options& options, const Machine& machine, const RunReport& run);
-
 // The machine's settings a run of these options uses.
 MachineSettings machineSettings(const Options& options);
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "frontend/autopilot/autopilot.h"
+#include "frontend/common/end_files.h"
 #include "frontend/common/key_script.h"
 #include "frontend/headless/headless_host.h"
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "frontend/common/png_file.h"
 #include "services/speaker.h"
 
 namespace seaward {

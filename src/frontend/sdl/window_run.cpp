@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frontend/common/key_script.h"
-#include "frontend/common/run_report.h"
+#include "frontend/common/end_files.h"
 #include "frontend/sdl/sdl_host.h"
 #include "game/game.h"
 

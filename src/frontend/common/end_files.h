@@ -1,0 +1,11 @@
+#pragma once
+
+#include "frontend/common/options.h"
+#include "frontend/common/run_report.h"
+
+namespace seaward {
+
+// The screenshot and the state a finished run leaves where the options ask for them.
+void writeEndFiles(const Options& options, const Machine& machine, const RunReport& run);
+
+}  // namespace seaward

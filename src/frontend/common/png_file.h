@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+#include "frontend/common/picture.h"
+
+namespace seaward {
+
+// Writes the picture as an RGB PNG; throws std::runtime_error on failure.
+void writePng(const std::filesystem::path& file, const Picture& picture);
+
+}  // namespace seaward

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "frontend/common/png_file.h"
 #include "services/font_data.h"
 
 namespace seaward {

@@ -139,8 +139,11 @@ TEST_P(GraphicsCells, PageOutsideCellsAndEveryCellMatch) {
 
 INSTANTIATE_TEST_SUITE_P(Vectors, GraphicsCells, testing::ValuesIn(graphicsCases(true)), caseName);
 
-TEST(VectorNumbers, EveryValuePrintsAsTheInterpreterPrintedIt) {
-    std::istringstream in(slurp(kVectors / "text" / "print-numbers.txt"));
+// Both tables: the plain formats, and values whose digits sit near a rounding step.
+class VectorNumbers : public testing::TestWithParam<std::string> {};
+
+TEST_P(VectorNumbers, EveryValuePrintsAsTheInterpreterPrintedIt) {
+    std::istringstream in(slurp(kVectors / "text" / GetParam()));
     std::string line;
     int checked = 0;
     while (std::getline(in, line)) {
@@ -155,11 +158,18 @@ TEST(VectorNumbers, EveryValuePrintsAsTheInterpreterPrintedIt) {
         const std::string printed = line.substr(open + 1, close - open - 1);
         const float value =
             std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(bitsHex, nullptr, 16)));
-        EXPECT_EQ(formatNumber(value), printed) << "value " << decimal;
+        EXPECT_EQ(formatNumber(value), printed) << "value " << decimal << " (" << bitsHex << ")";
         ++checked;
     }
     EXPECT_GT(checked, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Vectors, VectorNumbers,
+                         testing::Values("print-numbers.txt", "print-numbers-near-carry.txt"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.index == 0 ? std::string("Plain")
+                                                    : std::string("NearCarry");
+                         });
 
 class WriteFile : public testing::TestWithParam<fs::path> {};
 
@@ -253,13 +263,26 @@ TEST(VectorRunner, WritesThePageTheCellsAndTheRandomValues) {
 TEST(VectorRunner, FailsWithTheServiceMessage) {
     const RunnerResult missing =
         runRunner("--item '" + (fs::path(testing::TempDir()) / "no-such-file").string() + "'");
-    EXPECT_NE(missing.status, 0);
-    EXPECT_EQ(missing.out, "File not found\n");
-    const RunnerResult empty =
-        runRunner("--item " + quoted(kVectors / "text" / "input" / "empty-file.in"));
-    EXPECT_NE(empty.status, 0);
-    EXPECT_EQ(empty.out, "Input past end\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "error\nFile not found\n");
+    EXPECT_NE(runRunner("--load '" + (fs::path(testing::TempDir()) / "no-such-file").string() +
+                        "' '" + (fs::path(testing::TempDir()) / "out").string() + "'")
+                  .status,
+              0);
     EXPECT_NE(runRunner("--frobnicate").status, 0);
+}
+
+// Every input case read by the runner gives its .expected file byte for byte.
+TEST(VectorRunner, ItemOutputIsTheExpectedFile) {
+    int checked = 0;
+    for (const auto& in : casesIn(kVectors / "text" / "input", ".in")) {
+        const RunnerResult got = runRunner("--item " + quoted(in));
+        const std::string want = slurp(fs::path(in).replace_extension(".expected"));
+        EXPECT_EQ(got.out, want) << in.filename();
+        EXPECT_EQ(got.status, want.starts_with("error") ? 1 : 0) << in.filename();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "services/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,34 +12,51 @@ namespace {
 
 constexpr int kDigits = 7;
 
-// The value's 7 significant digits, rounded half up on its exact decimal expansion, with
-// trailing zeros removed; exponent10 is the power of ten of the first digit.
+// The value's 7 significant digits with trailing zeros removed; exponent10 is the power of
+// ten of the first digit.
 struct Decimal {
     std::string digits;
     int exponent10 = 0;
 };
 
+// The value is scaled by a power of ten into [999999.9375, 9999999.375) (999999.95 as a
+// single, and ten times that), rounded once to single precision, then rounded half up to a
+// whole number of seven digits. So the digits differ from exact decimal rounding where the
+// single-precision step crosses a half: 6.0011153 scales to 6001115.5, printed 6.001116.
+// The scaled value is worked on exactly, in 32nds, since every step falls on a multiple of
+// 1/32.
 Decimal toDecimal(double magnitude) {
-    // glibc prints the exact binary value, so the 8th digit decides the rounding exactly.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kDigits + 8, magnitude);
+    // The C library prints the exact binary value; a float has fewer than 121 digits.
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "%.*e", 120, magnitude);
     std::string mantissa;
     const char* p = buffer;
     for (; *p != 'e'; ++p)
         if (*p != '.') mantissa += *p;
-    Decimal d{mantissa.substr(0, kDigits), std::atoi(p + 1)};
-    if (mantissa[kDigits] >= '5') {
-        int i = kDigits - 1;
-        for (; i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9'; --i)
-            d.digits[static_cast<std::size_t>(i)] = '0';
-        if (i < 0) {
-            d.digits.insert(d.digits.begin(), '1');
-            d.digits.pop_back();
-            ++d.exponent10;
-        } else {
-            ++d.digits[static_cast<std::size_t>(i)];
-        }
+    int exponent10 = std::atoi(p + 1);
+
+    // scaled32 = floor(scaled * 32); inexact when scaled * 32 has a fraction.
+    const std::int64_t whole = std::stoll(mantissa.substr(0, kDigits));
+    const std::int64_t fraction5 = std::stoll(mantissa.substr(kDigits, 5));
+    const bool tail = mantissa.find_first_not_of('0', kDigits + 5) != std::string::npos;
+    const std::int64_t scaled32 = whole * 32 + fraction5 * 32 / 100000;
+    const bool inexact = tail || fraction5 * 32 % 100000 != 0;
+
+    std::int64_t rounded = 0;
+    if (scaled32 >= std::int64_t{9999999} * 32 + 12) {
+        rounded = 1000000;
+        ++exponent10;
+    } else {
+        // A float's last place in this range, in 32nds: 2 below 2^20, up to 32 from 2^23.
+        std::int64_t unit = 2;
+        for (std::int64_t binade = std::int64_t{1} << 20; whole >= binade && unit < 32; binade *= 2)
+            unit *= 2;
+        std::int64_t single = scaled32 / unit;
+        const std::int64_t rest = scaled32 % unit;
+        if (2 * rest > unit || (2 * rest == unit && (inexact || single % 2 == 1))) ++single;
+        rounded = (single * unit + 16) / 32;
     }
+    Decimal d{std::to_string(rounded), exponent10};
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }

@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "usage: seaward-vector VECTOR.vec OUT          graphics vector, page to OUT\n"
     "       seaward-vector --cells VECTOR.vec OUT  graphics vector, text cells to OUT\n"
     "       seaward-vector --write VECTOR.vec OUT  write vector, file to OUT\n"
-    "       seaward-vector --item FILE             first item of FILE\n"
+    "       seaward-vector --item FILE             first item of FILE (or its error)\n"
     "       seaward-vector --number DECIMAL        the value as printNumber writes it\n"
     "       seaward-vector --load IMAGE OUT        screen image loaded, page to OUT\n"
     "       seaward-vector --rnd N                 first N random values as k (k/2^24)\n";
@@ -48,8 +48,14 @@ int run(const std::vector<std::string>& args) {
     } else if (args.size() == 3 && args[0] == "--write") {
         writeOut(args[2], vector::runWrite(vector::readVectorFile(args[1])));
     } else if (args.size() == 2 && args[0] == "--item") {
-        const std::string item = readItem(args[1]);
-        std::cout << "item " << item.size() << '\n' << item << '\n';
+        // A failed reading is an answer too, written as the .expected files write it.
+        try {
+            const std::string item = readItem(args[1]);
+            std::cout << "item " << item.size() << '\n' << item << '\n';
+        } catch (const RunEnded& e) {
+            std::cout << "error\n" << e.what() << '\n';
+            return 1;
+        }
     } else if (args.size() == 2 && args[0] == "--number") {
         std::cout << formatNumber(vector::parseSingle(args[1])) << '\n';
     } else if (args.size() == 3 && args[0] == "--load") {

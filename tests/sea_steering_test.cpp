@@ -76,7 +76,8 @@ TEST(SeaSteering, UpAndDown) {
         {"stick down beats key 8", 40, "1 stick 100 150\n1 8\n2 stick 100 100\n", {43, 43, 43}},
         {"stick up", 40, "1 stick 100 79\n2 stick 100 80\n", {37, 37, 37}},
         {"a limit reading is rest", 40, "1 stick 100 120\n", {40, 40}},
-        {"the image stays on the screen at the bottom", 185, "1 2\n2 2\n3 2\n", {188, 188, 188}},
+        // The lowest place keeps a torpedo launched from there and its probes on the screen.
+        {"stops at the lowest place", 179, "1 2\n2 2\n3 2\n", {182, 185, 185, 185}},
     };
     for (const Case& c : cases) {
         SeaRig rig(c.script, static_cast<std::uint64_t>(c.ys.size()));

@@ -107,7 +107,7 @@ struct Passage {
 
 const Passage kPassages[] = {
     {"fixture_round_trip.keys", false, Helm::Aim::RoundTrip, 0, -1, 6, 1149, 0},
-    {"fixture_wrecks.keys", false, Helm::Aim::Wrecks, 500, 0, 6, 472, 2},
+    {"fixture_wrecks.keys", false, Helm::Aim::Wrecks, 500, 0, 6, 462, 4},
     {"round_trip.keys", true, Helm::Aim::RoundTrip, 0, -1, 6, 1149, 0},
     {"wrecks.keys", true, Helm::Aim::Wrecks, 500, 0, 5, 267, 5},
 };

@@ -3,6 +3,7 @@
 #include "hostiles/hostiles.h"
 #include "play/play.h"
 #include "services/run_end.h"
+#include "support/dive_game.h"
 #include "support/fixture_assets.h"
 #include "support/hazard_scene.h"
 
@@ -174,6 +175,32 @@ TEST(TorpedoFlight, BelowTheScreenItReadsOffScreenAndStops) {
     updateTorpedo(sc.g);
     EXPECT_EQ(sc.g.s.torpedoActive, 0);
     EXPECT_EQ(sc.g.s.score, 0);
+}
+
+// The fixture's section 13 is open water down to the status line: the ship sinks as far as
+// it may and fires there, and the torpedo runs along the bottom until the line stops it.
+TEST(TorpedoFlight, FiredFromTheLowestPlaceItRunsAlongTheBottom) {
+    test::DiveGame game(70);
+    GameState& s = game.s();
+    s.shipX = 200, s.shipY = 50, s.shipSpeed = 0;
+    s.facingLeft = 1, s.headingRight = 0;
+    float lowestShip = 0;
+    std::vector<float> torpedoXs;
+    game.fx.host.onKeyRead = [&](Machine& m, std::uint64_t n) {
+        lowestShip = std::max(lowestShip, s.shipY);
+        if (s.torpedoActive == 1) {
+            EXPECT_EQ(s.torpedoY, 195);
+            torpedoXs.push_back(s.torpedoX);
+        }
+        m.keyboard().type(n <= 50 ? "2" : n == 51 ? " " : "");
+    };
+    const RunResult end = game.playToEnd(Next::BuildSection);
+    EXPECT_EQ(end.outcome, Outcome::Stopped) << end.message;
+    EXPECT_EQ(lowestShip, 185);
+    EXPECT_EQ(s.shipsLeft, 5);
+    ASSERT_FALSE(torpedoXs.empty());
+    EXPECT_EQ(torpedoXs.front(), 200 - 5 - 6);
+    EXPECT_LT(torpedoXs.back(), 100);
 }
 
 // In a game: fired at the end of one pass, the torpedo is launched at the top of the next

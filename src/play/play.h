@@ -6,6 +6,9 @@
 
 namespace seaward {
 
+// A torpedo runs this far below the top of the ship that fired it.
+inline constexpr float kTorpedoBelowShip = 10;
+
 // One pass after another until the sea play hands over to another activity.
 Next frameLoop(Game& g);
 

@@ -18,10 +18,19 @@ void putShipRight(Game& g, float x, float y) {
     g.m.putSprite(x, y, g.spr.sprShipRight);
 }
 
-// The lowest row either image would cover with its top-left corner at y.
-float lowestShipRow(const Game& g, float y) {
-    return std::max(y + static_cast<float>(g.spr.sprShipRight.height) - 1,
-                    y - 2 + static_cast<float>(g.spr.sprShipLeft.height) - 1);
+// The lowest row that anything placed relative to a ship at y would reach: its two images,
+// its probes, and a torpedo launched from there with its probes.
+float lowestRowFrom(const Game& g, float y) {
+    const auto& s = g.s;
+    float lowest = std::max(y + static_cast<float>(g.spr.sprShipRight.height) - 1,
+                            y - 2 + static_cast<float>(g.spr.sprShipLeft.height) - 1);
+    for (std::size_t i = 1; i < s.shipProbeDY.size(); ++i)
+        lowest = std::max(lowest, y + s.shipProbeDY[i]);
+    const float torpedoY = y + kTorpedoBelowShip;
+    lowest = std::max(lowest, torpedoY + static_cast<float>(g.spr.sprDot.height) - 1);
+    for (std::size_t i = 1; i < s.torpedoProbeDY.size(); ++i)
+        lowest = std::max(lowest, torpedoY + s.torpedoProbeDY[i]);
+    return lowest;
 }
 
 }  // namespace
@@ -95,9 +104,9 @@ std::optional<Next> steerShip(Game& g) {
     if (static_cast<float>(s.joyY) > s.joyDownLimit || s.key == "2") {
         s.prevShipY = s.shipY;
         s.shipY = s.shipY + 3;
-        // Scenery normally ends a dive first; a picture with open water down to the last
-        // row must not carry the image off the screen, so the move is undone there.
-        if (lowestShipRow(g, s.shipY) > kLastRow) {
+        // Scenery normally ends a descent first; a picture with open water down to the
+        // last row must not carry the ship or its torpedo off the screen.
+        if (lowestRowFrom(g, s.shipY) > kLastRow) {
             s.shipY = s.prevShipY;
         } else {
             redraw = true;

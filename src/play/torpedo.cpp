@@ -25,7 +25,7 @@ void updateTorpedo(Game& g) {
         if (!(s.key == " " || s.fireA == -1)) return;
         g.m.tone(1000, 1);
         s.torpedoActive = 1;
-        s.torpedoY = s.shipY + 10;
+        s.torpedoY = s.shipY + kTorpedoBelowShip;
         if (s.headingRight == 1) {
             s.torpedoDX = 3;
             s.torpedoX = s.shipX + 35;

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
-// The lowest y at which either ship image still lies wholly on the screen.
-constexpr int kLowestY = 186;
+// The steering's lowest place: a torpedo from there and its probes stay on the screen.
+constexpr int kLowestY = 185;
 const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
 
 int speedIndex(int speed) {

@@ -21,6 +21,7 @@ TEST(CommandLine, BadValuesEndWithStatusTwo) {
     const std::vector<std::vector<const char*>> bad = {
         {"--volume", "101"},   {"--speed", "0"},   {"--scale", "x"},
         {"--max-reads", "-3"}, {"--no-such-flag"}, {"--keys", "/nonexistent/keys.txt"},
+        {"--trace", "t.txt"},  // a trace is for headless runs
     };
     for (const auto& args : bad) {
         const auto parsed = parse(args);
@@ -35,14 +36,17 @@ TEST(CommandLine, HelpAndVersionEndWithStatusZero) {
 }
 
 TEST(CommandLine, HeadlessOptionsArrive) {
-    const auto parsed = parse({"--headless", "--data-dir", "d", "--max-reads", "7", "--state",
-                               "s.json", "--main-program", "/bin/true"});
+    const auto parsed =
+        parse({"--headless", "--data-dir", "d", "--max-reads", "7", "--state", "s.json",
+               "--main-program", "/bin/true", "--trace", "t.txt", "--record", "r.keys"});
     ASSERT_FALSE(parsed.exitStatus);
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.dataDir, "d");
     EXPECT_EQ(parsed.options.maxReads, 7u);
     EXPECT_EQ(parsed.options.state, std::filesystem::path("s.json"));
     EXPECT_EQ(parsed.options.mainProgram, std::filesystem::path("/bin/true"));
+    EXPECT_EQ(parsed.options.trace, std::filesystem::path("t.txt"));
+    EXPECT_EQ(parsed.options.record, std::filesystem::path("r.keys"));
 }
 
 }  // namespace

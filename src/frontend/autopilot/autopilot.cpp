@@ -39,7 +39,7 @@ bool trace() {
 
 Autopilot::Autopilot(Game& game, int campaigns) : g_(game), campaigns_(campaigns) {}
 
-void Autopilot::beforeKeyRead(Machine& machine, std::uint64_t) {
+std::string Autopilot::beforeKeyRead(Machine& machine, std::uint64_t) {
     const GameState& s = g_.s;
     if (s.inCave == 1 && s.caveTargetHit == 1) visitDone_ = true;
     if (s.inCave == 0 && visitDone_) {
@@ -62,6 +62,7 @@ void Autopilot::beforeKeyRead(Machine& machine, std::uint64_t) {
                      s.shipX, s.shipY, s.facingLeft, s.shipSpeed, s.killCount, s.shipsLeft,
                      s.shipLost, planPos_, plan_.size(), key.c_str());
     if (!key.empty()) machine.keyboard().type(key);
+    return key;
 }
 
 void Autopilot::replanSea(Machine& machine) {

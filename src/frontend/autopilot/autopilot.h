@@ -20,8 +20,8 @@ class Autopilot {
   public:
     Autopilot(Game& game, int campaigns);
 
-    // For HeadlessHost::onKeyRead.
-    void beforeKeyRead(Machine& machine, std::uint64_t readNumber);
+    // For HeadlessHost::onKeyRead. Returns the key it typed, empty for none.
+    std::string beforeKeyRead(Machine& machine, std::uint64_t readNumber);
 
     int campaignsCompleted() const { return completed_; }
     std::uint64_t rehearsals() const { return rehearsals_; }

@@ -34,8 +34,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--main-program", mainProgram,
                    "The program to start at the game end (default: MORVANTE in the data folder)");
 
-    app.add_flag("--headless", o.headless, "Run without a window, from a key script");
-    std::string keys, screenshot, state, record;
+    auto* headless =
+        app.add_flag("--headless", o.headless, "Run without a window, from a key script");
+    std::string keys, screenshot, state, record, trace;
     app.add_option("--keys", keys, "Key script to play, headless or in the window")
         ->check(CLI::ExistingFile);
     // Taken signed so that a negative count is refused rather than wrapped.
@@ -45,12 +46,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot, "Write what the player sees at the end as a PNG");
     app.add_option("--state", state, "Write the game state at the end as JSON");
+    app.add_option("--trace", trace, "Write a line of the game state per keyboard reading")
+        ->needs(headless);
     app.add_flag("--autopilot", o.autopilot, "Let the autopilot play (headless)");
     app.add_option("--campaigns", o.campaigns, "Campaigns the autopilot completes")
         ->check(CLI::Range(1, 1000));
 
-    app.add_option("--speed", o.speed, "Pace relative to the original machine")
-        ->check(CLI::Range(0.1, 20.0));
+    app.add_option("--speed", o.speed, "Pace relative to the PC's")->check(CLI::Range(0.1, 20.0));
     app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
         ->check(CLI::Range(1, 16));
     app.add_flag("--integer-scale", o.integerScale, "Scale the picture by whole multiples only");
@@ -74,6 +76,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (!screenshot.empty()) o.screenshot = screenshot;
     if (!state.empty()) o.state = state;
     if (!record.empty()) o.record = record;
+    if (!trace.empty()) o.trace = trace;
     return parsed;
 }
 

@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::uint64_t> maxReads;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> state;
+    std::optional<std::filesystem::path> trace;
     bool autopilot = false;
     int campaigns = 1;
 

@@ -50,6 +50,10 @@ RunReport reportRun(const RunResult& result, const Game& game) {
     run.state = game.s;
     run.keyReads = game.m.keyReads();
     run.timeMicros = game.m.nowMicros();
+    run.page = game.m.screen().page();
+    run.background = game.m.background();
+    run.crtSync = game.m.crtRegister(2);
+    run.crtRows = game.m.crtRegister(6);
     return run;
 }
 

@@ -15,6 +15,10 @@ struct RunReport {
     std::uint64_t keyReads = 0;
     std::uint64_t timeMicros = 0;
     int campaigns = 0;
+    // What the display held at the end.
+    Page page{};
+    int background = 0;
+    int crtSync = 0, crtRows = 0;
 };
 RunReport reportRun(const RunResult& result, const Game& game);
 

@@ -9,6 +9,7 @@ void HeadlessHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     while (next_ < script_.size() && script_[next_].reading < readNumber) ++next_;
     while (next_ < script_.size() && script_[next_].reading == readNumber) {
         const ScriptEvent& e = script_[next_++];
+        recordEvent(e);
         switch (e.kind) {
             case ScriptEvent::Kind::Key:
                 machine.keyboard().type(e.key);
@@ -22,6 +23,10 @@ void HeadlessHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
         }
     }
     if (onKeyRead) onKeyRead(machine, readNumber);
+}
+
+void HeadlessHost::recordEvent(const ScriptEvent& event) {
+    if (record) *record << formatScriptEvent(event) << '\n';
 }
 
 void HeadlessHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {

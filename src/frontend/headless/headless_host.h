@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "frontend/common/key_script.h"
@@ -44,6 +45,9 @@ class HeadlessHost : public Host {
     // Called after the script's events for a reading; the autopilot types its keys here.
     std::function<void(Machine&, std::uint64_t)> onKeyRead;
     bool recordSilences = false;
+    // Where the events that reached the machine are written down as a key script.
+    std::ostream* record = nullptr;
+    void recordEvent(const ScriptEvent& event);
 
     std::vector<ToneRecord> tones;
     std::vector<CrtRecord> crtWrites;

@@ -1,10 +1,13 @@
 #include "frontend/headless/headless_run.h"
 
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/trace.h"
 #include "frontend/headless/headless_host.h"
 
 namespace seaward {
@@ -32,12 +35,29 @@ RunReport runHeadless(const Options& options) {
     Machine machine(settings, &host);
     Game game(machine);
     std::optional<Autopilot> autopilot;
-    if (options.autopilot) {
-        autopilot.emplace(game, options.campaigns);
-        host.onKeyRead = [&](Machine& m, std::uint64_t n) { autopilot->beforeKeyRead(m, n); };
+    if (options.autopilot) autopilot.emplace(game, options.campaigns);
+    std::optional<TraceWriter> trace;
+    if (options.trace) trace.emplace(*options.trace);
+    std::ofstream record;
+    if (options.record) {
+        record.open(*options.record, std::ios::binary | std::ios::trunc);
+        if (!record) throw std::runtime_error("cannot write " + options.record->string());
+        record << "# keys of a headless run; replay with --headless --keys\n";
+        host.record = &record;
     }
+    host.onKeyRead = [&](Machine& m, std::uint64_t n) {
+        if (trace) trace->write(game.s, n);
+        if (!autopilot) return;
+        const std::string key = autopilot->beforeKeyRead(m, n);
+        if (!key.empty()) host.recordEvent({n, ScriptEvent::Kind::Key, key});
+    };
 
     const RunResult result = runGame(game);
+    if (trace) trace->close();
+    if (record.is_open()) {
+        record.close();
+        if (!record) throw std::runtime_error("cannot write " + options.record->string());
+    }
     RunReport run = reportRun(result, game);
     if (autopilot) run.campaigns = autopilot->campaignsCompleted();
 

@@ -1,0 +1,85 @@
+// Headless runs write their trace and record what reached the keyboard and the stick, so
+// that the recording replays the same game.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frontend/common/trace.h"
+#include "frontend/headless/headless_run.h"
+#include "support/fixture_assets.h"
+#include "support/golden_data.h"
+
+namespace seaward {
+namespace {
+
+TEST(Trace, WritesEachValueAsPrintNumberDoesWithoutItsBlanks) {
+    GameState s;
+    s.section = 7;
+    s.shipX = 160.5f;
+    s.shipY = -2.25f;
+    s.shipsLeft = -1;
+    s.score = 12300;
+    s.killCount = 39;
+    s.shipSpeed = 2;
+    s.facingLeft = 1;
+    s.inCave = 1;
+    s.torpedoActive = 1;
+    s.flyerActive = 1;
+    s.caveTargetHit = 1;
+    EXPECT_EQ(traceLine(s, 2690), "2690 7 160.5 -2.25 -1 12300 39 2 1 1 1 0 0 1 0 1 0");
+    s = GameState{};
+    s.bombActive = 1;
+    s.enemyShotActive = 1;
+    s.eruptionActive = 1;
+    s.shipLost = 1;
+    EXPECT_EQ(traceLine(s, 1), "1 0 0 0 0 0 0 0 0 0 0 1 1 0 1 0 1");
+}
+
+struct Replay {
+    std::string trace, state, record;
+    Page page;
+};
+
+Replay playHeadless(Options options, const fixture::FixtureDir& dir, const std::string& tag) {
+    options.headless = true;
+    options.dataDir = dir.path();
+    options.mainProgram = dir.mainProgram();
+    options.trace = dir.file(tag + ".trace");
+    options.record = dir.file(tag + ".keys");
+    RunReport run = runHeadless(options);
+    EXPECT_EQ(run.result.outcome, Outcome::HandedOver) << tag << ": " << run.result.message;
+    run.campaigns = 0;  // the autopilot's own count, not the game's
+    return {golden::readBytes(*options.trace), stateJson(run), golden::readBytes(*options.record),
+            run.page};
+}
+
+TEST(HeadlessRecord, ARecordedRunReplaysTheSameGame) {
+    fixture::FixtureDir dir;
+    {
+        std::ofstream(dir.file("played.keys"))
+            << "3 stick 0 100\n9 stick 100 100\n12 space\n20 button A\n25 button B\n"
+               "30 6\n31 8\n40 S\n41 S\n60 Q\n";
+    }
+    const struct {
+        const char* name;
+        bool autopilot;
+    } cases[] = {{"autopilot", true}, {"script", false}};
+    for (const auto& c : cases) {
+        Options options;
+        options.autopilot = c.autopilot;
+        if (!c.autopilot) options.keys = dir.file("played.keys");
+        const Replay first = playHeadless(options, dir, std::string(c.name) + "-first");
+        ASSERT_GT(first.record.size(), 60u) << c.name;
+
+        Options again;
+        again.keys = dir.file(std::string(c.name) + "-first.keys");
+        const Replay second = playHeadless(again, dir, std::string(c.name) + "-again");
+        EXPECT_EQ(second.trace, first.trace) << c.name;
+        EXPECT_EQ(second.state, first.state) << c.name;
+        EXPECT_EQ(second.page, first.page) << c.name;
+        EXPECT_EQ(second.record, first.record) << c.name << ": a replay records itself";
+    }
+}
+
+}  // namespace
+}  // namespace seaward

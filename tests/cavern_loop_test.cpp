@@ -56,6 +56,15 @@ TEST(CavernLoop, OneMovePerFrameInTheGivenOrder) {
              Case{"1 stick 100 10", 265, 158.5f},
              Case{"1 stick 200 100\n1 Q", 267, 160.5f},  // "Q" only when no move applies
              Case{"1 q", 265, 160.5f},
+             // A reading at a limit is rest; one past it moves.
+             Case{"1 stick 50 100", 265, 160.5f},
+             Case{"1 stick 49 100", 263, 160.5f},
+             Case{"1 stick 150 100", 265, 160.5f},
+             Case{"1 stick 151 100", 267, 160.5f},
+             Case{"1 stick 100 150", 265, 160.5f},
+             Case{"1 stick 100 151", 265, 161.5f},
+             Case{"1 stick 100 50", 265, 160.5f},
+             Case{"1 stick 100 49", 265, 158.5f},
          }) {
         SCOPED_TRACE(c.script);
         CaveRun r(c.script, 1);

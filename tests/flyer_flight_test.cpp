@@ -102,7 +102,13 @@ TEST(FlyerFlight, PassesOverTheSceneryAndRestoresIt) {
         for (int x = 0; x < kScreenWidth; x += 3) sc.m.screen().setPixel(x, y, 2);
     const Page scenery = sc.page();
     sc.advanceRandomTo(9.8f);
-    for (int frame = 1; frame <= 150; ++frame) updateFlyer(sc.g);
+    int framesShown = 0;
+    for (int frame = 1; frame <= 150; ++frame) {
+        updateFlyer(sc.g);
+        framesShown += sc.g.s.flyerActive == 1 && sc.page() != scenery;
+    }
+    EXPECT_EQ(framesShown, 149);  // the flight did happen, in front of the scenery
+    EXPECT_EQ(sc.g.s.flyerActive, 0);
     EXPECT_EQ(sc.page(), scenery);
 }
 

@@ -2,6 +2,7 @@
 
 #include "hostiles/hostiles.h"
 #include "play/play.h"
+#include "sea_harness.h"
 #include "services/run_end.h"
 #include "support/dive_game.h"
 #include "support/fixture_assets.h"
@@ -131,6 +132,46 @@ TEST(TorpedoFlight, ShootingTheBombScoresWithTheLowTone) {
     EXPECT_TRUE(playAreaEmpty(sc));
 }
 
+// A torpedo that moves onto a lit pixel at (x, y) with its first probe, over a flyer at
+// (150, 50) or a bomb at (200, 100): both boxes leave out their bounds.
+TEST(TorpedoFlight, TheHitBoxesOfTheFlyerAndTheBomb) {
+    struct Case {
+        bool flyer;
+        int x, y;
+        bool hits;
+    };
+    const Case cases[] = {
+        {true, 145, 50, false},   {true, 146, 50, true},   {true, 164, 50, true},
+        {true, 165, 50, false},   {true, 150, 45, false},  {true, 150, 46, true},
+        {true, 150, 59, true},    {true, 150, 60, false},  {false, 195, 100, false},
+        {false, 196, 100, true},  {false, 214, 100, true}, {false, 215, 100, false},
+        {false, 200, 95, false},  {false, 200, 96, true},  {false, 200, 114, true},
+        {false, 200, 115, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.flyer ? "flyer" : "bomb") << " hit at (" << c.x << ", " << c.y << ")");
+        HazardScene sc;
+        GameState& s = sc.g.s;
+        if (c.flyer) {
+            s.flyerActive = 1, s.flyerKind = 2, s.flyerStep = 20;
+            s.sinePath[20] = 150;
+            s.flyerX = 150, s.flyerY = 50;
+        } else {
+            s.bombActive = 1, s.bombX = 200, s.bombY = 100;
+        }
+        s.torpedoActive = 1, s.torpedoDX = 3, s.torpedoX = static_cast<float>(c.x - 3);
+        s.torpedoY = static_cast<float>(c.y);
+        sc.m.putSprite(s.torpedoX, s.torpedoY, sc.g.spr.sprDot);
+        sc.m.screen().setPixel(c.x, c.y, 2);
+        updateTorpedo(sc.g);
+        EXPECT_EQ(s.torpedoActive, 0);  // the lit pixel stops it either way
+        EXPECT_EQ(c.flyer ? s.flyerActive : s.bombActive, c.hits ? 0 : 1);
+        EXPECT_EQ(s.score, c.hits ? 100 : 0);
+        EXPECT_EQ(countTones(sc, 100), c.hits && !c.flyer ? 1 : 0);
+    }
+}
+
 TEST(TorpedoFlight, TheFlyerGoesBeforeTheBombWhenBothCoverTheHit) {
     HazardScene sc;
     GameState& s = sc.g.s;
@@ -217,6 +258,52 @@ TEST(TorpedoFlight, InAPassItMovesTwice) {
     EXPECT_EQ(seen[2].second, -1);                      // reading 3 takes the fire key
     EXPECT_EQ(seen[3].second, seen[3].first + 35 + 6);  // the ship has not moved since
     EXPECT_EQ(seen[4].second, seen[3].second + 6);
+}
+
+// The same rules in the game's own loop: the controls of a reading serve both calls of the
+// next pass, also when the ship left the section in between.
+TEST(TorpedoFlight, AcrossAPassAndAnEdgeInTheGame) {
+    struct Case {
+        const char* name;
+        const char* script;
+        float shipX, speed;
+        int launches;  // launch tones before reading 2
+        int section, active;
+        float torpedoX;
+    };
+    const Case cases[] = {
+        {"ended at once, launched again by the second call", "1 space\n", 273, 0, 2, 10, 0, 311},
+        {"button A the same way", "1 button A\n", 273, 0, 2, 10, 0, 311},
+        {"fired in the pass that crosses the edge", "1 space\n", 279, 3, 1, 11, 1, 46},
+        {"button A across the edge", "1 button A\n", 279, 3, 1, 11, 1, 46},
+        {"no fire, no torpedo", "1 4\n", 200, 0, 0, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sea::SeaRig rig(c.script, 2);
+        rig.sinkEveryEnemy();
+        rig.g.s.shipX = c.shipX;
+        rig.g.s.shipSpeed = c.speed;
+        std::size_t tonesAtRead1 = 0;
+        std::size_t tonesAtRead2 = 0;
+        rig.host.onKeyRead = [&](Machine&, std::uint64_t n) {
+            (n == 1 ? tonesAtRead1 : tonesAtRead2) = rig.host.tones.size();
+            rig.atReads.push_back(rig.g.s);
+        };
+        rig.newScreen();
+        rig.play();
+        ASSERT_EQ(rig.atReads.size(), 2u);
+        int launches = 0;
+        for (std::size_t i = tonesAtRead1; i < tonesAtRead2; ++i)
+            launches += rig.host.tones[i] == ToneRecord{rig.host.tones[i].startMicros, 1000, 32};
+        EXPECT_EQ(launches, c.launches);
+        const GameState& at2 = rig.atReads[1];
+        EXPECT_EQ(at2.section, c.section);
+        EXPECT_EQ(at2.torpedoActive, c.active);
+        if (c.launches > 0) {
+            EXPECT_EQ(at2.torpedoX, c.torpedoX);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "frontend/web/page_calls.h"
+
+#include <emscripten.h>
+
+namespace seaward {
+namespace {
+
+// Each call hands over to the page's object; the logic lives there.
+// clang-format off
+EM_JS(int, jsFast, (), { return Seaward.request.fast ? 1 : 0; });
+EM_JS(double, jsSpeed, (), { return Seaward.request.speed; });
+EM_JS(double, jsMaxReads, (), { return Seaward.request.maxReads; });
+EM_JS(int, jsHasKeys, (), { return Seaward.request.keysFile ? 1 : 0; });
+EM_JS(void, jsPresent, (const std::uint8_t* rgba, int overlay), {
+    Seaward.present(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), overlay !== 0);
+});
+EM_JS(int, jsNextEvent, (int* ab), {
+    const e = Seaward.nextEvent();
+    if (!e) return 0;
+    HEAP32[ab >> 2] = e.a;
+    HEAP32[(ab >> 2) + 1] = e.b || 0;
+    return e.kind;
+});
+EM_JS(int, jsPaused, (), { return Seaward.paused ? 1 : 0; });
+EM_JS(int, jsStarted, (), { return Seaward.started ? 1 : 0; });
+EM_JS(int, jsPlayAgain, (), { return Seaward.takePlayAgain() ? 1 : 0; });
+EM_JS(void, jsTone, (double start, int hz, double length), { Seaward.sound.tone(start, hz, length); });
+EM_JS(void, jsSilence, (double at), { Seaward.sound.silence(at); });
+EM_JS(void, jsSoundPaused, (int paused), { Seaward.sound.setPaused(paused !== 0); });
+EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, int ships, double reads), {
+    Seaward.live = {section: section, shipX: x, shipY: y, facingLeft: left, shipSpeed: speed,
+                    shipsLeft: ships, keyReads: reads};
+});
+EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes), {
+    Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes));
+});
+// clang-format on
+
+}  // namespace
+
+PageRequest pageRequest() {
+    PageRequest r;
+    r.fast = jsFast() != 0;
+    r.speed = jsSpeed();
+    if (jsHasKeys()) r.keysFile = "/keys.txt";
+    r.maxReads = static_cast<std::uint64_t>(jsMaxReads());
+    return r;
+}
+
+void pagePresent(const std::uint8_t* rgba, bool overlay) {
+    jsPresent(rgba, overlay ? 1 : 0);
+}
+
+PageEvent pageNextEvent() {
+    int ab[2] = {0, 0};
+    PageEvent e;
+    e.kind = jsNextEvent(ab);
+    e.a = ab[0];
+    e.b = ab[1];
+    return e;
+}
+
+bool pagePaused() {
+    return jsPaused() != 0;
+}
+
+bool pageStarted() {
+    return jsStarted() != 0;
+}
+
+bool pagePlayAgain() {
+    return jsPlayAgain() != 0;
+}
+
+double pageNowMillis() {
+    return emscripten_get_now();
+}
+
+void pageSleep(int millis) {
+    emscripten_sleep(static_cast<unsigned>(millis < 0 ? 0 : millis));
+}
+
+void pageTone(double startMillis, int frequencyHz, double lengthMillis) {
+    jsTone(startMillis, frequencyHz, lengthMillis);
+}
+
+void pageSilence(double atMillis) {
+    jsSilence(atMillis);
+}
+
+void pageSoundPaused(bool paused) {
+    jsSoundPaused(paused ? 1 : 0);
+}
+
+void pageLive(const PageLive& l) {
+    jsLive(l.section, l.shipX, l.shipY, l.facingLeft, l.shipSpeed, l.shipsLeft,
+           static_cast<double>(l.keyReads));
+}
+
+void pageGameOver(const std::string& stateJson, const std::uint8_t* page, int pageBytes) {
+    jsGameOver(stateJson.c_str(), page, pageBytes);
+}
+
+}  // namespace seaward

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace seaward {
+
+// What the C++ side asks of the page (page.js); the page holds the canvas, the sound, the
+// input queue and the storage.
+
+// What the page's address asked for.
+struct PageRequest {
+    bool fast = false;  // no start card, no pacing, no sound
+    double speed = 1.0;
+    std::string keysFile;        // a key script the page fetched, or empty
+    std::uint64_t maxReads = 0;  // 0: none asked
+};
+PageRequest pageRequest();
+
+// The picture as 320x200 RGBA; overlay: the start card or PAUSED is drawn over the game.
+void pagePresent(const std::uint8_t* rgba, bool overlay);
+
+// One event of the player, oldest first: kind 0 none, 1 a character (a), 2 the stick at
+// (a, b), 3 a button (a: 0 or 4). The gamepad is read when the queue is asked for.
+struct PageEvent {
+    int kind = 0;
+    int a = 0, b = 0;
+};
+PageEvent pageNextEvent();
+
+bool pagePaused();
+// The start card was answered (a key, a click or a tap); it also lets the sound start.
+bool pageStarted();
+bool pagePlayAgain();
+
+// Real milliseconds on the page's clock (performance.now).
+double pageNowMillis();
+// Gives the browser the thread for about this long; the game goes on afterwards.
+void pageSleep(int millis);
+
+// The speaker, at instants of the page's clock.
+void pageTone(double startMillis, int frequencyHz, double lengthMillis);
+void pageSilence(double atMillis);
+void pageSoundPaused(bool paused);
+
+// What the player sees of the game now, for the page's test hook.
+struct PageLive {
+    int section;
+    double shipX, shipY;
+    int facingLeft;
+    double shipSpeed;
+    int shipsLeft;
+    std::uint64_t keyReads;
+};
+void pageLive(const PageLive& live);
+
+// The run is over: its state as --state writes it, and the 16 KB page.
+void pageGameOver(const std::string& stateJson, const std::uint8_t* page, int pageBytes);
+
+}  // namespace seaward

@@ -1,0 +1,174 @@
+#include "frontend/web/web_host.h"
+
+#include <cmath>
+
+#include "frontend/common/overlay.h"
+#include "frontend/common/picture.h"
+#include "services/speaker.h"
+
+namespace seaward {
+namespace {
+
+constexpr double kPresentsPerSecond = 60.0;
+// Late by more than this, the game is tied to now rather than rushed.
+constexpr double kMaxLagMillis = 100.0;
+// Without pacing the game still lets the page draw and answer this often.
+constexpr double kFastYieldMillis = 30.0;
+constexpr int kIdleMillis = 50;
+
+void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(picture.pixels.size() * 4);
+    std::uint8_t* to = rgba.data();
+    for (const Rgb& p : picture.pixels) {
+        *to++ = p.r;
+        *to++ = p.g;
+        *to++ = p.b;
+        *to++ = 255;
+    }
+}
+
+}  // namespace
+
+WebHost::WebHost(const PageRequest& request, std::vector<ScriptEvent> script)
+    : request_(request),
+      script_(std::move(script)),
+      wakeIntervalMicros_(
+          static_cast<std::uint64_t>(std::llround(1e6 / kPresentsPerSecond * request.speed))) {}
+
+double WebHost::realMillisOf(std::uint64_t virtualMicros) const {
+    const double micros = static_cast<double>(virtualMicros) - static_cast<double>(tieMicros_);
+    return tieMillis_ + micros / 1000.0 / request_.speed;
+}
+
+void WebHost::retie(std::uint64_t virtualMicros) {
+    tieMicros_ = virtualMicros;
+    tieMillis_ = pageNowMillis();
+}
+
+void WebHost::wake(Machine& machine) {
+    const std::uint64_t now = machine.nowMicros();
+    if (nextWakeMicros_ == 0) {
+        retie(now);  // the run starts: real time starts with it
+        lastYieldMillis_ = tieMillis_;
+    }
+    nextWakeMicros_ = now + wakeIntervalMicros_;
+    takeInput(machine);
+    if (pagePaused()) holdWhilePaused(machine);
+    if (watched_) {
+        const GameState& s = *watched_;
+        pageLive({s.section, s.shipX, s.shipY, s.facingLeft, s.shipSpeed, s.shipsLeft,
+                  machine.keyReads()});
+    }
+    const double real = pageNowMillis();
+    if (request_.fast) {
+        if (real - lastYieldMillis_ < kFastYieldMillis) return;
+        present(machine, false);
+        pageSleep(0);
+        lastYieldMillis_ = pageNowMillis();
+        return;
+    }
+    present(machine, false);
+    const double due = realMillisOf(now);
+    if (due > real) {
+        pageSleep(static_cast<int>(due - real));
+    } else if (real - due > kMaxLagMillis) {
+        retie(now);
+    }
+}
+
+void WebHost::takeInput(Machine& machine) {
+    for (PageEvent e = pageNextEvent(); e.kind != 0; e = pageNextEvent()) {
+        switch (e.kind) {
+            case 1:
+                // A keyboard held off loses the key, as the type-ahead buffer does.
+                machine.keyboard().type(std::string(1, static_cast<char>(e.a)));
+                break;
+            case 2:
+                machine.joystick().setAxes(e.a, e.b);
+                break;
+            case 3:
+                machine.joystick().press(e.a);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WebHost::holdWhilePaused(Machine& machine) {
+    pageSoundPaused(true);
+    present(machine, true);
+    while (pagePaused()) pageSleep(kIdleMillis);
+    present(machine, false);
+    retie(machine.nowMicros());
+    pageSoundPaused(false);
+}
+
+void WebHost::present(const Machine& machine, bool paused) {
+    const Page& page = machine.screen().page();
+    const int background = machine.background();
+    const int sync = machine.crtRegister(2);
+    const int rows = machine.crtRegister(6);
+    if (page == shownPage_ && background == shownBackground_ && sync == shownSync_ &&
+        rows == shownRows_ && paused == shownPaused_) {
+        return;
+    }
+    shownPage_ = page;
+    shownBackground_ = background;
+    shownSync_ = sync;
+    shownRows_ = rows;
+    shownPaused_ = paused;
+    Picture picture = renderPicture(page, background, sync, rows);
+    if (paused) drawPaused(picture);
+    toRgba(picture, rgba_);
+    pagePresent(rgba_.data(), paused);
+}
+
+void WebHost::showLast(const Machine& machine) {
+    shownBackground_ = -1;
+    present(machine, false);
+}
+
+void WebHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
+    // Events for readings that never came (keyboard held off meanwhile) are dropped.
+    while (nextScripted_ < script_.size() && script_[nextScripted_].reading < readNumber) {
+        ++nextScripted_;
+    }
+    for (; nextScripted_ < script_.size() && script_[nextScripted_].reading == readNumber;
+         ++nextScripted_) {
+        const ScriptEvent& e = script_[nextScripted_];
+        switch (e.kind) {
+            case ScriptEvent::Kind::Key:
+                machine.keyboard().type(e.key);
+                break;
+            case ScriptEvent::Kind::Stick:
+                machine.joystick().setAxes(e.x, e.y);
+                break;
+            case ScriptEvent::Kind::Button:
+                machine.joystick().press(e.button);
+                break;
+        }
+    }
+}
+
+void WebHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {
+    if (request_.fast) return;
+    const double lengthMillis = durationUnits * kMicrosPerUnit / 1000.0 / request_.speed;
+    pageTone(realMillisOf(startMicros), frequencyHz, lengthMillis);
+}
+
+void WebHost::speakerSilenced(std::uint64_t atMicros) {
+    if (!request_.fast) pageSilence(realMillisOf(atMicros));
+}
+
+void showStartCard() {
+    Picture card = renderPicture(Page{}, 0, kCrtNormalSync, kCrtNormalRows);
+    drawStartCard(card, gameKeys(true),
+                  {{"Esc", "pause / go on"}, {"touch pad", "on a touch screen"}});
+    std::vector<std::uint8_t> rgba;
+    toRgba(card, rgba);
+    pagePresent(rgba.data(), true);
+    while (!pageStarted()) pageSleep(kIdleMillis);
+}
+
+}  // namespace seaward

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/common/key_script.h"
+#include "frontend/web/page_calls.h"
+#include "game_state/game_state.h"
+#include "services/machine.h"
+
+namespace seaward {
+
+// The machine shown in a browser: the page on the canvas, the speaker through WebAudio, the
+// player's keys, gamepad and touch pad typed in as they come, and real time following the
+// virtual clock. The game runs on the browser's one thread, so every wait gives the thread
+// back to the browser (the build's Asyncify unwinds the game's stack there and back).
+class WebHost : public Host {
+  public:
+    // The script's events (the page's test hook) come at their readings, as headless.
+    WebHost(const PageRequest& request, std::vector<ScriptEvent> script);
+
+    void sync(Machine& machine) override {
+        // Called after every service: the check must stay this cheap.
+        if (machine.nowMicros() >= nextWakeMicros_) wake(machine);
+    }
+    void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
+    void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
+    void speakerSilenced(std::uint64_t atMicros) override;
+
+    // The game whose ship the page's test hook follows.
+    void watch(const GameState* state) { watched_ = state; }
+    // The last picture of a finished run.
+    void showLast(const Machine& machine);
+
+  private:
+    void wake(Machine& machine);
+    void takeInput(Machine& machine);
+    void holdWhilePaused(Machine& machine);
+    void present(const Machine& machine, bool paused);
+    void retie(std::uint64_t virtualMicros);
+    double realMillisOf(std::uint64_t virtualMicros) const;
+
+    PageRequest request_;
+    const GameState* watched_ = nullptr;
+    std::vector<ScriptEvent> script_;
+    std::size_t nextScripted_ = 0;
+    std::uint64_t wakeIntervalMicros_;
+    std::uint64_t nextWakeMicros_ = 0;
+    double tieMillis_ = 0;
+    std::uint64_t tieMicros_ = 0;
+    double lastYieldMillis_ = 0;
+
+    // What the canvas shows now, to present only what changed.
+    Page shownPage_{};
+    int shownBackground_ = -1, shownSync_ = -1, shownRows_ = -1;
+    bool shownPaused_ = false;
+    std::vector<std::uint8_t> rgba_;
+};
+
+// Before the first game: the start card until the player answers it.
+void showStartCard();
+
+}  // namespace seaward

@@ -1,0 +1,138 @@
+// What the browser tests share: the page served on 127.0.0.1, headless Chromium from the
+// system, the golden campaign and the native game to compare with.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.SEAWARD_WEB_SITE ?? path.join(root, 'build/web');
+export const golden = path.join(root, 'tests/data/golden/campaign-1');
+export const nativeGame = process.env.SEAWARD_BIN ?? path.join(root, 'build/release/seaward');
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// The site at /, the golden campaign at /golden/; nothing outside those two folders.
+export async function serve() {
+  const folders = [['/golden/', golden], ['/', site]];
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    let file = null;
+    for (const [prefix, dir] of folders) {
+      if (!url.pathname.startsWith(prefix)) continue;
+      const rel = decodeURIComponent(url.pathname.slice(prefix.length)) || 'index.html';
+      const full = path.resolve(dir, rel);
+      if (full.startsWith(dir + path.sep)) file = full;
+      break;
+    }
+    try {
+      if (!file) throw new Error('outside');
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return { origin: `http://127.0.0.1:${port}`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// Debian's Chromium, headless, in a profile of its own that is thrown away afterwards.
+export async function launch() {
+  const profile = await mkdtemp(path.join(tmpdir(), 'seaward-chromium-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required',
+    `--user-data-dir=${profile}`,
+  ];
+  // The sandbox needs user namespaces that root in a container does not get.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.SEAWARD_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args,
+    timeout: 60000,
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page whose DATA.TXT is set before the game starts (null: none kept yet).
+export async function openPage(browser, url, dataText = null) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  if (dataText !== null) {
+    await page.evaluateOnNewDocument((text) => {
+      if (!sessionStorage.getItem('seaward-test-primed')) {
+        localStorage.setItem('seaward/DATA.TXT', text);
+        sessionStorage.setItem('seaward-test-primed', '1');
+      }
+    }, dataText);
+  }
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, errors };
+}
+
+export const latin1 = (buffer) => Buffer.from(buffer).toString('latin1');
+
+// The 16 KB page back from the 320x200 canvas, where colour 0 shows black.
+export async function pageFromCanvas(page) {
+  const rgba = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    return { width: c.width, height: c.height, bytes: Array.from(data) };
+  });
+  if (rgba.width !== 320 || rgba.height !== 200) throw new Error(`canvas ${rgba.width}x${rgba.height}`);
+  const colours = new Map([['0,0,0', 0], ['85,255,255', 1], ['255,85,255', 2], ['255,255,255', 3]]);
+  const out = Buffer.alloc(16384);
+  for (let y = 0; y < 200; ++y) {
+    const row = (y & 1) * 8192 + (y >> 1) * 80;
+    for (let x = 0; x < 320; ++x) {
+      const i = (y * 320 + x) * 4;
+      const key = `${rgba.bytes[i]},${rgba.bytes[i + 1]},${rgba.bytes[i + 2]}`;
+      const c = colours.get(key);
+      if (c === undefined) throw new Error(`colour ${key} at (${x}, ${y}) is none of the four`);
+      out[row + (x >> 2)] |= c << (6 - 2 * (x & 3));
+    }
+  }
+  return out;
+}
+
+// The page's bytes of pixel rows from..to-1.
+export function pageRows(pageBytes, from, to) {
+  const parts = [];
+  for (let y = from; y < to; ++y) {
+    const row = (y & 1) * 8192 + (y >> 1) * 80;
+    parts.push(pageBytes.subarray(row, row + 80));
+  }
+  return Buffer.concat(parts);
+}

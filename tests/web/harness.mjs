@@ -22,9 +22,10 @@ const kTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// The site at /, the golden campaign at /golden/; nothing outside those two folders.
-export async function serve() {
-  const folders = [['/golden/', golden], ['/', site]];
+// The site at /, the golden campaign at /golden/ and any extra [prefix, folder] pairs;
+// nothing outside those folders.
+export async function serve(extra = []) {
+  const folders = [...extra, ['/golden/', golden], ['/', site]];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = null;

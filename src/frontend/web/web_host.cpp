@@ -27,6 +27,20 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
     }
 }
 
+void apply(Machine& machine, const ScriptEvent& e) {
+    switch (e.kind) {
+        case ScriptEvent::Kind::Key:
+            machine.keyboard().type(e.key);
+            break;
+        case ScriptEvent::Kind::Stick:
+            machine.joystick().setAxes(e.x, e.y);
+            break;
+        case ScriptEvent::Kind::Button:
+            machine.joystick().press(e.button);
+            break;
+    }
+}
+
 }  // namespace
 
 WebHost::WebHost(const PageRequest& request, std::vector<ScriptEvent> script)
@@ -78,20 +92,27 @@ void WebHost::wake(Machine& machine) {
 
 void WebHost::takeInput(Machine& machine) {
     for (PageEvent e = pageNextEvent(); e.kind != 0; e = pageNextEvent()) {
+        ScriptEvent event;
         switch (e.kind) {
             case 1:
-                // A keyboard held off loses the key, as the type-ahead buffer does.
-                machine.keyboard().type(std::string(1, static_cast<char>(e.a)));
+                // Keys typed while the keyboard is held off never reach the type-ahead buffer.
+                if (machine.keyboard().heldOff()) continue;
+                event.kind = ScriptEvent::Kind::Key;
+                event.key = std::string(1, static_cast<char>(e.a));
                 break;
             case 2:
-                machine.joystick().setAxes(e.a, e.b);
+                event.kind = ScriptEvent::Kind::Stick;
+                event.x = e.a;
+                event.y = e.b;
                 break;
             case 3:
-                machine.joystick().press(e.a);
+                event.kind = ScriptEvent::Kind::Button;
+                event.button = e.a;
                 break;
             default:
-                break;
+                continue;
         }
+        pending_.push_back(event);
     }
 }
 
@@ -136,19 +157,12 @@ void WebHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     }
     for (; nextScripted_ < script_.size() && script_[nextScripted_].reading == readNumber;
          ++nextScripted_) {
-        const ScriptEvent& e = script_[nextScripted_];
-        switch (e.kind) {
-            case ScriptEvent::Kind::Key:
-                machine.keyboard().type(e.key);
-                break;
-            case ScriptEvent::Kind::Stick:
-                machine.joystick().setAxes(e.x, e.y);
-                break;
-            case ScriptEvent::Kind::Button:
-                machine.joystick().press(e.button);
-                break;
-        }
+        apply(machine, script_[nextScripted_]);
     }
+    // The player's own come just before the reading: typed at a wake between a reading and
+    // the flush that follows it, a key would be lost.
+    for (const ScriptEvent& e : pending_) apply(machine, e);
+    pending_.clear();
 }
 
 void WebHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {

@@ -44,6 +44,7 @@ class WebHost : public Host {
     const GameState* watched_ = nullptr;
     std::vector<ScriptEvent> script_;
     std::size_t nextScripted_ = 0;
+    std::vector<ScriptEvent> pending_;  // the player's, until the next reading
     std::uint64_t wakeIntervalMicros_;
     std::uint64_t nextWakeMicros_ = 0;
     double tieMillis_ = 0;

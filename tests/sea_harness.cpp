@@ -6,9 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "finale/finale.h"
-#include "play/play.h"
-#include "startup/level_tables.h"
 #include "startup/start_up.h"
 #include "support/fixture_assets.h"
 
@@ -39,25 +36,11 @@ SeaRig::SeaRig(const std::string& keyScript, std::uint64_t maxReads)
       host(parseKeyScript(keyScript)),
       m(settingsFor(dir, maxReads), &host),
       g(m) {
-    // The shared fixture's sprite picture and the level's own tables, as start-up takes them.
-    m.screen().page() = fixture::fixtureSpritePage();
-    captureSprites(g);
-    loadLevelTables(g);
-    m.screen().page().fill(0);
-    auto& s = g.s;
-    s.section = 10;
-    s.shipX = 150;
-    s.shipY = 40;
-    s.shipSpeed = 3;
-    s.headingRight = 1;
-    s.shipsLeft = 5;
-    s.level = 1;
-    s.caveSection = -1;
-    s.joyLeftLimit = 80;
-    s.joyRightLimit = 120;
-    s.joyUpLimit = 80;
-    s.joyDownLimit = 120;
-    s.rulerX = 289;
+    // The game's own start-up over the shared fixture's sprite picture.
+    writeFile("IMAGES.MVT", fixture::screenImageBytes(fixture::fixtureSpritePage()));
+    startUp(g);
+    g.s.section = 10;
+    g.s.rulerX = 289;
     placeEnemiesOutOfTheWay();
     host.onKeyRead = [this](Machine&, std::uint64_t) { atReads.push_back(g.s); };
 }
@@ -143,23 +126,11 @@ Screen SeaRig::expectedScreen() const {
 }
 
 RunResult SeaRig::play(Next first) {
-    if (first == Next::BuildSection) first = (newScreen(), Next::FrameLoop);
     try {
-        Next next = first;
-        for (;;) {
-            switch (next) {
-                case Next::BuildSection:
-                    newScreen();
-                    next = Next::FrameLoop;
-                    break;
-                case Next::FrameLoop:
-                    next = frameLoop(g);
-                    break;
-                case Next::LoseShip:
-                    next = loseShip(g);
-                    break;
-            }
-        }
+        runActivities(g, first, [this](Game&) {
+            newScreen();
+            return Next::FrameLoop;
+        });
     } catch (const RunEnded& end) {
         return {end.outcome(), end.what()};
     }

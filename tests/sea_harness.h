@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/headless_host.h"
 #include "frontend/common/key_script.h"
+#include "frontend/headless/headless_host.h"
 #include "game/game.h"
 
 namespace seaward::sea {
@@ -17,9 +17,9 @@ struct Rock {
     int x1, y1, x2, y2, colour;
 };
 
-// A sea without a picture: the shared fixture's sprites, the level's tables, enemy ships
-// where a test puts them and rocks where it wants scenery.
-// The sea activities run as the game runs them; a small stand-in takes the builder's place.
+// A sea without a picture: the game's own start-up over the shared fixture's sprites, then
+// section 10 with enemy ships where a test puts them and rocks where it wants scenery.
+// The game's activities run as the game runs them; a small stand-in draws the section screens.
 class SeaRig {
   public:
     explicit SeaRig(const std::string& keyScript = "", std::uint64_t maxReads = 200);

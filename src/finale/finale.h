@@ -17,6 +17,10 @@ void blinkCaveTargets(Game& g);
 Next loseShip(Game& g);
 [[noreturn]] void endGame(Game& g);
 
+// Where a fresh ship appears after a loss at sea.
+inline constexpr int kFreshShipX = 160;
+inline constexpr int kFreshShipY = 50;
+
 // The highest cavern section number of a level; a level has one visit per target.
 inline constexpr int kLastCaveSection = 5;
 

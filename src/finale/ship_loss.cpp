@@ -70,8 +70,8 @@ Next loseShip(Game& g) {
     s.headingRight = 1;
     s.facingLeft = 0;
     s.shipSpeed = 3;
-    s.shipX = 160;
-    s.shipY = 50;
+    s.shipX = kFreshShipX;
+    s.shipY = kFreshShipY;
     m.putSprite(s.shipX, s.shipY, g.spr.sprShipRight);
     return Next::FrameLoop;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game_state/game_state.h"
@@ -23,9 +24,14 @@ struct RunResult {
     std::string message;  // the service's message, or the program to start on hand-over
 };
 
+// What draws a section screen and names the activity after it: buildSectionScreen, or a
+// stand-in where a test or a tool wants a screen of its own.
+using BuildScreen = std::function<Next(Game&)>;
+
 // Start-up, then the activities in turn until the run ends.
 RunResult runGame(Game& g);
 // The activities in turn from next on; leaves only by RunEnded (or a host's own exception).
 [[noreturn]] void runActivities(Game& g, Next next);
+[[noreturn]] void runActivities(Game& g, Next next, const BuildScreen& build);
 
 }  // namespace seaward

@@ -7,10 +7,14 @@
 namespace seaward {
 
 void runActivities(Game& g, Next next) {
+    runActivities(g, next, buildSectionScreen);
+}
+
+void runActivities(Game& g, Next next, const BuildScreen& build) {
     for (;;) {
         switch (next) {
             case Next::BuildSection:
-                next = buildSectionScreen(g);
+                next = build(g);
                 break;
             case Next::FrameLoop:
                 next = frameLoop(g);

@@ -32,7 +32,9 @@ void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
     const Sprite& diver = rig.g.spr.sprDiver;
     Screen screen;
     screen.page() = shot.page;
-    screen.putSprite(265, 160, diver);  // the diver of the set-up, removed
+    // The diver of the set-up, removed.
+    const Diver start{roundCoord(s.shipX), 2 * roundCoord(s.shipY)};
+    screen.putSprite(start.x, roundCoord(s.shipY), diver);
 
     std::array<int, 5> dx{}, dy{}, colour{};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -48,8 +50,9 @@ void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
         }
         return true;
     };
-    if (!open(screen, {265, 320}))
-        out.push_back("cavern: the diver's start (265,160) is not open water");
+    if (!open(screen, start))
+        out.push_back("cavern: the diver's start (" + std::to_string(start.x) + "," +
+                      std::to_string(start.y2 / 2) + ") is not open water");
 
     // The bars open and close in turn; the way to a target is the way with them open.
     Screen water = screen;
@@ -71,7 +74,6 @@ void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
     std::deque<Diver> todo;
     bool leaves = false;
     Diver leaveAt{};
-    const Diver start{265, 320};
     seen.insert(start);
     todo.push_back(start);
     while (!todo.empty()) {

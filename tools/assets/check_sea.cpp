@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "check_parts.h"
+#include "finale/finale.h"
 #include "frontend/common/png_file.h"
 #include "sections/sections.h"
 #include "startup/level_tables.h"
@@ -21,6 +22,10 @@ constexpr int kLeftEdge = 5, kRightEdge = 280, kTop = 31;
 
 std::string sectionName(int s) {
     return "section " + std::to_string(s);
+}
+
+std::string place(int x, int y) {
+    return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
 }
 
 int spritePixel(const Sprite& sp, int x, int y) {
@@ -71,7 +76,7 @@ SeaScreen seaScreen(const GameRig& rig, int s, const ShipProbes& probes) {
     const SpriteSet& spr = rig.g.spr;
     SeaScreen sea;
     Screen base = rig.m.screen();
-    base.putSprite(150, 40, spr.sprShipRight);  // the builder's ship, removed
+    base.putSprite(rig.g.s.shipX, rig.g.s.shipY, spr.sprShipRight);  // the builder's ship, removed
     for (int k = 1; k <= 3; ++k) {
         const auto j = static_cast<std::size_t>(10 * s + k);
         sea.afloat[static_cast<std::size_t>(k)] = rig.g.s.enemyDown[j] != 1;
@@ -149,7 +154,7 @@ void checkFillsAndPlaces(const std::filesystem::path& dataDir, int s, Findings& 
         std::ofstream(base.string() + ".page", std::ios::binary)
             .write(reinterpret_cast<const char*>(screen.page().data()), kPageBytes);
     }
-    const Point seed{160 + 8, 50 + 7};
+    const Point seed{kFreshShipX + 8, kFreshShipY + 7};
     std::vector<std::uint8_t> sea(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0);
     std::vector<Point> todo;
     if (screen.pixel(seed.x, seed.y) == 0) todo.push_back(seed);
@@ -297,15 +302,19 @@ void checkSea(const std::filesystem::path& dataDir, Findings& out) {
     for (int s = 1; s <= kSections; ++s) {
         const SeaScreen* here = sea(s);
         if (!here) continue;
-        if (!here->isOpen(160, 50, 0))
-            out.push_back(sectionName(s) + ": a fresh ship at (160,50) is not on open water");
+        if (!here->isOpen(kFreshShipX, kFreshShipY, 0))
+            out.push_back(sectionName(s) + ": a fresh ship at " + place(kFreshShipX, kFreshShipY) +
+                          " is not on open water");
         else
-            voyage.visit({s, 160, 50, 0, 2});
+            voyage.visit({s, kFreshShipX, kFreshShipY, 0, 2});
     }
-    if (sea(13) && !sea(13)->isOpen(150, 40, 0))
-        out.push_back("section 13: the starting ship at (150,40) is not on open water");
-    else if (sea(13))
-        voyage.visit({13, 150, 40, 0, 2});
+    const GameState& start = first->g.s;
+    const int startX = roundCoord(start.shipX), startY = roundCoord(start.shipY);
+    if (sea(start.section) && !sea(start.section)->isOpen(startX, startY, 0))
+        out.push_back(sectionName(start.section) + ": the starting ship at " +
+                      place(startX, startY) + " is not on open water");
+    else if (sea(start.section))
+        voyage.visit({start.section, startX, startY, 0, 2});
 
     // Coming in onto an enemy ship rams it, as long as nothing else is in the way.
     const auto rams = [&](const SeaScreen& at, const State& t) {

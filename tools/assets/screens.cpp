@@ -32,14 +32,7 @@ ScreenShot shoot(const Machine& m) {
 }
 
 void buildFreshSection(GameRig& rig, int s) {
-    GameState& st = rig.g.s;
-    st.section = s;
-    st.shipX = 150;
-    st.shipY = 40;
-    st.headingRight = 1;
-    st.facingLeft = 0;
-    st.eastStripDrawn = 0;
-    st.westStripDrawn = 0;
+    rig.g.s.section = s;
     buildSectionScreen(rig.g);
 }
 

@@ -25,11 +25,11 @@ struct ScreenShot {
 };
 ScreenShot shoot(const Machine& m);
 
-// Section s as the builder draws it from the starting state: its half's strip first,
-// every enemy afloat, the ship at (150, 40) facing right.
+// Section s as the builder draws it from the starting state on a fresh rig: its half's
+// strip first, every enemy afloat, the ship at (150, 40) facing right.
 void buildFreshSection(GameRig& rig, int s);
 
-// The cavern as its set-up leaves it before the first frame, on the first visit.
+// The cavern as its set-up leaves it before the first frame, on the first visit (a fresh rig).
 ScreenShot freshCavern(GameRig& rig);
 
 }  // namespace seaward::assets

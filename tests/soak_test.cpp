@@ -59,8 +59,9 @@ fs::path soakDataDir() {
 }
 
 TEST(Soak, RandomKeyScriptsNeverEndInAnError) {
-    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "data" / "IMAGES.MVT"))
-        GTEST_SKIP() << "the packed assets are not built";
+    for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
+        ASSERT_TRUE(fs::exists(fs::path(SEAWARD_BINARY_DIR) / "data" / name))
+            << name << " is missing from the packed assets in " << SEAWARD_BINARY_DIR << "/data";
     std::uint64_t total = 200000;
     if (const char* env = std::getenv("SEAWARD_SOAK_READS"))
         total = std::strtoull(env, nullptr, 10);

@@ -15,7 +15,8 @@ for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 for f in IMAGES.MVT MORVANTE.TXT; do
-  [ -f "$data/$f" ] || skip "no packed $data/$f"
+  # The build always packs them: their absence is a fault, not a reason to skip.
+  [ -f "$data/$f" ] || { echo "no packed $data/$f" >&2; exit 1; }
 done
 
 work="$(mktemp -d)"

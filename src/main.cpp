@@ -4,6 +4,7 @@
 
 #include "frontend/common/command_line.h"
 #include "frontend/common/hand_over.h"
+#include "frontend/common/player_folder.h"
 #include "frontend/headless/headless_run.h"
 
 #ifdef SEAWARD_HAVE_SDL
@@ -32,8 +33,10 @@ int finish(const RunResult& result, const Options& options) {
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitStatus) return *parsed.exitStatus;
-    const Options& options = parsed.options;
+    Options options = parsed.options;
     try {
+        if (!options.dataDirGiven)
+            if (const auto folder = choosePlayFolder()) options.dataDir = *folder;
         if (options.headless) return finish(runHeadless(options).result, options);
 #ifdef SEAWARD_HAVE_SDL
         return finish(runWindowed(options), options);

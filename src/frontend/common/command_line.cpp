@@ -29,7 +29,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
 
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
-                   "Folder with IMAGES.MVT, MORVANTE.TXT and DATA.TXT (default: the current one)");
+                   "Folder with IMAGES.MVT, MORVANTE.TXT and DATA.TXT (default: the current one "
+                   "when it holds IMAGES.MVT, else the player's own folder)");
     std::string mainProgram;
     app.add_option("--main-program", mainProgram,
                    "The program to start at the game end (default: MORVANTE in the data folder)");
@@ -69,6 +70,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         parsed.exitStatus = status == 0 ? 0 : 2;
         return parsed;
     }
+    o.dataDirGiven = !dataDir.empty();
     o.dataDir = dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
     if (!mainProgram.empty()) o.mainProgram = mainProgram;
     if (!keys.empty()) o.keys = keys;

@@ -10,6 +10,7 @@ namespace seaward {
 // The command line of the game executable.
 struct Options {
     std::filesystem::path dataDir;
+    bool dataDirGiven = false;
     std::optional<std::filesystem::path> mainProgram;
 
     // Headless runs.

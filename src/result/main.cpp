@@ -1,0 +1,102 @@
+// The result screen: the main program the game hands over to when the player has no suite
+// of its own. It runs in the folder holding DATA.TXT and CHK.GME.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "result/best_scores.h"
+#include "result/game_result.h"
+#include "result/result_page.h"
+#include "services/files.h"
+
+#ifdef SEAWARD_HAVE_SDL
+#include "result/result_window.h"
+#endif
+
+using namespace seaward;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+std::optional<Sprite> shipSprite() {
+    // The ship as the game cuts it from its sprite picture; the screen does without it.
+    try {
+        Screen sprites;
+        loadScreenImage("IMAGES.MVT", sprites);
+        return sprites.getSprite(10, 110, 42, 121);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+int playAgain() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    std::string game = (self.parent_path() / "seaward").string();
+    char* const argv[] = {game.data(), nullptr};
+    ::execv(game.c_str(), argv);
+    std::cerr << "seaward-result: cannot start " << game << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const std::string arg = argv[1];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "Usage: seaward-result\nShows the result of the game that handed over "
+                         "in this folder (DATA.TXT); Enter plays again, Esc quits.\n";
+            return 0;
+        }
+        std::cerr << "seaward-result: takes no arguments (try --help)\n";
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    const auto data = readFile("DATA.TXT");
+    if (!data) {
+        std::cerr << "seaward-result: " << (here / "DATA.TXT").string() << ": File not found\n";
+        return 1;
+    }
+    const auto game = parseGameResult(*data);
+    if (!game) {
+        std::cerr << "seaward-result: " << (here / "DATA.TXT").string()
+                  << ": no result of a game on its last line\n";
+        return 1;
+    }
+
+    ScoreBoard board;
+    try {
+        board = recordGame(".", *game);
+    } catch (const std::exception& e) {
+        // The result is still worth showing when the scores cannot be kept.
+        std::cerr << "seaward-result: " << e.what() << "\n";
+    }
+    const auto& games = board.games;
+
+#ifdef SEAWARD_HAVE_SDL
+    const auto ship = shipSprite();
+    const Page page = resultPage(*game, games, board.thisGame, ship ? &*ship : nullptr);
+    if (const auto choice = showResultWindow(page, kResultBackground))
+        return *choice == ResultChoice::PlayAgain ? playAgain() : 0;
+#endif
+    std::string line = resultLine(*game);
+    if (const auto best = bestGames(games, 1); !best.empty())
+        line += " Best " + std::to_string(games[best.front()].score) + ".";
+    std::cout << line << std::endl;
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "result/result_page.h"
+
+#include <algorithm>
+#include <string>
+
+#include "result/best_scores.h"
+#include "services/text.h"
+
+namespace seaward {
+namespace {
+
+constexpr int kCyan = 1, kMagenta = 2, kWhite = 3;
+
+// Text in any of the colours; colour 3 on 0 is exactly what the game's own text looks like.
+void print(Screen& screen, int row, int column, std::string_view text, int colour = kWhite) {
+    for (const char c : text) {
+        if (column > kTextColumns) return;
+        const auto& rows = glyph(c);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                screen.setPixel((column - 1) * 8 + x, (row - 1) * 8 + y,
+                                rows[static_cast<std::size_t>(y)] & (0x80 >> x) ? colour : 0);
+        ++column;
+    }
+}
+
+void printCentred(Screen& screen, int row, std::string_view text, int colour = kWhite) {
+    const int column = std::max(1, (kTextColumns - static_cast<int>(text.size())) / 2 + 1);
+    print(screen, row, column, text.substr(0, kTextColumns), colour);
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The font has printable ASCII only.
+std::string printable(const std::string& text, std::size_t width) {
+    std::string shown;
+    for (const char c : text.substr(0, width))
+        shown +=
+            static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F ? c : '?';
+    return shown;
+}
+
+std::string section(const GameResult& game) {
+    return game.caveSection < 0 ? "-" : std::to_string(game.caveSection);
+}
+
+}  // namespace
+
+Page resultPage(const GameResult& game, const std::vector<GameResult>& games,
+                std::optional<std::size_t> thisGame, const Sprite* ship) {
+    Screen screen;
+    printCentred(screen, 2, "G A M E   O V E R", kMagenta);
+    if (ship) {
+        screen.putSprite((kScreenWidth - ship->width) / 2, 26, *ship);
+    }
+    screen.line(0, 38, kScreenWidth - 1, 38, kCyan);
+    printCentred(screen, 7, printable(game.player, kTextColumns));
+
+    print(screen, 9, 8, "SCORE", kCyan);
+    print(screen, 9, 24, rightAligned(std::to_string(game.score), 10));
+    print(screen, 11, 8, "LEVEL", kCyan);
+    print(screen, 11, 24, rightAligned(std::to_string(game.level), 10));
+    if (game.caveSection < 0) {
+        print(screen, 13, 8, "CAVERN NOT REACHED", kCyan);
+    } else {
+        print(screen, 13, 8, "CAVERN SECTION", kCyan);
+        print(screen, 13, 24, rightAligned(section(game), 10));
+    }
+
+    printCentred(screen, 16, "BEST OF THE LAST GAMES", kMagenta);
+    int row = 18;
+    for (const std::size_t i : bestGames(games, kBestShown)) {
+        const GameResult& g = games[i];
+        const bool mine = thisGame && *thisGame == i;
+        const std::string line = rightAligned(std::to_string(g.score), 9) + "  L" +
+                                 rightAligned(std::to_string(g.level), 2) + "  " +
+                                 printable(g.player, 20);
+        print(screen, row, 6, mine ? ">" : " ", kMagenta);
+        print(screen, row, 7, line, mine ? kWhite : kCyan);
+        ++row;
+    }
+    printCentred(screen, 25, "ENTER  PLAY AGAIN      ESC  QUIT", kCyan);
+    return screen.page();
+}
+
+}  // namespace seaward

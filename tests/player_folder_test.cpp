@@ -1,0 +1,145 @@
+// The installed game's own folder for a player: where it is, what a first start lays out,
+// and that nothing a player already has there is replaced.
+#include "frontend/common/player_folder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "services/files.h"
+
+namespace seaward {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void put(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// An installation as the package lays it out: bin/ with the result screen, share/seaward/.
+class Installed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/seaward-player-XXXXXX";
+        root = ::mkdtemp(pattern);
+        put(root / "usr/bin/seaward", "game");
+        put(root / "usr/bin/seaward-result", "result");
+        put(root / "usr/share/seaward/IMAGES.MVT", "shipped images");
+        put(root / "usr/share/seaward/MORVANTE.TXT", "shipped pictures");
+        installation = findInstallation(root / "usr/bin/seaward").value();
+        folder = root / "home/.local/share/seaward";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root, folder;
+    Installation installation;
+};
+
+TEST(PlayerFolder, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"/x", "/h", "/x/seaward"}, Case{"", "/h", "/h/.local/share/seaward"},
+                          Case{"relative", "/h", "/h/.local/share/seaward"},
+                          Case{nullptr, "/h", "/h/.local/share/seaward"},
+                          Case{nullptr, nullptr, ""}, Case{"", "", ""}}) {
+        EXPECT_EQ(playerFolderFor(c.xdg, c.home), fs::path(c.folder))
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(PlayerFolder, NameBecomesAFirstItemTheGameReadsBack) {
+    struct Case {
+        std::string name, item;
+    };
+    const std::string longName(300, 'n');
+    for (const Case& c :
+         {Case{"Ann Smith", "Ann Smith"}, Case{"Smith, Ann", "Smith, Ann"},
+          Case{"  \"Sailor\" ", "Sailor"}, Case{"tab\there", "tabhere"}, Case{"", "SEAWARD PLAYER"},
+          Case{"\"\"", "SEAWARD PLAYER"}, Case{longName, longName.substr(0, 255)}}) {
+        const std::string dataTxt = dataItemFor(c.name) + "\r\n\x1a";
+        EXPECT_EQ(readItemFromBytes(dataTxt), c.item) << c.name;
+    }
+}
+
+TEST_F(Installed, FindsItsDataBesideTheBinaryOrNowhere) {
+    EXPECT_EQ(installation.sharedData, fs::canonical(root / "usr/share/seaward"));
+    EXPECT_EQ(installation.resultProgram, root / "usr/bin/seaward-result");
+    // A build tree keeps the packed data in data/ beside the game.
+    put(root / "build/seaward", "game");
+    put(root / "build/data/IMAGES.MVT", "i");
+    put(root / "build/data/MORVANTE.TXT", "p");
+    EXPECT_EQ(findInstallation(root / "build/seaward")->sharedData, root / "build/data");
+    fs::remove(root / "usr/share/seaward/MORVANTE.TXT");
+    EXPECT_FALSE(findInstallation(root / "usr/bin/seaward"));
+}
+
+TEST_F(Installed, FirstStartLaysOutEverythingTheGameNeeds) {
+    layOutPlayerFolder(folder, installation, "Ann");
+    EXPECT_EQ(slurp(folder / "IMAGES.MVT"), "shipped images");
+    EXPECT_EQ(slurp(folder / "MORVANTE.TXT"), "shipped pictures");
+    EXPECT_EQ(slurp(folder / "DATA.TXT"), "\"Ann\"\r\n\x1a");
+    EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), installation.resultProgram);
+    // The game resolves its main program in the folder to the result screen.
+    ::chmod(installation.resultProgram.c_str(), 0755);
+    EXPECT_EQ(fs::canonical(resolveProgram(folder, "MORVANTE", std::nullopt)),
+              fs::canonical(installation.resultProgram));
+    // Nothing is left beside the files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
+}
+
+TEST_F(Installed, WhatThePlayerHasIsNeverReplaced) {
+    put(folder / "IMAGES.MVT", "my own images");
+    put(folder / "DATA.TXT", "\"SUITE\"\r\n 500  1  2 \r\n\x1a");
+    put(folder / "MORVANTE", "#!/bin/sh\n");
+    layOutPlayerFolder(folder, installation, "Ann");
+    EXPECT_EQ(slurp(folder / "IMAGES.MVT"), "my own images");
+    EXPECT_EQ(slurp(folder / "MORVANTE.TXT"), "shipped pictures");
+    EXPECT_EQ(slurp(folder / "DATA.TXT"), "\"SUITE\"\r\n 500  1  2 \r\n\x1a");
+    EXPECT_FALSE(fs::is_symlink(folder / "MORVANTE"));
+    EXPECT_EQ(slurp(folder / "MORVANTE"), "#!/bin/sh\n");
+
+    // The suite's main program by its other name counts too.
+    fs::remove(folder / "MORVANTE");
+    put(folder / "MORVANTE.EXE", "suite");
+    layOutPlayerFolder(folder, installation, "Ann");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "MORVANTE")));
+}
+
+TEST_F(Installed, OnlyItsOwnLinkLeftDanglingIsLaidAnew) {
+    fs::create_directories(folder);
+    fs::create_symlink("/gone/usr/bin/seaward-result", folder / "MORVANTE");
+    layOutPlayerFolder(folder, installation, "Ann");
+    EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), installation.resultProgram);
+
+    fs::remove(folder / "MORVANTE");
+    fs::create_symlink("/gone/suite/MORVANTE", folder / "MORVANTE");
+    layOutPlayerFolder(folder, installation, "Ann");
+    EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), "/gone/suite/MORVANTE");
+}
+
+TEST_F(Installed, AFolderThatCannotBeMadeIsNamed) {
+    put(root / "home/.local/share", "a file where a folder should be");
+    try {
+        layOutPlayerFolder(folder, installation, "Ann");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace seaward

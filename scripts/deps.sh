@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing: with "play" only what
+# building and playing the game need, with "package" also what builds and checks the
+# package, otherwise everything the tests, the package and the fuzzers need.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config libpng-dev libsdl2-dev libcli11-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-dev xvfb xdotool x11-apps imagemagick)
-# --web: what the browser build and its test need instead.
-if [ "${1:-}" = --web ]; then
-  packages=(emscripten chromium nodejs python3)
-  command -v npm >/dev/null || packages+=(npm)
-fi
+packages=(g++ cmake ninja-build libpng-dev libsdl2-dev libcli11-dev)
+package_tools=(dpkg-dev lintian desktop-file-utils appstream)
+case "${1:-}" in
+  play) ;;
+  package) packages+=("${package_tools[@]}") ;;
+  # What the browser build and its test need instead.
+  --web)
+    packages=(emscripten chromium nodejs python3)
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
+  *) packages+=(build-essential pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
+    clang libclang-rt-dev xvfb xdotool x11-apps imagemagick "${package_tools[@]}") ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]}" >&2
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update

@@ -1,14 +1,11 @@
 #include "atlas.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 
 #include "frontend/common/png_file.h"
+#include "rgb_png.h"
 #include "screens.h"
 #include "sections/sections.h"
 #include "sprite_list.h"
@@ -35,30 +32,6 @@ void writeScreen(const fs::path& dir, const std::string& name, const ScreenShot&
     }
     if (!writePage(dir / (name + ".page"), shot.page))
         problems.push_back("cannot write " + (dir / (name + ".page")).string());
-}
-
-// An RGB image of any size; the screens' writer only knows the 320x200 screen.
-bool writeRgbPng(const fs::path& file, int width, int height, const std::vector<Rgb>& pixels) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "wb"), &std::fclose);
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        auto* row = const_cast<Rgb*>(&pixels[static_cast<std::size_t>(y * width)]);
-        png_write_row(png, reinterpret_cast<png_bytep>(row));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 // Every sprite four times enlarged on grey, in the order they are cut, rows filled left

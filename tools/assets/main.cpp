@@ -9,6 +9,7 @@
 
 #include "atlas.h"
 #include "check.h"
+#include "icon.h"
 #include "pack.h"
 #include "services/run_end.h"
 
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "usage: seaward-assets pack --src DIR --out DIR\n"
     "       seaward-assets check --data-dir DIR\n"
     "       seaward-assets atlas --data-dir DIR --out DIR\n"
+    "       seaward-assets icon --src DIR --out DIR\n"
     "With SEAWARD_ASSETS_REACH=DIR, check also draws each section unfilled and where the\n"
     "ship can go into DIR.\n";
 
@@ -69,6 +71,10 @@ int main(int argc, char** argv) {
         if (command == "atlas") {
             if (!parseOptions(argc, argv, {"data-dir", "out"}, opt)) return 2;
             return report(drawAtlas(opt["data-dir"], opt["out"]));
+        }
+        if (command == "icon") {
+            if (!parseOptions(argc, argv, {"src", "out"}, opt)) return 2;
+            return report(drawIcons(opt["src"], opt["out"]));
         }
     } catch (const seaward::RunEnded& e) {
         std::cout << command << ": " << e.what() << "\n";

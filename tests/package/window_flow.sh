@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The package as a player gets it, on a desktop (Xvfb): started from an empty folder the game
+# opens its window; Q gives the result screen's window, Enter plays again in a new game
+# window, and Esc on the second result quits.
+# Usage: window_flow.sh BUILD_DIR SOURCE_DIR   (exit 77: skipped)
+set -euo pipefail
+build="$1"
+source_dir="$2"
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+# shellcheck source=unpacked.sh
+. "$source_dir/tests/package/unpacked.sh"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+# The window named by the pattern, focused; fails when none shows within 30 s.
+window_named() {
+  local id=""
+  for _ in $(seq 300); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$id" ] && xdotool windowfocus --sync "$id" 2>/dev/null && break
+    id=""
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended before $2 showed: $(cat "$work/game.log")"
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "no $2 appeared: $(cat "$work/game.log")"
+  echo "$id"
+}
+# The game reads keys only once its first screen is built; Q is typed until it ends the game.
+quit_game() {
+  for _ in $(seq 50); do
+    xdotool windowfocus --sync "$1" 2>/dev/null && xdotool key Q 2>/dev/null || true
+    sleep 0.3
+    xdotool search --onlyvisible --name 'game over' >/dev/null 2>&1 && return 0
+  done
+  fail "Q did not end the game"
+}
+
+cd "$work/empty"
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+first="$(window_named '^Seaward$' 'game window')"
+[ -f "$folder/DATA.TXT" ] && [ -L "$folder/MORVANTE" ] || fail "the player's folder was not laid out"
+quit_game "$first"
+result="$(window_named 'game over' 'result window')"
+import -window "$result" "$work/result.png"
+[ "$(wc -l <"$folder/SCORES.TXT")" = 1 ] || fail "the first game was not counted"
+
+xdotool key Return
+again="$(window_named '^Seaward$' 'second game window')"
+quit_game "$again"
+result="$(window_named 'game over' 'second result window')"
+[ "$(wc -l <"$folder/SCORES.TXT")" = 2 ] || fail "the game played again was not counted"
+xdotool key Escape
+
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "Esc on the result screen ended with status $status: $(cat "$work/game.log")"
+# The result screen shows in the game's colours: colour 0 as the sea's blue.
+corner="$(convert "$work/result.png" -format '%[pixel:p{4,4}]' info: 2>/dev/null || true)"
+[ "$corner" = "srgb(0,0,170)" ] || fail "the result screen's background is $corner, not the blue"
+echo "played, saw the result, played again and quit: $(tr '\n' ';' <"$folder/SCORES.TXT")"

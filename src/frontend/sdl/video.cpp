@@ -1,9 +1,12 @@
 #include "frontend/sdl/video.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "frontend/sdl/window_manager.h"
 #include "services/screen.h"
 
 namespace seaward {
@@ -19,33 +22,48 @@ int fittingScale() {
     return std::max(1, std::min(desk.w * 4 / 5 / kShapeW, desk.h * 4 / 5 / kShapeH));
 }
 
-// OpenGL drawn by the processor (no graphics card, a virtual machine, a virtual display)
-// costs far more than SDL's own software renderer for the same picture.
-bool softwareOpenGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    const std::string name = info.name ? info.name : "";
-    if (name.rfind("opengl", 0) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
-    if (!text) return false;
-    const std::string gl(reinterpret_cast<const char*>(text));
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-        if (gl.find(soft) != std::string::npos) return true;
+// The window's pixel for a colour of the picture. Every colour the game and its overlays
+// show has channels of 0, 85, 170 or 255, so 64 entries hold them all.
+class ColourMap {
+  public:
+    Uint32 operator()(const Rgb& c) const { return table_[index(c)]; }
+    void use(const SDL_PixelFormat* format) {
+        if (format->format == format_) return;
+        format_ = format->format;
+        for (int i = 0; i < 64; ++i) {
+            const auto level = [&](int shift) {
+                return static_cast<Uint8>(((i >> shift) & 3) * 85);
+            };
+            table_[static_cast<std::size_t>(i)] = SDL_MapRGB(format, level(4), level(2), level(0));
+        }
     }
-    return false;
+
+  private:
+    static std::size_t index(const Rgb& c) {
+        return static_cast<std::size_t>((c.r >> 6) << 4 | (c.g >> 6) << 2 | (c.b >> 6));
+    }
+    Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
+    std::array<Uint32, 64> table_{};
+};
+
+ColourMap& colourMap() {
+    static ColourMap map;
+    return map;
 }
 
 }  // namespace
 
+int integerScaleRows(int columns) {
+    return static_cast<int>(std::lround(columns * 1.2));
+}
+
 SDL_Rect pictureRect(int w, int h, bool integerScale) {
     int dw = 0, dh = 0;
     if (integerScale) {
-        const int k = std::max(1, std::min(w / kShapeW, h / kShapeH));
-        dw = kShapeW * k;
-        dh = kShapeH * k;
+        int k = std::max(1, w / kScreenWidth);
+        while (k > 1 && integerScaleRows(k) * kScreenHeight > h) --k;
+        dw = kScreenWidth * k;
+        dh = kScreenHeight * integerScaleRows(k);
     } else if (w * 3 >= h * 4) {
         dh = h;
         dw = h * 4 / 3;
@@ -57,26 +75,21 @@ SDL_Rect pictureRect(int w, int h, bool integerScale) {
 }
 
 Video::Video(const VideoSettings& settings) : settings_(settings) {
+    // The window's pixels are the processor's own: no graphics driver is loaded to test or
+    // to draw them, which would cost far more memory and threads than the picture needs.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = settings.scale > 0 ? settings.scale : fittingScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Seaward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kShapeW * scale, kShapeH * scale, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
-    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ && softwareOpenGl(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (redrawOnProcessor()) return;
-    }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    shown_.pixels.assign(kScreenWidth * kScreenHeight, Rgb{0, 0, 0});
+    if (settings.fullscreen) setFullscreen(true);
+    if (drawOnProcessor(std::vector<bool>(kScreenHeight, true))) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    // The window's own pixel format, so no renderer has to convert.
     page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                               kScreenWidth, kScreenHeight);
     if (!page_)
@@ -86,26 +99,39 @@ Video::Video(const VideoSettings& settings) : settings_(settings) {
 }
 
 Video::~Video() {
-    if (sharp_) SDL_DestroyTexture(sharp_);
     if (page_) SDL_DestroyTexture(page_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
 void Video::show(const Picture& picture) {
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        const Rgb& c = picture.pixels[i];
-        xrgb_[i] = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    std::vector<bool> changed(kScreenHeight, false);
+    bool any = false;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const auto from = static_cast<std::ptrdiff_t>(y * kScreenWidth);
+        const auto a = picture.pixels.begin() + from;
+        const auto b = shown_.pixels.begin() + from;
+        if (std::equal(a, a + kScreenWidth, b, [](const Rgb& p, const Rgb& q) {
+                return p.r == q.r && p.g == q.g && p.b == q.b;
+            })) {
+            continue;
+        }
+        std::copy(a, a + kScreenWidth, b);
+        changed[static_cast<std::size_t>(y)] = any = true;
     }
-    if (page_) SDL_UpdateTexture(page_, nullptr, xrgb_.data(), kScreenWidth * 4);
-    redraw();
+    if (any) draw(changed);
 }
 
 void Video::redraw() {
+    draw(std::vector<bool>(kScreenHeight, true));
+}
+
+void Video::draw(const std::vector<bool>& rowsChanged) {
     if (renderer_) {
-        redrawOnCard();
-    } else {
-        redrawOnProcessor();
+        drawWithRenderer();
+    } else if (!drawOnProcessor(rowsChanged)) {
+        // The window's pixels went away with a resize; a fresh surface takes all of it.
+        drawOnProcessor(std::vector<bool>(kScreenHeight, true));
     }
 }
 
@@ -131,73 +157,112 @@ void stretchNearest(const Uint32* src, int sw, int sh, Uint32* dst, int dstPitch
     }
 }
 
-bool Video::redrawOnProcessor() {
+bool Video::drawOnProcessor(const std::vector<bool>& rowsChanged) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
-    SDL_Rect rect = pictureRect(surface->w, surface->h, settings_.integerScale);
-    // A window smaller than the whole multiple shows the picture's middle.
-    const int cutX = std::max(0, -rect.x), cutY = std::max(0, -rect.y);
-    if (rect.x != 0 || rect.y != 0 || rect.w != surface->w || rect.h != surface->h) {
-        SDL_FillRect(surface, nullptr, 0);
-    }
+    if (!surface || surface->format->BytesPerPixel != 4) return false;
+    const SDL_Rect rect = pictureRect(surface->w, surface->h, settings_.integerScale);
+    // A new surface (the window was resized) holds nothing yet.
+    const bool all = surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
+                     std::all_of(rowsChanged.begin(), rowsChanged.end(), [](bool b) { return b; });
+    surface_ = surface;
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+    if (all) SDL_FillRect(surface, nullptr, 0);
+    // The picture's part inside the window; a window below the smallest whole multiple
+    // shows the middle.
+    const int x0 = std::max(0, rect.x), x1 = std::min(surface->w, rect.x + rect.w);
+    const int y0 = std::max(0, rect.y), y1 = std::min(surface->h, rect.y + rect.h);
+    if (x1 <= x0 || y1 <= y0) return SDL_UpdateWindowSurface(window_) == 0;
+    ColourMap& map = colourMap();
+    map.use(surface->format);
+
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* pixels = static_cast<Uint32*>(surface->pixels);
     const int pitch = surface->pitch / 4;
-    if (cutX == 0 && cutY == 0) {
-        stretchNearest(xrgb_.data(), kScreenWidth, kScreenHeight, pixels + rect.y * pitch + rect.x,
-                       pitch, rect.w, rect.h);
-    } else {
-        std::vector<Uint32> full(static_cast<std::size_t>(rect.w) *
-                                 static_cast<std::size_t>(rect.h));
-        stretchNearest(xrgb_.data(), kScreenWidth, kScreenHeight, full.data(), rect.w, rect.w,
-                       rect.h);
-        for (int y = 0; y < std::min(surface->h, rect.h - cutY); ++y) {
-            const Uint32* from = &full[static_cast<std::size_t>((y + cutY) * rect.w + cutX)];
-            std::copy(from, from + std::min(surface->w, rect.w - cutX), pixels + y * pitch);
+    std::vector<Uint32> row(kScreenWidth);
+    std::vector<Uint32> stretched(static_cast<std::size_t>(rect.w));
+    std::vector<SDL_Rect> updated;
+    int drawnSource = -1;
+    for (int wy = y0; wy < y1; ++wy) {
+        const int sy = (wy - rect.y) * kScreenHeight / rect.h;
+        if (!all && !rowsChanged[static_cast<std::size_t>(sy)]) continue;
+        Uint32* out = pixels + static_cast<std::ptrdiff_t>(wy) * pitch;
+        if (sy == drawnSource) {
+            std::copy(out - pitch + x0, out - pitch + x1, out + x0);  // a row repeated
+        } else {
+            const Rgb* in = &shown_.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
+            for (int x = 0; x < kScreenWidth; ++x) row[static_cast<std::size_t>(x)] = map(in[x]);
+            stretchNearest(row.data(), kScreenWidth, 1, stretched.data(), rect.w, rect.w, 1);
+            std::copy(stretched.begin() + (x0 - rect.x), stretched.begin() + (x1 - rect.x),
+                      out + x0);
+            drawnSource = sy;
+        }
+        if (!updated.empty() && updated.back().y + updated.back().h == wy) {
+            ++updated.back().h;
+        } else {
+            updated.push_back(SDL_Rect{x0, wy, x1 - x0, 1});
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return SDL_UpdateWindowSurface(window_) == 0;
+    if (all) return SDL_UpdateWindowSurface(window_) == 0;
+    if (updated.empty()) return true;
+    return SDL_UpdateWindowSurfaceRects(window_, updated.data(),
+                                        static_cast<int>(updated.size())) == 0;
 }
 
-bool Video::ensureSharpStage(const SDL_Rect& rect) {
-    if (sharpUnsupported_) return false;
-    const int w = kScreenWidth * ((rect.w + kScreenWidth - 1) / kScreenWidth);
-    const int h = kScreenHeight * ((rect.h + kScreenHeight - 1) / kScreenHeight);
-    if (w == rect.w && h == rect.h) return false;  // whole multiples already: no blur wanted
-    if (sharp_ && w == sharpW_ && h == sharpH_) return true;
-    if (sharp_) SDL_DestroyTexture(sharp_);
-    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!sharp_) {
-        sharpUnsupported_ = true;
-        return false;
+void Video::drawWithRenderer() {
+    std::vector<Uint32> xrgb(shown_.pixels.size());
+    for (std::size_t i = 0; i < xrgb.size(); ++i) {
+        const Rgb& c = shown_.pixels[i];
+        xrgb[i] = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     }
-    SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-    sharpW_ = w;
-    sharpH_ = h;
-    return true;
-}
-
-void Video::redrawOnCard() {
+    SDL_UpdateTexture(page_, nullptr, xrgb.data(), kScreenWidth * 4);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const SDL_Rect rect = pictureRect(w, h, settings_.integerScale);
-    const bool sharp = !settings_.integerScale && ensureSharpStage(rect) &&
-                       SDL_SetRenderTarget(renderer_, sharp_) == 0;
-    if (sharp) {
-        SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, sharp ? sharp_ : page_, nullptr, &rect);
+    SDL_RenderCopy(renderer_, page_, nullptr, &rect);
     SDL_RenderPresent(renderer_);
 }
 
+bool Video::fullscreen() const {
+    return handMadeFullscreen_ ||
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Video::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    if (!on && handMadeFullscreen_) {
+        handMadeFullscreen_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        return;
+    }
+    if (!on) {
+        SDL_SetWindowFullscreen(window_, 0);
+        return;
+    }
+    SDL_Rect display{};
+    if (windowManagerRuns(window_) ||
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Where no window manager runs, nobody would make the window fill the screen: it is made
+    // borderless and as large as the screen by hand.
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    handMadeFullscreen_ = true;
+}
+
 void Video::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    setFullscreen(!fullscreen());
 }
 
 }  // namespace seaward

@@ -16,8 +16,9 @@ struct VideoSettings {
 };
 
 // The window: the picture scaled to the 4:3 shape of the original display, centred on black.
-// With a graphics card the card scales; without one the picture is stretched row by row
-// straight into the window, which costs the processor least.
+// The processor draws into the window's own pixels, and only the rows that changed, so no
+// graphics driver is loaded and a still picture costs nothing; where a window has no pixels
+// of its own, a renderer does the same.
 class Video {
   public:
     explicit Video(const VideoSettings& settings);  // throws std::runtime_error
@@ -25,8 +26,9 @@ class Video {
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
 
+    // Shows the picture, drawing afresh only the rows that differ from the one shown.
     void show(const Picture& picture);
-    // Shows the last picture again (the window was uncovered or resized).
+    // Shows the last picture again, all of it (the window was uncovered or resized).
     void redraw();
     void toggleFullscreen();
     void setTitle(const char* title) { SDL_SetWindowTitle(window_, title); }
@@ -37,26 +39,30 @@ class Video {
     }
 
   private:
-    void redrawOnCard();
-    bool redrawOnProcessor();
-    bool ensureSharpStage(const SDL_Rect& target);
+    void draw(const std::vector<bool>& rowsChanged);
+    bool drawOnProcessor(const std::vector<bool>& rowsChanged);
+    void drawWithRenderer();
+    bool fullscreen() const;
+    void setFullscreen(bool on);
 
     VideoSettings settings_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;  // none when drawing on the processor
+    SDL_Renderer* renderer_ = nullptr;  // only where the window has no pixels of its own
     SDL_Texture* page_ = nullptr;
-    // The page blown up by whole pixels before the smooth last step, so pixels stay sharp and
-    // even at any window size.
-    SDL_Texture* sharp_ = nullptr;
-    int sharpW_ = 0, sharpH_ = 0;
-    bool sharpUnsupported_ = false;
-    // The picture as the window's pixels.
-    std::vector<Uint32> xrgb_ = std::vector<Uint32>(kScreenWidth * kScreenHeight);
+    Picture shown_;
+    const SDL_Surface* surface_ = nullptr;  // the window's pixels last drawn
+    int surfaceW_ = 0, surfaceH_ = 0;
+    // Fullscreen made by hand where no window manager does it: the window it came from.
+    bool handMadeFullscreen_ = false;
+    SDL_Rect windowed_{};
 };
 
-// Where a 4:3 picture goes in a window of w x h pixels: as large as fits, centred; with
-// integerScale a whole multiple of 320x240.
+// Where the picture goes in a window of w x h pixels, centred. Without integerScale, as large
+// as fits at 4:3. With it, every page pixel becomes k columns by integerScaleRows(k) rows,
+// k as large as fits.
 SDL_Rect pictureRect(int w, int h, bool integerScale);
+// The rows for k columns: nearest to the 4:3 shape (6 for 5 is exact).
+int integerScaleRows(int columns);
 
 // Nearest-pixel stretch of sw x sh pixels to dw x dh (dstPitch pixels a row).
 void stretchNearest(const Uint32* src, int sw, int sh, Uint32* dst, int dstPitch, int dw, int dh);

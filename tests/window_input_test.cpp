@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/headless_host.h"
 #include "frontend/common/key_script.h"
+#include "frontend/headless/headless_host.h"
 #include "frontend/sdl/input_relay.h"
 #include "frontend/sdl/pace_clock.h"
 #include "frontend/sdl/video.h"
@@ -91,9 +91,15 @@ TEST(PictureRect, KeepsTheDisplaysShapeCentredInAnyWindow) {
         SDL_Rect want;
     };
     const Case cases[] = {
-        {640, 480, false, {0, 0, 640, 480}},    {1920, 1080, false, {240, 0, 1440, 1080}},
-        {800, 1000, false, {0, 200, 800, 600}}, {1000, 800, true, {20, 40, 960, 720}},
-        {1600, 1200, true, {0, 0, 1600, 1200}}, {300, 200, true, {-10, -20, 320, 240}},
+        {640, 480, false, {0, 0, 640, 480}},
+        {1920, 1080, false, {240, 0, 1440, 1080}},
+        {800, 1000, false, {0, 200, 800, 600}},
+        // Integer: k columns by integerScaleRows(k) rows for every page pixel, k as large as fits.
+        {1000, 800, true, {20, 0, 960, 800}},
+        {1600, 1200, true, {0, 0, 1600, 1200}},
+        {1920, 1080, true, {320, 40, 1280, 1000}},
+        {3840, 2160, true, {640, 80, 2560, 2000}},
+        {300, 200, true, {-10, 0, 320, 200}},
     };
     for (const Case& c : cases) {
         const SDL_Rect r = pictureRect(c.w, c.h, c.integer);
@@ -101,6 +107,13 @@ TEST(PictureRect, KeepsTheDisplaysShapeCentredInAnyWindow) {
                   std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
             << c.w << "x" << c.h << (c.integer ? " integer" : "");
     }
+}
+
+TEST(PictureRect, IntegerRowsKeepTheShapeNearestToFourByThree) {
+    // 5 by 6 is exact: 1600x1200 for 320x200.
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 4},  {4, 5},
+                                         {5, 6}, {6, 7}, {8, 10}, {10, 12}};
+    for (const auto& [columns, rows] : cases) EXPECT_EQ(integerScaleRows(columns), rows) << columns;
 }
 
 TEST(PictureRect, StretchingRepeatsWholePixelsInEitherDirection) {

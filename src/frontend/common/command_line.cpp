@@ -49,18 +49,24 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--state", state, "Write the game state at the end as JSON");
     app.add_option("--trace", trace, "Write a line of the game state per keyboard reading")
         ->needs(headless);
-    app.add_flag("--autopilot", o.autopilot, "Let the autopilot play (headless)");
+    app.add_flag("--autopilot", o.autopilot,
+                 "Let the autopilot play: headless, or in the window as a demo until a key");
     app.add_option("--campaigns", o.campaigns, "Campaigns the autopilot completes")
         ->check(CLI::Range(1, 1000));
 
     app.add_option("--speed", o.speed, "Pace relative to the PC's")->check(CLI::Range(0.1, 20.0));
     app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
         ->check(CLI::Range(1, 16));
-    app.add_flag("--integer-scale", o.integerScale, "Scale the picture by whole multiples only");
+    app.add_flag("--integer-scale", o.integerScale,
+                 "Every page pixel k columns by the whole rows nearest 4:3 (5 by 6 is exact: "
+                 "1600x1200), k as large as the window allows");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--volume", o.volume, "Speaker volume 0-100")->check(CLI::Range(0, 100));
     app.add_flag("--mute", o.mute, "No sound");
-    app.add_flag("--arrow-keys", o.arrowKeys, "Arrow keys steer like 4, 6, 8 and 2");
+    app.add_flag("--arrow-keys,!--no-arrow-keys", o.arrowKeys,
+                 "Arrow keys steer like 4, 6, 8 and 2 (the default; --no-arrow-keys: they do not)");
+    app.add_flag("!--no-start-card", o.startCard,
+                 "Start the game at once, without the card of keys (--keys and --autopilot do)");
     app.add_option("--record", record, "Record the session's keys and joystick as a key script");
 
     try {

@@ -30,7 +30,8 @@ struct Options {
     bool fullscreen = false;
     int volume = 60;
     bool mute = false;
-    bool arrowKeys = false;
+    bool arrowKeys = true;
+    bool startCard = true;
     std::optional<std::filesystem::path> record;
 };
 

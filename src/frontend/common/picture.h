@@ -22,5 +22,9 @@ struct Picture {
     std::vector<Rgb> pixels;  // kScreenWidth * kScreenHeight
 };
 Picture renderPicture(const Page& page, int background, int crtSync, int crtRows);
+// Renders again only the rows marked, where the page changed; the CRT state and the
+// background are those the picture was rendered with.
+void renderPictureRows(const Page& page, int background, int crtSync, int crtRows,
+                       const std::vector<bool>& rows, Picture& picture);
 
 }  // namespace seaward

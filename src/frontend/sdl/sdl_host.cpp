@@ -12,13 +12,15 @@ namespace seaward {
 namespace {
 
 constexpr double kPresentsPerSecond = 60.0;
+// A screenshot is 4:3 in whole-pixel blocks: 5 by 6 is exact, 1600x1200.
+constexpr int kShotColumns = 5, kShotRows = 6;
 
 std::filesystem::path freeScreenshotName(const std::filesystem::path& dir) {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
     std::filesystem::path p = dir / (std::string("seaward-") + stamp + ".png");
     for (int n = 2; std::filesystem::exists(p); ++n) {
         p = dir / (std::string("seaward-") + stamp + "-" + std::to_string(n) + ".png");
@@ -26,34 +28,82 @@ std::filesystem::path freeScreenshotName(const std::filesystem::path& dir) {
     return p;
 }
 
-const char* arrowKey(SDL_Keycode key) {
+// Shift, Caps Lock and the like only change what another key makes.
+bool modifierOnly(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT:
-            return "4";
-        case SDLK_RIGHT:
-            return "6";
-        case SDLK_UP:
-            return "8";
-        case SDLK_DOWN:
-            return "2";
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+        case SDLK_MODE:
+            return true;
         default:
-            return nullptr;
+            return false;
     }
+}
+
+bool fullscreenKey(const SDL_Keysym& k) {
+    return k.sym == SDLK_F11 || ((k.mod & KMOD_ALT) != 0 && k.sym == SDLK_RETURN);
 }
 
 }  // namespace
 
-SdlHost::SdlHost(const WindowSettings& settings, std::ostream* record,
-                 std::vector<ScriptEvent> script)
+std::vector<CardKey> windowKeys() {
+    return {
+        {"F11", "fullscreen (or Alt+Enter)"},
+        {"F12", "screenshot"},
+        {"Pause", "pause / go on"},
+    };
+}
+
+std::optional<char> steeringKey(SDL_Scancode scancode, bool arrowKeys) {
+    switch (scancode) {
+        case SDL_SCANCODE_LEFT:
+            return arrowKeys ? std::optional<char>('4') : std::nullopt;
+        case SDL_SCANCODE_RIGHT:
+            return arrowKeys ? std::optional<char>('6') : std::nullopt;
+        case SDL_SCANCODE_UP:
+            return arrowKeys ? std::optional<char>('8') : std::nullopt;
+        case SDL_SCANCODE_DOWN:
+            return arrowKeys ? std::optional<char>('2') : std::nullopt;
+        case SDL_SCANCODE_KP_0:
+            return '0';
+        default:
+            // The keypad's digits by where they sit, whatever Num Lock makes of them.
+            if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
+                return static_cast<char>('1' + (scancode - SDL_SCANCODE_KP_1));
+            }
+            return std::nullopt;
+    }
+}
+
+SdlHost::SdlHost(const WindowSettings& settings)
     : settings_(settings),
       video_(settings.video),
-      relay_(record),
-      script_(std::move(script)),
       pace_(settings.speed),
       wakeIntervalMicros_(
           static_cast<std::uint64_t>(std::llround(1e6 / kPresentsPerSecond * pace_.speed()))) {
     if (!settings.mute) audio_.emplace(settings.volume, pace_.speed());
     SDL_StartTextInput();
+}
+
+void SdlHost::beginRun(WindowRun run) {
+    run_ = std::move(run);
+    relay_.emplace(run_.record);
+    nextScripted_ = 0;
+    nextWakeMicros_ = 0;
+    demoEnded_ = false;
+    controllerReadings_ = controller_.readings();
+    overlay_ = run_.demo ? Overlay::Demo : Overlay::None;
+    shownBackground_ = -1;  // a new machine: shown afresh
+    video_.setTitle(run_.demo ? "Seaward (demo: press a key to play)" : "Seaward");
 }
 
 void SdlHost::sync(Machine& machine) {
@@ -81,17 +131,38 @@ void SdlHost::retie(std::uint64_t virtualMicros) {
     if (audio_) audio_->retie(pace_);
 }
 
+void SdlHost::stopSound(bool stopped) {
+    if (audio_) audio_->setPaused(stopped);
+}
+
 void SdlHost::handleEvents(Machine& machine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(machine, e);
     // Only a stick that moved speaks, so a script's position holds until the player's stick moves.
     const auto readings = controller_.readings();
-    if (readings != controllerReadings_) relay_.stickMoved(readings.first, readings.second);
+    if (readings != controllerReadings_ && !run_.demo) {
+        relay_->stickMoved(readings.first, readings.second);
+    }
     controllerReadings_ = readings;
     if (paused_) pauseLoop(machine);
 }
 
+bool SdlHost::handleWindowKey(const Machine& machine, const SDL_KeyboardEvent& key) {
+    if (fullscreenKey(key.keysym)) {
+        if (!key.repeat) video_.toggleFullscreen();
+        redrawWanted_ = true;
+        return true;
+    }
+    if (key.keysym.sym == SDLK_F12) {
+        if (!key.repeat) screenshot(machine);
+        return true;
+    }
+    return false;
+}
+
 void SdlHost::handle(Machine& machine, const SDL_Event& e) {
+    const bool swallow = swallowText_;
+    swallowText_ = false;
     switch (e.type) {
         case SDL_QUIT:
             closed_ = true;
@@ -100,32 +171,46 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redrawWanted_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
+                paused_ = pausedByFocus_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && pausedByFocus_) {
+                paused_ = pausedByFocus_ = false;
             }
             break;
         case SDL_KEYDOWN: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-            if ((key == SDLK_F11 || (alt && key == SDLK_RETURN)) && !e.key.repeat) {
-                video_.toggleFullscreen();
-                redrawWanted_ = true;
-            } else if (key == SDLK_F12 && !e.key.repeat) {
-                screenshot(machine);
-            } else if (key == SDLK_PAUSE && !e.key.repeat) {
-                paused_ = !paused_;
-            } else if (settings_.arrowKeys && arrowKey(key) && !paused_ &&
-                       !machine.keyboard().heldOff()) {
-                relay_.typed(arrowKey(key)[0]);
+            if (handleWindowKey(machine, e.key)) break;
+            const SDL_Keysym& k = e.key.keysym;
+            if (k.sym == SDLK_PAUSE) {
+                if (!e.key.repeat) paused_ = !paused_;
+                pausedByFocus_ = false;
+                break;
+            }
+            if (paused_) break;
+            if (run_.demo && !modifierOnly(k.sym)) {
+                // The key starts a game and is not typed into it.
+                demoEnded_ = true;
+                swallowText_ = true;
+                throw RunEnded(Outcome::Stopped, "the demo ended");
+            }
+            if (const auto c = steeringKey(k.scancode, settings_.arrowKeys)) {
+                // The keypad's text, with Num Lock on, follows and is not typed twice.
+                swallowText_ = true;
+                if (!machine.keyboard().heldOff()) relay_->typed(*c);
             }
             break;
         }
         case SDL_TEXTINPUT:
             // Keys typed while the keyboard is held off never reach the type-ahead buffer.
-            if (paused_ || machine.keyboard().heldOff()) break;
-            for (const char* c = e.text.text; *c; ++c) relay_.typed(*c);
+            if (swallow || paused_ || run_.demo || machine.keyboard().heldOff()) break;
+            for (const char* c = e.text.text; *c; ++c) relay_->typed(*c);
             break;
         default:
             if (const auto button = controller_.handle(e); button && !paused_) {
-                relay_.buttonPressed(*button);
+                if (run_.demo) {
+                    demoEnded_ = true;
+                    throw RunEnded(Outcome::Stopped, "the demo ended");
+                }
+                relay_->buttonPressed(*button);
             }
             break;
     }
@@ -140,37 +225,111 @@ void SdlHost::showIfChanged(const Machine& machine) {
     const int background = machine.background();
     const int sync = machine.crtRegister(2);
     const int rows = machine.crtRegister(6);
-    if (page != shownPage_ || background != shownBackground_ || sync != shownSync_ ||
-        rows != shownRows_) {
+    const bool all = background != shownBackground_ || sync != shownSync_ || rows != shownRows_;
+    std::vector<bool> changed(kScreenHeight, all);
+    bool any = all;
+    if (!all) {
+        for (int y = 0; y < kScreenHeight; ++y) {
+            const auto at = static_cast<std::ptrdiff_t>(pageRowOffset(y));
+            if (!std::equal(page.begin() + at, page.begin() + at + kScreenWidth / 4,
+                            shownPage_.begin() + at)) {
+                changed[static_cast<std::size_t>(y)] = any = true;
+            }
+        }
+    }
+    if (any) {
         shownPage_ = page;
         shownBackground_ = background;
         shownSync_ = sync;
         shownRows_ = rows;
-        video_.show(renderPicture(page, background, sync, rows));
-    } else if (redrawWanted_) {
-        video_.redraw();
+        renderPictureRows(page, background, sync, rows, changed, picture_);
     }
+    if (overlay_ == Overlay::None && shownOverlay_ == Overlay::None) {
+        if (any) video_.show(picture_, &changed);
+    } else if (any || overlay_ != shownOverlay_) {
+        composed_ = picture_;
+        switch (overlay_) {
+            case Overlay::StartCard:
+                drawStartCard(composed_, gameKeys(settings_.arrowKeys), windowKeys());
+                break;
+            case Overlay::Paused:
+                drawPaused(composed_);
+                break;
+            case Overlay::Demo:
+                drawDemo(composed_);
+                break;
+            case Overlay::None:
+                break;
+        }
+        shownOverlay_ = overlay_;
+        video_.show(composed_);
+    }
+    if (redrawWanted_) video_.redraw();
     redrawWanted_ = false;
 }
 
 void SdlHost::pauseLoop(Machine& machine) {
-    if (audio_) audio_->setPaused(true);
+    stopSound(true);
+    const Overlay before = overlay_;
+    overlay_ = Overlay::Paused;
     video_.setTitle("Seaward (paused)");
+    showIfChanged(machine);
     while (paused_) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) handle(machine, e);
         showIfChanged(machine);
     }
-    video_.setTitle("Seaward");
+    overlay_ = before;
+    video_.setTitle(run_.demo ? "Seaward (demo: press a key to play)" : "Seaward");
+    showIfChanged(machine);
     retie(machine.nowMicros());
-    if (audio_) audio_->setPaused(false);
+    stopSound(false);
+}
+
+void SdlHost::startCardLoop(Machine& machine) {
+    // The game waits at its first reading with the clock stopped; the key that ends the
+    // wait is not the game's.
+    stopSound(true);
+    overlay_ = Overlay::StartCard;
+    showIfChanged(machine);
+    for (bool waiting = true; waiting;) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        switch (e.type) {
+            case SDL_QUIT:
+                closed_ = true;
+                throw RunEnded(Outcome::Stopped, "window closed");
+            case SDL_WINDOWEVENT:
+                redrawWanted_ = true;
+                break;
+            case SDL_TEXTINPUT:
+                swallowText_ = false;  // what the key that ended the demo made
+                break;
+            case SDL_KEYDOWN:
+                if (handleWindowKey(machine, e.key) || modifierOnly(e.key.keysym.sym)) break;
+                swallowText_ = true;
+                waiting = false;
+                break;
+            default:
+                if (controller_.handle(e)) waiting = false;
+                break;
+        }
+        showIfChanged(machine);
+    }
+    overlay_ = Overlay::None;
+    showIfChanged(machine);
+    controllerReadings_ = controller_.readings();
+    retie(machine.nowMicros());
+    stopSound(false);
 }
 
 void SdlHost::screenshot(const Machine& machine) {
     try {
         const auto file = freeScreenshotName(settings_.screenshotDir);
-        writePng(file, renderPicture(machine.screen().page(), machine.background(),
-                                     machine.crtRegister(2), machine.crtRegister(6)));
+        writePng(file,
+                 renderPicture(machine.screen().page(), machine.background(),
+                               machine.crtRegister(2), machine.crtRegister(6)),
+                 kShotColumns, kShotRows);
         std::cout << "seaward: screenshot " << file.string() << std::endl;
     } catch (const std::exception& e) {
         std::cerr << "seaward: " << e.what() << "\n";
@@ -178,25 +337,34 @@ void SdlHost::screenshot(const Machine& machine) {
 }
 
 void SdlHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
-    while (nextScripted_ < script_.size() && script_[nextScripted_].reading < readNumber) {
+    if (readNumber == 1 && run_.startCard) {
+        run_.startCard = false;
+        startCardLoop(machine);
+    }
+    if (run_.demo) {
+        run_.demo(machine, readNumber);
+        return;
+    }
+    const auto& script = run_.script;
+    while (nextScripted_ < script.size() && script[nextScripted_].reading < readNumber) {
         ++nextScripted_;
     }
-    for (; nextScripted_ < script_.size() && script_[nextScripted_].reading == readNumber;
+    for (; nextScripted_ < script.size() && script[nextScripted_].reading == readNumber;
          ++nextScripted_) {
-        const ScriptEvent& e = script_[nextScripted_];
+        const ScriptEvent& e = script[nextScripted_];
         switch (e.kind) {
             case ScriptEvent::Kind::Key:
-                relay_.typed(e.key[0]);
+                relay_->typed(e.key[0]);
                 break;
             case ScriptEvent::Kind::Stick:
-                relay_.stickMoved(e.x, e.y);
+                relay_->stickMoved(e.x, e.y);
                 break;
             case ScriptEvent::Kind::Button:
-                relay_.buttonPressed(e.button);
+                relay_->buttonPressed(e.button);
                 break;
         }
     }
-    relay_.deliver(machine, readNumber);
+    relay_->deliver(machine, readNumber);
 }
 
 void SdlHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {
@@ -210,7 +378,8 @@ void SdlHost::speakerSilenced(std::uint64_t atMicros) {
 }
 
 void SdlHost::holdLastPicture(const Machine& machine, const char* title) {
-    if (audio_) audio_->setPaused(true);
+    stopSound(true);
+    overlay_ = Overlay::None;
     // The picture first: whoever waits for the title sees the last picture with it.
     redrawWanted_ = true;
     showIfChanged(machine);
@@ -220,8 +389,7 @@ void SdlHost::holdLastPicture(const Machine& machine, const char* title) {
         if (!SDL_WaitEvent(&e)) return;
         if (e.type == SDL_QUIT) return;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) screenshot(machine);
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) video_.toggleFullscreen();
+        if (e.type == SDL_KEYDOWN) handleWindowKey(machine, e.key);
         if (e.type == SDL_WINDOWEVENT) redrawWanted_ = true;
         showIfChanged(machine);
     }

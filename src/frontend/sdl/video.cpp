@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -86,7 +87,7 @@ Video::Video(const VideoSettings& settings) : settings_(settings) {
     SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
     shown_.pixels.assign(kScreenWidth * kScreenHeight, Rgb{0, 0, 0});
     if (settings.fullscreen) setFullscreen(true);
-    if (drawOnProcessor(std::vector<bool>(kScreenHeight, true))) return;
+    if (drawOnProcessor(std::vector<Cells>(kScreenHeight, kAllCells))) return;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -104,34 +105,37 @@ Video::~Video() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void Video::show(const Picture& picture) {
-    std::vector<bool> changed(kScreenHeight, false);
+void Video::show(const Picture& picture, const std::vector<bool>* rows) {
+    std::vector<Cells> changed(kScreenHeight, 0);
     bool any = false;
     for (int y = 0; y < kScreenHeight; ++y) {
-        const auto from = static_cast<std::ptrdiff_t>(y * kScreenWidth);
-        const auto a = picture.pixels.begin() + from;
-        const auto b = shown_.pixels.begin() + from;
-        if (std::equal(a, a + kScreenWidth, b, [](const Rgb& p, const Rgb& q) {
-                return p.r == q.r && p.g == q.g && p.b == q.b;
-            })) {
-            continue;
+        if (rows && !(*rows)[static_cast<std::size_t>(y)]) continue;
+        const auto at = static_cast<std::size_t>(y * kScreenWidth);
+        const Rgb* now = &picture.pixels[at];
+        Rgb* was = &shown_.pixels[at];
+        Cells cells = 0;
+        for (int c = 0; c < kCellsPerRow; ++c) {
+            const int x = c * kCellWidth;
+            if (std::memcmp(now + x, was + x, kCellWidth * sizeof(Rgb)) == 0) continue;
+            std::copy(now + x, now + x + kCellWidth, was + x);
+            cells |= Cells{1} << c;
         }
-        std::copy(a, a + kScreenWidth, b);
-        changed[static_cast<std::size_t>(y)] = any = true;
+        changed[static_cast<std::size_t>(y)] = cells;
+        any = any || cells != 0;
     }
     if (any) draw(changed);
 }
 
 void Video::redraw() {
-    draw(std::vector<bool>(kScreenHeight, true));
+    draw(std::vector<Cells>(kScreenHeight, kAllCells));
 }
 
-void Video::draw(const std::vector<bool>& rowsChanged) {
+void Video::draw(const std::vector<Cells>& changed) {
     if (renderer_) {
         drawWithRenderer();
-    } else if (!drawOnProcessor(rowsChanged)) {
+    } else if (!drawOnProcessor(changed)) {
         // The window's pixels went away with a resize; a fresh surface takes all of it.
-        drawOnProcessor(std::vector<bool>(kScreenHeight, true));
+        drawOnProcessor(std::vector<Cells>(kScreenHeight, kAllCells));
     }
 }
 
@@ -157,13 +161,14 @@ void stretchNearest(const Uint32* src, int sw, int sh, Uint32* dst, int dstPitch
     }
 }
 
-bool Video::drawOnProcessor(const std::vector<bool>& rowsChanged) {
+bool Video::drawOnProcessor(const std::vector<Cells>& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel != 4) return false;
     const SDL_Rect rect = pictureRect(surface->w, surface->h, settings_.integerScale);
     // A new surface (the window was resized) holds nothing yet.
-    const bool all = surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
-                     std::all_of(rowsChanged.begin(), rowsChanged.end(), [](bool b) { return b; });
+    const bool all =
+        surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
+        std::all_of(changed.begin(), changed.end(), [](Cells c) { return c == kAllCells; });
     surface_ = surface;
     surfaceW_ = surface->w;
     surfaceH_ = surface->h;
@@ -175,32 +180,50 @@ bool Video::drawOnProcessor(const std::vector<bool>& rowsChanged) {
     if (x1 <= x0 || y1 <= y0) return SDL_UpdateWindowSurface(window_) == 0;
     ColourMap& map = colourMap();
     map.use(surface->format);
+    // The page column of every window column, and the first window column of every page one.
+    if (static_cast<int>(sourceColumn_.size()) != rect.w) {
+        sourceColumn_.resize(static_cast<std::size_t>(rect.w));
+        for (int x = 0; x < rect.w; ++x) {
+            sourceColumn_[static_cast<std::size_t>(x)] = x * kScreenWidth / rect.w;
+        }
+    }
+    const auto firstColumn = [&](int sx) {
+        return std::clamp(rect.x + (sx * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
+    };
 
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* pixels = static_cast<Uint32*>(surface->pixels);
     const int pitch = surface->pitch / 4;
-    std::vector<Uint32> row(kScreenWidth);
-    std::vector<Uint32> stretched(static_cast<std::size_t>(rect.w));
     std::vector<SDL_Rect> updated;
     int drawnSource = -1;
     for (int wy = y0; wy < y1; ++wy) {
         const int sy = (wy - rect.y) * kScreenHeight / rect.h;
-        if (!all && !rowsChanged[static_cast<std::size_t>(sy)]) continue;
+        const Cells cells = all ? kAllCells : changed[static_cast<std::size_t>(sy)];
+        if (cells == 0) continue;
         Uint32* out = pixels + static_cast<std::ptrdiff_t>(wy) * pitch;
-        if (sy == drawnSource) {
-            std::copy(out - pitch + x0, out - pitch + x1, out + x0);  // a row repeated
-        } else {
-            const Rgb* in = &shown_.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
-            for (int x = 0; x < kScreenWidth; ++x) row[static_cast<std::size_t>(x)] = map(in[x]);
-            stretchNearest(row.data(), kScreenWidth, 1, stretched.data(), rect.w, rect.w, 1);
-            std::copy(stretched.begin() + (x0 - rect.x), stretched.begin() + (x1 - rect.x),
-                      out + x0);
-            drawnSource = sy;
+        const Rgb* in = &shown_.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
+        const int* column = sourceColumn_.data() - rect.x;
+        int from = x1, to = x0;
+        for (int c = 0; c < kCellsPerRow; ++c) {
+            if (!(cells & (Cells{1} << c))) continue;
+            const int a = firstColumn(c * kCellWidth), b = firstColumn((c + 1) * kCellWidth);
+            if (a >= b) continue;
+            from = std::min(from, a);
+            to = std::max(to, b);
+            if (sy == drawnSource) {
+                std::copy(out - pitch + a, out - pitch + b, out + a);  // a row repeated
+            } else {
+                for (int x = a; x < b; ++x) out[x] = map(in[column[x]]);
+            }
         }
-        if (!updated.empty() && updated.back().y + updated.back().h == wy) {
-            ++updated.back().h;
+        drawnSource = sy;
+        if (from >= to) continue;
+        SDL_Rect* last = updated.empty() ? nullptr : &updated.back();
+        if (last && last->y + last->h == wy) {
+            const int left = std::min(last->x, from), right = std::max(last->x + last->w, to);
+            *last = SDL_Rect{left, last->y, right - left, last->h + 1};
         } else {
-            updated.push_back(SDL_Rect{x0, wy, x1 - x0, 1});
+            updated.push_back(SDL_Rect{from, wy, to - from, 1});
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "frontend/common/picture.h"
@@ -26,8 +27,9 @@ class Video {
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
 
-    // Shows the picture, drawing afresh only the rows that differ from the one shown.
-    void show(const Picture& picture);
+    // Shows the picture, drawing afresh only the rows that differ from the one shown; with
+    // rows given, only those marked may differ.
+    void show(const Picture& picture, const std::vector<bool>* rows = nullptr);
     // Shows the last picture again, all of it (the window was uncovered or resized).
     void redraw();
     void toggleFullscreen();
@@ -39,8 +41,13 @@ class Video {
     }
 
   private:
-    void draw(const std::vector<bool>& rowsChanged);
-    bool drawOnProcessor(const std::vector<bool>& rowsChanged);
+    // The eight-pixel cells of a page row that changed, a bit each.
+    using Cells = std::uint64_t;
+    static constexpr int kCellWidth = 8;
+    static constexpr int kCellsPerRow = kScreenWidth / kCellWidth;
+    static constexpr Cells kAllCells = (Cells{1} << kCellsPerRow) - 1;
+    void draw(const std::vector<Cells>& changed);
+    bool drawOnProcessor(const std::vector<Cells>& changed);
     void drawWithRenderer();
     bool fullscreen() const;
     void setFullscreen(bool on);
@@ -52,6 +59,7 @@ class Video {
     Picture shown_;
     const SDL_Surface* surface_ = nullptr;  // the window's pixels last drawn
     int surfaceW_ = 0, surfaceH_ = 0;
+    std::vector<int> sourceColumn_;
     // Fullscreen made by hand where no window manager does it: the window it came from.
     bool handMadeFullscreen_ = false;
     SDL_Rect windowed_{};

@@ -8,8 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/common/key_script.h"
+#include "frontend/autopilot/autopilot.h"
 #include "frontend/common/end_files.h"
+#include "frontend/common/key_script.h"
+#include "frontend/common/run_report.h"
 #include "frontend/sdl/sdl_host.h"
 #include "game/game.h"
 
@@ -29,6 +31,32 @@ WindowSettings windowSettings(const Options& o) {
     return w;
 }
 
+// The autopilot plays at the normal pace until the player presses a key; a demo game that
+// ends plays again. Nothing of a demo reaches the disk.
+std::optional<RunResult> playDemo(const Options& options, SdlHost& host) {
+    for (;;) {
+        MachineSettings settings = machineSettings(options);
+        settings.writesDisabled = true;
+        Machine machine(settings, &host);
+        Game game(machine);
+        Autopilot autopilot(game, options.campaigns);
+        WindowRun run;
+        run.demo = [&](Machine& m, std::uint64_t n) { autopilot.beforeKeyRead(m, n); };
+        host.beginRun(std::move(run));
+        const RunResult result = runGame(game);
+        if (host.demoEnded()) return std::nullopt;
+        if (host.closed()) return result;
+        if (result.outcome == Outcome::Stopped || result.outcome == Outcome::Error) {
+            const RunReport report = reportRun(result, game);
+            writeEndFiles(options, machine, report);
+            if (result.outcome == Outcome::Stopped) {
+                host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
+            }
+            return result;
+        }
+    }
+}
+
 RunResult play(const Options& options) {
     std::ofstream record;
     if (options.record) {
@@ -36,19 +64,26 @@ RunResult play(const Options& options) {
         if (!record) throw std::runtime_error("cannot write " + options.record->string());
         record << "# keys and joystick of a session in the window; replay with --headless --keys\n";
     }
+    SdlHost host(windowSettings(options));
+    if (options.autopilot) {
+        if (auto ended = playDemo(options, host)) return *ended;
+    }
     // --keys plays a script, a recorded game say, in the window; the player may join in.
-    SdlHost host(windowSettings(options), options.record ? &record : nullptr,
-                 options.keys ? loadKeyScript(*options.keys) : std::vector<ScriptEvent>{});
+    WindowRun run;
+    run.record = options.record ? &record : nullptr;
+    if (options.keys) run.script = loadKeyScript(*options.keys);
+    run.startCard = options.startCard && !options.keys;
+    host.beginRun(std::move(run));
     Machine machine(machineSettings(options), &host);
     Game game(machine);
     const RunResult result = runGame(game);
-    const RunReport run = reportRun(result, game);
-    writeEndFiles(options, machine, run);
+    const RunReport report = reportRun(result, game);
+    writeEndFiles(options, machine, report);
     // A run cut short by --max-reads keeps its last picture up, for a look or a screenshot.
-    if (run.result.outcome == Outcome::Stopped && !host.closed()) {
+    if (report.result.outcome == Outcome::Stopped && !host.closed()) {
         host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
     }
-    return run.result;
+    return report.result;
 }
 
 }  // namespace

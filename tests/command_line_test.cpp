@@ -49,5 +49,25 @@ TEST(CommandLine, HeadlessOptionsArrive) {
     EXPECT_EQ(parsed.options.record, std::filesystem::path("r.keys"));
 }
 
+TEST(CommandLine, TheWindowStartsWithTheCardAndSteersWithTheArrowsUnlessTold) {
+    struct Case {
+        std::vector<const char*> args;
+        bool arrowKeys, startCard;
+    };
+    const Case cases[] = {
+        {{}, true, true},
+        {{"--no-arrow-keys"}, false, true},
+        {{"--arrow-keys"}, true, true},
+        {{"--no-start-card"}, true, false},
+        {{"--no-start-card", "--no-arrow-keys"}, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse(c.args);
+        ASSERT_FALSE(parsed.exitStatus);
+        EXPECT_EQ(parsed.options.arrowKeys, c.arrowKeys) << c.args.size();
+        EXPECT_EQ(parsed.options.startCard, c.startCard) << c.args.size();
+    }
+}
+
 }  // namespace
 }  // namespace seaward

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "frontend/headless/headless_host.h"
 #include "frontend/sdl/input_relay.h"
 #include "frontend/sdl/pace_clock.h"
+#include "frontend/sdl/sdl_host.h"
 #include "frontend/sdl/video.h"
 
 namespace seaward {
@@ -76,6 +78,32 @@ TEST(InputRelay, ARecordedSessionReplaysExactlyWithTheHeadlessHost) {
     EXPECT_EQ(seenLive[14].key, "");
     EXPECT_EQ(record.str().find("9 stick"), std::string::npos)
         << "an unchanged stick is not written";
+}
+
+TEST(SteeringKey, ArrowsSteerWhenAskedAndTheKeypadTypesItsDigitsWhateverNumLockSays) {
+    struct Case {
+        SDL_Scancode key;
+        std::optional<char> withArrows, withoutArrows;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_LEFT, '4', std::nullopt},
+        {SDL_SCANCODE_RIGHT, '6', std::nullopt},
+        {SDL_SCANCODE_UP, '8', std::nullopt},
+        {SDL_SCANCODE_DOWN, '2', std::nullopt},
+        {SDL_SCANCODE_KP_4, '4', '4'},
+        {SDL_SCANCODE_KP_6, '6', '6'},
+        {SDL_SCANCODE_KP_8, '8', '8'},
+        {SDL_SCANCODE_KP_2, '2', '2'},
+        {SDL_SCANCODE_KP_0, '0', '0'},
+        {SDL_SCANCODE_KP_9, '9', '9'},
+        {SDL_SCANCODE_4, std::nullopt, std::nullopt},  // its text types it
+        {SDL_SCANCODE_S, std::nullopt, std::nullopt},
+        {SDL_SCANCODE_KP_PERIOD, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(steeringKey(c.key, true), c.withArrows) << SDL_GetScancodeName(c.key);
+        EXPECT_EQ(steeringKey(c.key, false), c.withoutArrows) << SDL_GetScancodeName(c.key);
+    }
 }
 
 TEST(InputRelay, ControllerAxesMapToTheGamePortsReadings) {

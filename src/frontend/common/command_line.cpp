@@ -63,9 +63,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--volume", o.volume, "Speaker volume 0-100")->check(CLI::Range(0, 100));
     app.add_flag("--mute", o.mute, "No sound");
-    app.add_flag("--arrow-keys,!--no-arrow-keys", o.arrowKeys,
-                 "Arrow keys steer like 4, 6, 8 and 2 (the default; --no-arrow-keys: they do not)");
-    app.add_flag("!--no-start-card", o.startCard,
+    bool noArrowKeys = false, noStartCard = false, arrowKeys = false;
+    app.add_flag("--no-arrow-keys", noArrowKeys,
+                 "The arrow keys do not steer (by default they do, like 4, 6, 8 and 2)");
+    app.add_flag("--arrow-keys", arrowKeys)->group("");  // the default now; kept for old scripts
+    app.add_flag("--no-start-card", noStartCard,
                  "Start the game at once, without the card of keys (--keys and --autopilot do)");
     app.add_option("--record", record, "Record the session's keys and joystick as a key script");
 
@@ -84,6 +86,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (!screenshot.empty()) o.screenshot = screenshot;
     if (!state.empty()) o.state = state;
     if (!record.empty()) o.record = record;
+    o.arrowKeys = !noArrowKeys;
+    o.startCard = !noStartCard;
     if (!trace.empty()) o.trace = trace;
     return parsed;
 }

@@ -73,7 +73,18 @@ try {
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => Seaward.live && Seaward.live.keyReads >= 30, { timeout: 30000 });
   await page.screenshot({ path: path.join(out, 'playing.png') });
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => Seaward.paused);
+  await new Promise((r) => setTimeout(r, 200));
+  await page.screenshot({ path: path.join(out, 'paused.png') });
   await page.close();
+
+  // The result screen after the golden campaign.
+  const { page: done } = await openPage(chromium.browser,
+    `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, '"CAPTAIN, RET."\r\n 12 \r\n\x1a');
+  await done.waitForFunction(() => window.seawardRuns === 1, { timeout: 120000 });
+  await done.screenshot({ path: path.join(out, 'result.png') });
+  await done.close();
 
   // What a browser downloads, each file compressed as a web server would.
   let total = 0;

@@ -105,16 +105,17 @@ test('the golden campaign in the browser ends as the golden files and the native
 });
 
 test('play again starts the next game on the DATA.TXT the last one left', async () => {
+  // A first visit: the page gives the player the main program's fresh DATA.TXT.
   const { page, errors } = await openPage(chromium.browser,
-    `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, '"ANNE"\r\n 5 \r\n\x1a');
+    `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, null);
   const ended = (n) => page.waitForFunction((k) => window.seawardRuns === k, { timeout: 120000 }, n);
   const kept = () => page.evaluate(() => localStorage.getItem('seaward/DATA.TXT'));
   await ended(1);
-  assert.equal(await kept(), 'ANNE\r\n 4100          1             0 \r\n\x1a');
+  assert.equal(await kept(), 'SEAWARD PLAYER\r\n 4100          1             0 \r\n\x1a');
   await page.click('#again');
   await ended(2);
   // The first item now stands unquoted and is read as it stands.
-  assert.equal(await kept(), 'ANNE\r\n 4100          1             0 \r\n\x1a');
+  assert.equal(await kept(), 'SEAWARD PLAYER\r\n 4100          1             0 \r\n\x1a');
   assert.equal(await page.$eval('#result', (e) => e.hidden), false);
   assert.deepEqual(errors, []);
   await page.close();

@@ -82,23 +82,22 @@ export async function launch() {
   };
 }
 
-// A page whose DATA.TXT is set before the game starts (null: none kept yet).
-export async function openPage(browser, url, dataText = null) {
+// A page whose DATA.TXT is set before the game starts; null: a visitor who has none yet.
+export async function openPage(browser, url, dataText = null, viewport = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
-  if (dataText !== null) {
-    await page.evaluateOnNewDocument((text) => {
-      if (!sessionStorage.getItem('seaward-test-primed')) {
-        localStorage.setItem('seaward/DATA.TXT', text);
-        sessionStorage.setItem('seaward-test-primed', '1');
-      }
-    }, dataText);
-  }
-  await page.setViewport({ width: 800, height: 600 });
+  // Once for the page, not again when it reloads.
+  await page.evaluateOnNewDocument((text) => {
+    if (sessionStorage.getItem('seaward-test-primed')) return;
+    if (text === null) localStorage.removeItem('seaward/DATA.TXT');
+    else localStorage.setItem('seaward/DATA.TXT', text);
+    sessionStorage.setItem('seaward-test-primed', '1');
+  }, dataText);
+  await page.setViewport({ width: 800, height: 600, ...viewport });
   await page.goto(url, { waitUntil: 'load' });
   return { page, errors };
 }

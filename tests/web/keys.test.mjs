@@ -1,5 +1,6 @@
 // Real key presses through the browser's input: the arrow keys steer as 4, 6, 8 and 2, a
-// capital S stops and restarts the ship (a small s does nothing), and a hidden tab pauses.
+// capital S stops and restarts the ship (a small s does nothing), a hidden tab pauses, and
+// the touch pad and a gamepad steer too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPage, serve } from './harness.mjs';
@@ -19,14 +20,16 @@ after(async () => {
   await server?.close();
 });
 
-const live = () => page.evaluate(() => Seaward.live);
+const liveOf = (p) => p.evaluate(() => Seaward.live);
+const live = () => liveOf(page);
 // The ship as the game has it once `count` more keyboard readings have gone by.
-async function after_(count) {
-  const from = (await live())?.keyReads ?? 0;
-  await page.waitForFunction((n) => Seaward.live && Seaward.live.keyReads >= n, { timeout: 30000 },
+async function afterOn(p, count) {
+  const from = (await liveOf(p))?.keyReads ?? 0;
+  await p.waitForFunction((n) => Seaward.live && Seaward.live.keyReads >= n, { timeout: 30000 },
     from + count);
-  return live();
+  return liveOf(p);
 }
+const after_ = (count) => afterOn(page, count);
 async function press(key, shift = false) {
   if (shift) await page.keyboard.down('Shift');
   await page.keyboard.press(key);
@@ -36,7 +39,9 @@ async function press(key, shift = false) {
 test('the start card waits for a key, then the ship sails right', async () => {
   await new Promise((r) => setTimeout(r, 200));
   assert.equal(await live(), undefined, 'no reading before the card is answered');
+  assert.equal(await page.evaluate(() => Seaward.sound.ctx), null, 'no sound before a key');
   await press('Enter');
+  await page.waitForFunction(() => Seaward.sound.ctx && Seaward.sound.ctx.state === 'running');
   const a = await after_(3);
   const b = await after_(3);
   assert.equal(b.facingLeft, 0);
@@ -92,4 +97,36 @@ test('a hidden tab pauses the game until a key', async () => {
   await press('Enter');
   const c = await after_(3);
   assert.ok(c.keyReads > b.keyReads);
+});
+
+test('the touch pad and a gamepad steer as the keys and the joystick', async () => {
+  const { page: touch } = await openPage(chromium.browser, `${server.origin}/index.html?speed=2`,
+    '"PAD"\r\n\x1a', { hasTouch: true, isMobile: true });
+  await touch.evaluate(() => {
+    const buttons = Array.from({ length: 16 }, () => ({ pressed: false }));
+    window.fakePad = { connected: true, axes: [0, 0], buttons };
+    navigator.getGamepads = () => [window.fakePad];
+  });
+  await touch.waitForFunction(() => window.seawardFirstPictureMillis !== undefined);
+  assert.equal(await touch.$eval('#pad', (e) => e.hidden), false, 'a touch screen shows the pad');
+  await touch.tap('#view');
+  await afterOn(touch, 3);
+  const tap = async (key) => {
+    await touch.tap(`#pad button[data-key="${key}"]`);
+  };
+  await tap('4');
+  let a = await afterOn(touch, 3);
+  assert.equal(a.facingLeft, 1, 'pad 4');
+  await tap('S');
+  a = await afterOn(touch, 3);
+  assert.equal(a.shipSpeed, 0, 'pad S');
+
+  // The stick to the right, then button B: the ship faces right and sails on.
+  await touch.evaluate(() => { window.fakePad.axes[0] = 1; });
+  a = await afterOn(touch, 3);
+  assert.equal(a.facingLeft, 0, 'stick right');
+  await touch.evaluate(() => { window.fakePad.buttons[1].pressed = true; });
+  a = await afterOn(touch, 3);
+  assert.equal(a.shipSpeed, 2, 'button B restarts');
+  await touch.close();
 });

@@ -329,6 +329,7 @@ const Seaward = (() => {
     let text;
     if (state.outcome === 'handed-over') {
       text = (name ? name + '\n' : '') + 'Score ' + state.score + '\nLevel ' + state.level;
+      if (state.caveSection >= 0) text += ', cavern section ' + state.caveSection;
     } else if (state.outcome === 'stopped') {
       title = 'Stopped';
       text = 'Score ' + state.score + '\n' + state.message;

@@ -152,14 +152,14 @@ const Seaward = (() => {
     if (ch || pauseKey) e.preventDefault();
     if (!e.repeat && answer()) return;
     if (pauseKey) {
-      if (page.running && !e.repeat) page.paused = true;
+      if (page.running && page.started && !e.repeat) page.paused = true;
       return;
     }
     if (ch && ch >= ' ' && ch <= '~') typed(ch);
   });
   view.addEventListener('pointerdown', () => answer());
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden && page.running) page.paused = true;
+    if (document.hidden && page.running && page.started) page.paused = true;
   });
 
   // The on-screen pad; a held button repeats like a held key.

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: keys typed into it through the X test extension are recorded,
-# the recording replays headless to the same state and the same picture.
-# Usage: window_replay.sh SEAWARD DATA_DIR   (exit 77: skipped)
+# The real window under Xvfb: it opens with the start card, whose key does not reach the game;
+# Pause shows PAUSED; F11 fills the screen with no window manager and Alt+Enter comes back;
+# every capture is whole-pixel blocks; keys typed into it through the X test extension are
+# recorded, and the recording replays headless to the same state and the same picture. The
+# demo ends at a key and a real game follows from start-up.
+# Usage: window_replay.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
 seaward="$1"
 data="$2"
+check="$3"
 reads="${SEAWARD_WINDOW_TEST_READS:-160}"
 
 skip() {
@@ -43,6 +47,7 @@ setup_dir() {
 }
 setup_dir "$work/window"
 setup_dir "$work/replay"
+setup_dir "$work/demo"
 
 # A display of our own; Xvfb names a free one.
 Xvfb -displayfd 3 -screen 0 1920x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -77,11 +82,53 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "no window appeared: $(cat "$work/window.log")"
 
-# Stop the ship, turn and fire (a ship kept still lives longest); keys the game ignores (lower
-# case, cursor keys) change nothing, and cursor keys type nothing.
-# Keys typed while the first screen is built are lost, as they always were; most come later.
+# A capture of the window, decoded: every page pixel a block of 5 columns by 6 rows, and the
+# overlay named (or none) over the 320x200 picture.
+capture() {
+  import -window "$window" "$work/$1.png"
+  local blocks
+  blocks="$("$check" runs "$work/$1.png" "$work/$1-320.png")" || fail "$1: the capture is not whole blocks"
+  [ "$blocks" = "5 6" ] || fail "$1: blocks of $blocks, not 5 by 6"
+  [ "$2" = none ] || "$check" overlay "$2" "$work/$1-320.png" || fail "$1 does not show the $2"
+}
+title_is() {
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "the title never became \"$1\""
+}
+
+# The game waits at its first reading under the start card. The key that ends the wait is
+# one the session types nowhere else: if it reached the game, the recording or the replay
+# would show it.
 sleep 1.5
-for keys in S 4 space 6 s Left space 4 6 q; do
+capture card card
+xdotool key --delay 0 8
+sleep 0.5
+capture played none
+"$check" overlay card "$work/played-320.png" 2>/dev/null && fail "the card stayed after a key"
+
+# Pause freezes the game under PAUSED, with the clock stopped; Pause again goes on.
+xdotool key --delay 0 Pause
+title_is "Seaward (paused)"
+sleep 0.3
+capture paused paused
+xdotool key --delay 0 Pause
+title_is "Seaward"
+
+# No window manager runs here: F11 fills the screen all the same, Alt+Enter comes back.
+geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+xdotool key --delay 0 F11
+sleep 0.5
+[ "$(geometry)" = "1920x1280" ] || fail "F11 made the window $(geometry), not the screen"
+xdotool key --delay 0 alt+Return
+sleep 0.5
+[ "$(geometry)" = "1600x1200" ] || fail "Alt+Enter left the window $(geometry)"
+
+# Stop the ship, turn and fire (a ship kept still lives longest); keys the game ignores (lower
+# case, Page Down) change nothing; the arrow keys steer.
+for keys in S 4 space 6 s Next space Left 6 q; do
   xdotool key --delay 0 "$keys"
   sleep 0.15
 done
@@ -96,7 +143,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 if [ -n "$stopped" ]; then
-  import -window "$window" "$work/window-shot.png"
+  capture window-shot none
   xdotool key Escape
 fi
 status=0
@@ -140,9 +187,47 @@ game_pid=""
 
 if [ -n "$stopped" ]; then
   grep -Eq '^[0-9]+ ' "$work/keys.txt" || fail "nothing typed reached the recording"
-  convert "$work/window-shot.png" -filter point -resize '320x200!' "$work/window-320.png"
-  same_picture "$work/window-320.png" "$work/replay.png" "the window as shown"
+  grep -q ' 8$' "$work/keys.txt" && fail "the key that ended the start card reached the game"
+  same_picture "$work/window-shot-320.png" "$work/replay.png" "the window as shown"
   echo "the window session of $(grep -c '^[0-9]' "$work/keys.txt") events replayed exactly: $(cat "$work/replay.json")"
 else
   echo "the game ended before $reads readings; its end replayed exactly: $(cat "$work/replay.json")"
 fi
+
+# The demo: the autopilot plays under DEMO until a key; then a real game starts from start-up
+# with its card, and only its keys are recorded.
+window_seaward --data-dir "$work/demo" --mute --scale 5 --integer-scale --autopilot --max-reads 40 \
+  --record "$work/demo-keys.txt" --state "$work/demo.json" >"$work/demo.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 300); do
+  window="$(xdotool search --onlyvisible --name '^Seaward \(demo' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && break
+  window=""
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no demo window appeared: $(cat "$work/demo.log")"
+sleep 1.5
+capture demo demo
+xdotool key --delay 0 x
+title_is "Seaward"
+sleep 1
+capture after-demo card
+xdotool key --delay 0 S
+for _ in $(seq 600); do
+  [ -n "$(xdotool search --name 'stopped' 2>/dev/null | head -1 || true)" ] && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+xdotool key Escape || true
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the demo's game ended with status $status: $(cat "$work/demo.log")"
+[ ! -e "$work/demo/CHK.GME" ] || fail "the demo wrote the hand-over"
+setup_dir "$work/demo-replay"
+"$seaward" --headless --data-dir "$work/demo-replay" --keys "$work/demo-keys.txt" --max-reads 40 \
+  --state "$work/demo-replay.json"
+[ "$(state_of "$work/demo.json")" = "$(state_of "$work/demo-replay.json")" ] ||
+  fail "the game after the demo replayed to another state: $(cat "$work/demo.json")"
+echo "the demo ended at a key and the game after it replayed exactly: $(cat "$work/demo.json")"

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "services/machine.h"
+
 namespace seaward {
 namespace {
 
@@ -98,6 +100,20 @@ std::string formatScriptEvent(const ScriptEvent& e) {
             return n + " button " + (e.button == 0 ? "A" : "B");
     }
     return n;
+}
+
+void applyScriptEvent(Machine& machine, const ScriptEvent& event) {
+    switch (event.kind) {
+        case ScriptEvent::Kind::Key:
+            machine.keyboard().type(event.key);
+            break;
+        case ScriptEvent::Kind::Stick:
+            machine.joystick().setAxes(event.x, event.y);
+            break;
+        case ScriptEvent::Kind::Button:
+            machine.joystick().press(event.button);
+            break;
+    }
 }
 
 }  // namespace seaward

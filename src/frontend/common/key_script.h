@@ -8,6 +8,8 @@
 
 namespace seaward {
 
+class Machine;
+
 // One line of a key script: something the player does just before the N-th keyboard reading.
 struct ScriptEvent {
     enum class Kind { Key, Stick, Button };
@@ -25,5 +27,8 @@ std::vector<ScriptEvent> loadKeyScript(const std::filesystem::path& file);
 
 // The line that types or does the event, in the same format.
 std::string formatScriptEvent(const ScriptEvent& event);
+
+// Does the event to the machine: types the key, moves the stick or presses the button.
+void applyScriptEvent(Machine& machine, const ScriptEvent& event);
 
 }  // namespace seaward

@@ -10,17 +10,7 @@ void HeadlessHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     while (next_ < script_.size() && script_[next_].reading == readNumber) {
         const ScriptEvent& e = script_[next_++];
         recordEvent(e);
-        switch (e.kind) {
-            case ScriptEvent::Kind::Key:
-                machine.keyboard().type(e.key);
-                break;
-            case ScriptEvent::Kind::Stick:
-                machine.joystick().setAxes(e.x, e.y);
-                break;
-            case ScriptEvent::Kind::Button:
-                machine.joystick().press(e.button);
-                break;
-        }
+        applyScriptEvent(machine, e);
     }
     if (onKeyRead) onKeyRead(machine, readNumber);
 }

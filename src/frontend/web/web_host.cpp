@@ -27,20 +27,6 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
     }
 }
 
-void apply(Machine& machine, const ScriptEvent& e) {
-    switch (e.kind) {
-        case ScriptEvent::Kind::Key:
-            machine.keyboard().type(e.key);
-            break;
-        case ScriptEvent::Kind::Stick:
-            machine.joystick().setAxes(e.x, e.y);
-            break;
-        case ScriptEvent::Kind::Button:
-            machine.joystick().press(e.button);
-            break;
-    }
-}
-
 }  // namespace
 
 WebHost::WebHost(const PageRequest& request, std::vector<ScriptEvent> script)
@@ -157,11 +143,11 @@ void WebHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     }
     for (; nextScripted_ < script_.size() && script_[nextScripted_].reading == readNumber;
          ++nextScripted_) {
-        apply(machine, script_[nextScripted_]);
+        applyScriptEvent(machine, script_[nextScripted_]);
     }
     // The player's own come just before the reading: typed at a wake between a reading and
     // the flush that follows it, a key would be lost.
-    for (const ScriptEvent& e : pending_) apply(machine, e);
+    for (const ScriptEvent& e : pending_) applyScriptEvent(machine, e);
     pending_.clear();
 }
 

@@ -100,7 +100,8 @@ test('the golden campaign in the browser ends as the golden files and the native
 
   // The result screen stands in for the main program and offers the next game.
   assert.equal(await page.$eval('#result', (e) => e.hidden), false);
-  assert.match(await page.$eval('#result-text', (e) => e.textContent), /CAPTAIN, RET\.[\s\S]*4100/);
+  assert.match(await page.$eval('#result-text', (e) => e.textContent), /Score 4100/);
+  assert.equal(await page.$eval('#name', (e) => e.value), 'CAPTAIN, RET.');
   await page.close();
 });
 
@@ -116,6 +117,14 @@ test('play again starts the next game on the DATA.TXT the last one left', async 
   await ended(2);
   // The first item now stands unquoted and is read as it stands.
   assert.equal(await kept(), 'SEAWARD PLAYER\r\n 4100          1             0 \r\n\x1a');
+
+  // A new name goes in quotes, so its comma survives the next game's reading; a quote of
+  // the player's own is left out.
+  await page.$eval('#name', (e) => { e.value = ''; });
+  await page.type('#name', 'ANNE, "THE" BOLD');
+  await page.keyboard.press('Enter');
+  await ended(3);
+  assert.equal(await kept(), 'ANNE, THE BOLD\r\n 4100          1             0 \r\n\x1a');
   assert.equal(await page.$eval('#result', (e) => e.hidden), false);
   assert.deepEqual(errors, []);
   await page.close();

@@ -324,11 +324,30 @@ const Seaward = (() => {
     showResult(state, files['DATA.TXT'] ? playerName(latin1(files['DATA.TXT'])) : '');
   };
 
+  // The player names the captain, as the main program would: the first item of DATA.TXT,
+  // written in quotes, which the item cannot hold itself.
+  function rename(name) {
+    const FS = window.Module.FS;
+    const clean = name.replace(/["\x00-\x1f\x7f-\uffff]/g, '').trim().slice(0, 40);
+    let text;
+    try {
+      text = latin1(FS.readFile('/data/DATA.TXT'));
+    } catch (e) {
+      text = kFreshData;
+    }
+    if (!clean || clean === playerName(text)) return;
+    const lines = text.split('\x1a')[0].split('\r\n');
+    lines[0] = '"' + clean + '"';
+    const renamed = lines.join('\r\n').replace(/(\r\n)?$/, '\r\n') + '\x1a';
+    FS.writeFile('/data/DATA.TXT', bytesOf(renamed));
+    storage.set(kDataKey, renamed);
+  }
+
   function showResult(state, name) {
     let title = 'Game over';
     let text;
     if (state.outcome === 'handed-over') {
-      text = (name ? name + '\n' : '') + 'Score ' + state.score + '\nLevel ' + state.level;
+      text = 'Score ' + state.score + '\nLevel ' + state.level;
       if (state.caveSection >= 0) text += ', cavern section ' + state.caveSection;
     } else if (state.outcome === 'stopped') {
       title = 'Stopped';
@@ -339,11 +358,14 @@ const Seaward = (() => {
     }
     $('result-title').textContent = title;
     $('result-text').textContent = text;
+    $('name').value = name;
     $('result').hidden = false;
     $('again').focus();
   }
 
-  $('again').addEventListener('click', () => {
+  $('result').addEventListener('submit', (e) => {
+    e.preventDefault();
+    rename($('name').value);
     $('result').hidden = true;
     sound.start();
     page.playAgain = true;

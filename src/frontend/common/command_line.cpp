@@ -7,14 +7,16 @@ namespace seaward {
 namespace {
 
 constexpr const char* kControls = R"(Controls:
-  4 / 6      face and sail left / right
-  8 / 2      up / down
-  S          stop and restart the ship
+  4 / 6      face and sail left / right (the arrow keys too)
+  8 / 2      up / down (the arrow keys too)
+  S          stop and restart the ship: a capital, with Shift or Caps Lock
   space      fire a torpedo
-  Q          give up the game
+  Q          give up the game: a capital, with Shift or Caps Lock
   joystick   axes steer; button A fires, button B stops and restarts
+  The keypad's digits steer with Num Lock on or off.
 Window keys (the game never sees them):
-  F11, Alt+Enter  fullscreen     F12  screenshot     Pause  freeze the game
+  F11, Alt+Enter  fullscreen     F12  4:3 screenshot     Pause  freeze the game
+The window opens on a card of the keys; the key that clears it is not the game's.
 Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space"),
   "N stick X Y", "N button A|B"; N is the keyboard reading it comes before; "#" comments.)";
 

@@ -1,9 +1,11 @@
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
 #include "frontend/common/command_line.h"
 #include "frontend/common/hand_over.h"
+#include "frontend/common/play_again.h"
 #include "frontend/common/player_folder.h"
 #include "frontend/headless/headless_run.h"
 
@@ -18,6 +20,7 @@ namespace {
 int finish(const RunResult& result, const Options& options) {
     switch (result.outcome) {
         case Outcome::HandedOver:
+            ::setenv(kPlayAgainVariable, joinArguments(playAgainArguments(options)).c_str(), 1);
             return startMainProgram(result.message, options.dataDir);
         case Outcome::Stopped:
             return 0;

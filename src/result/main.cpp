@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "result/best_scores.h"
 #include "result/game_result.h"
@@ -17,6 +19,7 @@
 #include "services/files.h"
 
 #ifdef SEAWARD_HAVE_SDL
+#include "frontend/common/play_again.h"
 #include "result/result_window.h"
 #endif
 
@@ -31,6 +34,7 @@ std::optional<std::string> readFile(const fs::path& file) {
     return std::string{std::istreambuf_iterator<char>(in), {}};
 }
 
+#ifdef SEAWARD_HAVE_SDL
 std::optional<Sprite> shipSprite() {
     // The ship as the game cuts it from its sprite picture; the screen does without it.
     try {
@@ -45,12 +49,17 @@ std::optional<Sprite> shipSprite() {
 int playAgain() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    std::string game = (self.parent_path() / "seaward").string();
-    char* const argv[] = {game.data(), nullptr};
-    ::execv(game.c_str(), argv);
-    std::cerr << "seaward-result: cannot start " << game << ": " << std::strerror(errno) << "\n";
+    std::vector<std::string> args{(self.parent_path() / "seaward").string()};
+    if (const char* keep = std::getenv(kPlayAgainVariable))
+        for (std::string& a : splitArguments(keep)) args.push_back(std::move(a));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    std::cerr << "seaward-result: cannot start " << args[0] << ": " << std::strerror(errno) << "\n";
     return 1;
 }
+#endif
 
 }  // namespace
 

@@ -37,24 +37,20 @@ std::optional<ResultChoice> showResultWindow(const Page& page, int background) {
         const Picture picture = renderPicture(page, background, kCrtNormalSync, kCrtNormalRows);
         SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), kScreenWidth * 3);
         SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        // Shown again now and then too: a present made before the window was mapped is lost.
         SDL_Event event;
-        while (!choice && SDL_WaitEvent(&event)) {
+        while (!choice) {
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+            if (!SDL_WaitEventTimeout(&event, 250)) continue;
             if (event.type == SDL_QUIT) choice = ResultChoice::Quit;
             if (event.type == SDL_KEYDOWN) {
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (key == SDLK_RETURN || key == SDLK_KP_ENTER) choice = ResultChoice::PlayAgain;
                 if (key == SDLK_ESCAPE) choice = ResultChoice::Quit;
             }
-            if (event.type == SDL_WINDOWEVENT) {
-                SDL_RenderClear(renderer);
-                SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-                SDL_RenderPresent(renderer);
-            }
         }
-        if (!choice) choice = ResultChoice::Quit;
     }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The package as a player gets it, on a desktop (Xvfb): started from an empty folder the game
 # opens its window; Q gives the result screen's window, Enter plays again in a new game
-# window, and Esc on the second result quits.
+# window with the same options, and Esc on the second result quits.
 # Usage: window_flow.sh BUILD_DIR SOURCE_DIR   (exit 77: skipped)
 set -euo pipefail
 build="$1"
@@ -63,18 +63,31 @@ quit_game() {
 }
 
 cd "$work/empty"
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" >"$work/game.log" 2>&1 &
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --mute --scale 2 \
+  >"$work/game.log" 2>&1 &
 game_pid=$!
 
 first="$(window_named '^Seaward$' 'game window')"
 [ -f "$folder/DATA.TXT" ] && [ -L "$folder/MORVANTE" ] || fail "the player's folder was not laid out"
 quit_game "$first"
 result="$(window_named 'game over' 'result window')"
-import -window "$result" "$work/result.png"
+# The result screen shows in the game's colours: colour 0 as the sea's blue.
+corner=""
+for _ in $(seq 50); do
+  import -window "$result" "$work/result.png" 2>/dev/null || true
+  corner="$(convert "$work/result.png" -format '%[pixel:p{4,4}]' info: 2>/dev/null || true)"
+  [ "$corner" = "srgb(0,0,170)" ] && break
+  sleep 0.1
+done
+[ "$corner" = "srgb(0,0,170)" ] || fail "the result screen's background is $corner, not the blue"
 [ "$(wc -l <"$folder/SCORES.TXT")" = 1 ] || fail "the first game was not counted"
 
 xdotool key Return
 again="$(window_named '^Seaward$' 'second game window')"
+# Each program starts the next in the same process; the game played again keeps its options.
+[ "$(tr '\0' ' ' <"/proc/$game_pid/cmdline")" = "$game --mute --scale 2 " ] ||
+  [ "$(tr '\0' ' ' <"/proc/$game_pid/cmdline")" = "$game --scale 2 --mute " ] ||
+  fail "played again as: $(tr '\0' ' ' <"/proc/$game_pid/cmdline")"
 quit_game "$again"
 result="$(window_named 'game over' 'second result window')"
 [ "$(wc -l <"$folder/SCORES.TXT")" = 2 ] || fail "the game played again was not counted"
@@ -84,7 +97,4 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "Esc on the result screen ended with status $status: $(cat "$work/game.log")"
-# The result screen shows in the game's colours: colour 0 as the sea's blue.
-corner="$(convert "$work/result.png" -format '%[pixel:p{4,4}]' info: 2>/dev/null || true)"
-[ "$corner" = "srgb(0,0,170)" ] || fail "the result screen's background is $corner, not the blue"
 echo "played, saw the result, played again and quit: $(tr '\n' ';' <"$folder/SCORES.TXT")"

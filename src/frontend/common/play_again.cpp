@@ -1,0 +1,51 @@
+#include "frontend/common/play_again.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace seaward {
+
+std::vector<std::string> playAgainArguments(const Options& options) {
+    const Options standard;
+    std::vector<std::string> args;
+    if (options.mainProgram)
+        args.insert(args.end(),
+                    {"--main-program", std::filesystem::absolute(*options.mainProgram).string()});
+    if (options.speed != standard.speed) {
+        std::ostringstream speed;
+        speed.precision(17);
+        speed << options.speed;
+        args.insert(args.end(), {"--speed", speed.str()});
+    }
+    if (options.scale != standard.scale)
+        args.insert(args.end(), {"--scale", std::to_string(options.scale)});
+    if (options.volume != standard.volume)
+        args.insert(args.end(), {"--volume", std::to_string(options.volume)});
+    if (options.integerScale) args.push_back("--integer-scale");
+    if (options.fullscreen) args.push_back("--fullscreen");
+    if (options.mute) args.push_back("--mute");
+    if (options.arrowKeys) args.push_back("--arrow-keys");
+    return args;
+}
+
+std::string joinArguments(const std::vector<std::string>& arguments) {
+    std::string joined;
+    for (const std::string& a : arguments) {
+        if (a.find('\n') != std::string::npos) continue;
+        joined += a + "\n";
+    }
+    return joined;
+}
+
+std::vector<std::string> splitArguments(std::string_view joined) {
+    std::vector<std::string> arguments;
+    while (!joined.empty()) {
+        const auto end = joined.find('\n');
+        arguments.emplace_back(joined.substr(0, end));
+        if (end == std::string_view::npos) break;
+        joined.remove_prefix(end + 1);
+    }
+    return arguments;
+}
+
+}  // namespace seaward

@@ -1,0 +1,50 @@
+// A game played again from the result screen keeps the window's options and the main program.
+#include "frontend/common/play_again.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/common/command_line.h"
+
+namespace seaward {
+namespace {
+
+Options parsedAgain(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{"seaward"};
+    for (const std::string& a : splitArguments(joinArguments(arguments))) args.push_back(a);
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    const ParsedCommandLine parsed = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(parsed.exitStatus);
+    return parsed.options;
+}
+
+TEST(PlayAgain, KeepsTheWindowsOptionsAndTheMainProgram) {
+    EXPECT_TRUE(playAgainArguments(Options{}).empty());
+    std::vector<Options> cases(4);
+    cases[0].speed = 2.5, cases[0].mute = true;
+    cases[1].scale = 4, cases[1].integerScale = true, cases[1].volume = 0;
+    cases[2].fullscreen = true, cases[2].arrowKeys = true, cases[2].speed = 0.1;
+    cases[3].mainProgram = "/opt/suite/MORVANTE", cases[3].volume = 100;
+    for (const Options& o : cases) {
+        const Options again = parsedAgain(playAgainArguments(o));
+        EXPECT_EQ(again.speed, o.speed);
+        EXPECT_EQ(again.scale, o.scale);
+        EXPECT_EQ(again.integerScale, o.integerScale);
+        EXPECT_EQ(again.fullscreen, o.fullscreen);
+        EXPECT_EQ(again.volume, o.volume);
+        EXPECT_EQ(again.mute, o.mute);
+        EXPECT_EQ(again.arrowKeys, o.arrowKeys);
+        EXPECT_EQ(again.mainProgram, o.mainProgram);
+        // What belongs to one run only is not played again.
+        EXPECT_FALSE(again.headless || again.record || again.keys || again.dataDirGiven);
+    }
+}
+
+TEST(PlayAgain, ArgumentsSurviveTheEnvironment) {
+    const std::vector<std::string> args{"--main-program", "/a b/c,d", "--mute"};
+    EXPECT_EQ(splitArguments(joinArguments(args)), args);
+    EXPECT_TRUE(splitArguments("").empty());
+}
+
+}  // namespace
+}  // namespace seaward

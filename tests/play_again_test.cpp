@@ -23,7 +23,8 @@ TEST(PlayAgain, KeepsTheWindowsOptionsAndTheMainProgram) {
     std::vector<Options> cases(4);
     cases[0].speed = 2.5, cases[0].mute = true;
     cases[1].scale = 4, cases[1].integerScale = true, cases[1].volume = 0;
-    cases[2].fullscreen = true, cases[2].arrowKeys = true, cases[2].speed = 0.1;
+    cases[2].fullscreen = true, cases[2].arrowKeys = false, cases[2].speed = 0.1;
+    cases[2].startCard = false;
     cases[3].mainProgram = "/opt/suite/MORVANTE", cases[3].volume = 100;
     for (const Options& o : cases) {
         const Options again = parsedAgain(playAgainArguments(o));
@@ -34,6 +35,7 @@ TEST(PlayAgain, KeepsTheWindowsOptionsAndTheMainProgram) {
         EXPECT_EQ(again.volume, o.volume);
         EXPECT_EQ(again.mute, o.mute);
         EXPECT_EQ(again.arrowKeys, o.arrowKeys);
+        EXPECT_EQ(again.startCard, o.startCard);
         EXPECT_EQ(again.mainProgram, o.mainProgram);
         // What belongs to one run only is not played again.
         EXPECT_FALSE(again.headless || again.record || again.keys || again.dataDirGiven);

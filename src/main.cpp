@@ -40,7 +40,19 @@ int main(int argc, char** argv) {
     try {
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;
-        if (options.headless) return finish(runHeadless(options).result, options);
+        if (options.headless) {
+            const RunReport run = runHeadless(options);
+            if (options.autopilot)
+                std::cerr << "seaward: autopilot: " << run.campaigns << " campaigns, "
+                          << run.shipsLostByAutopilot << " ships lost, " << run.keyReads
+                          << " readings\n";
+            if (run.shortOfCampaigns && run.result.outcome != Outcome::Error) {
+                std::cerr << "seaward: the autopilot completed " << run.campaigns << " of "
+                          << options.campaigns << " campaigns\n";
+                return 3;
+            }
+            return finish(run.result, options);
+        }
 #ifdef SEAWARD_HAVE_SDL
         return finish(runWindowed(options), options);
 #else

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +72,38 @@ TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     std::ifstream in(dir.file("DATA.TXT"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written, expected.closedBytes());
+}
+
+}  // namespace
+}  // namespace seaward
+
+namespace seaward {
+namespace {
+
+// A count the autopilot cannot reach within the readings allowed is no success: the run
+// says "short", with the campaigns it did complete, and exits 3.
+TEST(Autopilot, ACountItCannotCompleteEndsShort) {
+    fixture::FixtureDir dir;
+    const std::filesystem::path state = dir.file("state.json");
+    const std::string command =
+        "'" + (std::filesystem::path(SEAWARD_BINARY_DIR) / "seaward").string() +
+        "' --headless --autopilot --campaigns 3 --max-reads 600 --data-dir '" +
+        dir.path().string() + "' --state '" + state.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << output;
+    std::ifstream in(state, std::ios::binary);
+    const std::string json((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(json.find("\"outcome\":\"short\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"campaigns\":0"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"keyReads\":600"), std::string::npos) << json;
+    EXPECT_NE(output.find("completed 0 of 3 campaigns"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ Autopilot::Autopilot(Game& game, int campaigns) : g_(game), campaigns_(campaigns
 
 std::string Autopilot::beforeKeyRead(Machine& machine, std::uint64_t) {
     const GameState& s = g_.s;
+    if (lastShipsLeft_ >= 0 && s.shipsLeft < lastShipsLeft_)
+        shipsLost_ += lastShipsLeft_ - s.shipsLeft;
+    lastShipsLeft_ = s.shipsLeft;
     if (s.inCave == 1 && s.caveTargetHit == 1) visitDone_ = true;
     if (s.inCave == 0 && visitDone_) {
         visitDone_ = false;

@@ -25,6 +25,8 @@ class Autopilot {
 
     int campaignsCompleted() const { return completed_; }
     std::uint64_t rehearsals() const { return rehearsals_; }
+    // Ships lost in play, not counting the one "Q" gives up at the end.
+    int shipsLost() const { return shipsLost_; }
 
   private:
     std::string chooseSea(Machine& machine);
@@ -39,6 +41,8 @@ class Autopilot {
     int completed_ = 0;
     bool visitDone_ = false;
     std::uint64_t rehearsals_ = 0;
+    int shipsLost_ = 0;
+    int lastShipsLeft_ = -1;
 
     // The current plan: keys from planPos_ on, and the pose each should leave.
     std::vector<std::string> plan_;

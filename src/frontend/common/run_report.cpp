@@ -60,7 +60,8 @@ RunReport reportRun(const RunResult& result, const Game& game) {
 std::string stateJson(const RunReport& run) {
     const GameState& s = run.state;
     std::ostringstream j;
-    j << "{\"outcome\":" << jsonString(outcomeName(run.result.outcome))
+    const bool isShort = run.shortOfCampaigns && run.result.outcome != Outcome::Error;
+    j << "{\"outcome\":" << jsonString(isShort ? "short" : outcomeName(run.result.outcome))
       << ",\"message\":" << jsonString(run.result.message) << ",\"score\":" << s.score
       << ",\"shipsLeft\":" << s.shipsLeft << ",\"section\":" << s.section
       << ",\"shipX\":" << s.shipX << ",\"shipY\":" << s.shipY << ",\"killCount\":" << s.killCount

@@ -19,6 +19,9 @@ struct RunReport {
     Page page{};
     int background = 0;
     int crtSync = 0, crtRows = 0;
+    // The autopilot completed fewer campaigns than asked for: the state says "short".
+    bool shortOfCampaigns = false;
+    int shipsLostByAutopilot = 0;
 };
 RunReport reportRun(const RunResult& result, const Game& game);
 

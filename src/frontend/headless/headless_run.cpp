@@ -59,7 +59,11 @@ RunReport runHeadless(const Options& options) {
         if (!record) throw std::runtime_error("cannot write " + options.record->string());
     }
     RunReport run = reportRun(result, game);
-    if (autopilot) run.campaigns = autopilot->campaignsCompleted();
+    if (autopilot) {
+        run.campaigns = autopilot->campaignsCompleted();
+        run.shortOfCampaigns = run.campaigns < options.campaigns;
+        run.shipsLostByAutopilot = autopilot->shipsLost();
+    }
 
     writeEndFiles(options, machine, run);
     return run;

@@ -69,5 +69,16 @@ TEST(CommandLine, TheWindowStartsWithTheCardAndSteersWithTheArrowsUnlessTold) {
     }
 }
 
+// Noise keys go on top of the autopilot's keys; without it they would only be a key script.
+TEST(CommandLine, NoiseKeysNeedTheAutopilot) {
+    const auto alone = parse({"--headless", "--noise-keys", __FILE__});
+    ASSERT_TRUE(alone.exitStatus);
+    EXPECT_EQ(*alone.exitStatus, 2);
+    const auto withAutopilot = parse({"--headless", "--autopilot", "--noise-keys", __FILE__});
+    ASSERT_FALSE(withAutopilot.exitStatus);
+    EXPECT_EQ(withAutopilot.options.noiseKeys, std::filesystem::path(__FILE__));
+    EXPECT_FALSE(withAutopilot.options.keys);
+}
+
 }  // namespace
 }  // namespace seaward

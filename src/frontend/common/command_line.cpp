@@ -51,8 +51,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--state", state, "Write the game state at the end as JSON");
     app.add_option("--trace", trace, "Write a line of the game state per keyboard reading")
         ->needs(headless);
-    app.add_flag("--autopilot", o.autopilot,
-                 "Let the autopilot play: headless, or in the window as a demo until a key");
+    auto* autopilotOpt =
+        app.add_flag("--autopilot", o.autopilot,
+                     "Let the autopilot play: headless, or in the window as a demo until a key");
+    std::string noiseKeys;
+    app.add_option("--noise-keys", noiseKeys,
+                   "Key script typed on top of the autopilot's keys, to test how it copes")
+        ->check(CLI::ExistingFile)
+        ->needs(autopilotOpt);
     app.add_option("--campaigns", o.campaigns, "Campaigns the autopilot completes")
         ->check(CLI::Range(1, 1000));
 
@@ -84,6 +90,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     o.dataDir = dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
     if (!mainProgram.empty()) o.mainProgram = mainProgram;
     if (!keys.empty()) o.keys = keys;
+    if (!noiseKeys.empty()) o.noiseKeys = noiseKeys;
     if (*maxReadsOpt) o.maxReads = static_cast<std::uint64_t>(maxReads);
     if (!screenshot.empty()) o.screenshot = screenshot;
     if (!state.empty()) o.state = state;

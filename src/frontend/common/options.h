@@ -21,6 +21,8 @@ struct Options {
     std::optional<std::filesystem::path> state;
     std::optional<std::filesystem::path> trace;
     bool autopilot = false;
+    // Typed before the autopilot's own key: the first key of a reading is the one that counts.
+    std::optional<std::filesystem::path> noiseKeys;
     int campaigns = 1;
 
     // The window.

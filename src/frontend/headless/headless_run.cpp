@@ -24,6 +24,7 @@ constexpr std::uint64_t kAutopilotReadsPerCampaign = 400000;
 RunReport runHeadless(const Options& options) {
     std::vector<ScriptEvent> script;
     if (options.keys) script = loadKeyScript(*options.keys);
+    if (options.noiseKeys) script = loadKeyScript(*options.noiseKeys);
     MachineSettings settings = machineSettings(options);
     if (!settings.maxKeyReads) {
         settings.maxKeyReads = options.autopilot ? kAutopilotReadsPerCampaign *

@@ -1,6 +1,9 @@
 // Random key scripts, seeded and reproducible, played on the real assets: whatever a player
 // types, the run ends in a hand-over or at its reading limit, never in an error.
 // SEAWARD_SOAK_READS sets the readings played in all (the CI plays a bounded share).
+// The autopilot's soak plays whole campaigns with random keys mixed in, so that the dive and
+// the cavern are soaked too; SEAWARD_SOAK_AUTOPILOT_READS sets its readings, and
+// SEAWARD_SOAK_SHARD=i/n plays every n-th game from the i-th, for parallel runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <random>
 
+#include "frontend/autopilot/autopilot.h"
 #include "frontend/headless/headless_host.h"
 #include "game/game.h"
 
@@ -81,6 +85,74 @@ TEST(Soak, RandomKeyScriptsNeverEndInAnError) {
         ++games;
     }
     std::cout << "soak: " << games << " games, " << played << " readings\n";
+    fs::remove_all(dir);
+}
+
+std::uint64_t envCount(const char* name, std::uint64_t fallback) {
+    const char* env = std::getenv(name);
+    return env ? std::strtoull(env, nullptr, 10) : fallback;
+}
+
+// A seeded share of the readings (1 to 4 in a hundred) gets a random key before the
+// autopilot types its own, so the random key is the one that counts.
+std::vector<ScriptEvent> noiseScript(std::uint32_t seed, std::uint64_t reads) {
+    std::mt19937 rng(seed);
+    const unsigned perHundred = 1 + rng() % 4;
+    const std::vector<std::string> keys{"4", "6", "8", "2", "S", " ", "x", "q"};
+    std::vector<ScriptEvent> events;
+    for (std::uint64_t n = 1; n <= reads; ++n) {
+        if (rng() % 100 >= perHundred) continue;
+        ScriptEvent e;
+        e.reading = n;
+        e.kind = ScriptEvent::Kind::Key;
+        e.key = keys[rng() % keys.size()];
+        events.push_back(e);
+    }
+    return events;
+}
+
+TEST(Soak, AutopilotGamesWithNoiseReachTheCavern) {
+    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "data" / "IMAGES.MVT"))
+        GTEST_SKIP() << "the packed assets are not built";
+#if defined(__SANITIZE_ADDRESS__)
+    const std::uint64_t total = envCount("SEAWARD_SOAK_AUTOPILOT_READS", 3000);
+#else
+    const std::uint64_t total = envCount("SEAWARD_SOAK_AUTOPILOT_READS", 30000);
+#endif
+    std::uint32_t shard = 0, shards = 1;
+    if (const char* env = std::getenv("SEAWARD_SOAK_SHARD"))
+        std::sscanf(env, "%u/%u", &shard, &shards);
+    constexpr std::uint64_t kReadsPerGame = 40000;
+    const fs::path dir = soakDataDir();
+    std::uint64_t played = 0, games = 0, dives = 0, visits = 0, shipsLost = 0;
+    for (std::uint32_t seed = 1 + shard; played < total; seed += std::max(shards, 1u)) {
+        HeadlessHost host(noiseScript(seed, kReadsPerGame));
+        MachineSettings settings;
+        settings.dataDir = dir;
+        settings.maxKeyReads = kReadsPerGame;
+        Machine machine(settings, &host);
+        Game game(machine);
+        Autopilot autopilot(game, 1);
+        std::uint64_t gameDives = 0;
+        int wasInCave = 0;
+        host.onKeyRead = [&](Machine& m, std::uint64_t n) {
+            // A cavern visit only follows the dive.
+            if (game.s.inCave == 1 && wasInCave == 0) ++gameDives;
+            wasInCave = game.s.inCave;
+            autopilot.beforeKeyRead(m, n);
+        };
+        const RunResult result = runGame(game);
+        ASSERT_NE(result.outcome, Outcome::Error) << "seed " << seed << ": " << result.message;
+        EXPECT_GE(gameDives, 1u) << "seed " << seed << " never dived";
+        EXPECT_EQ(autopilot.campaignsCompleted(), 1) << "seed " << seed;
+        played += machine.keyReads();
+        dives += gameDives;
+        visits += static_cast<std::uint64_t>(autopilot.campaignsCompleted());
+        shipsLost += static_cast<std::uint64_t>(autopilot.shipsLost());
+        ++games;
+    }
+    std::cout << "soak: " << games << " autopilot games, " << played << " readings, " << dives
+              << " dives, " << visits << " cavern visits, " << shipsLost << " ships lost\n";
     fs::remove_all(dir);
 }
 

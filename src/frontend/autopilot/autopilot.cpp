@@ -7,6 +7,7 @@
 
 #include "frontend/autopilot/cave_planner.h"
 #include "frontend/autopilot/rehearsal.h"
+#include "frontend/autopilot/sea_forecast.h"
 
 namespace seaward {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr std::size_t kSeaHorizon = 16;
 // The cavern's bars open and close over dozens of frames: look further ahead there.
 constexpr std::size_t kCaveHorizon = 40;
+// How far ahead the sea's hazards are foreseen when a plan is made.
+constexpr int kForecastFrames = 200;
 // The longest plan tried out to its end at once.
 constexpr std::size_t kLongestCheck = 700;
 
@@ -77,12 +80,28 @@ void Autopilot::replanSea(Machine& machine) {
     planKills_ = s.killCount;
     planInCave_ = false;
     const SeaChart chart(g_, machine.screen().page());
+    const SeaForecast forecast(machine, g_, kForecastFrames);
     const ShipPose from = poseOf(s);
+    // A goal the hazards keep out of reach for now is neared as far as they allow, unless
+    // a later one can be reached.
+    std::optional<std::vector<std::string>> approach;
     auto tryGoal = [&](const SeaGoal& goal) {
-        auto keys = planSea(g_, chart, from, goal);
-        if (keys) plan_ = std::move(*keys);
-        return keys.has_value();
+        auto plan = planSeaInTime(g_, chart, forecast, from, goal);
+        if (!plan) return false;
+        if (!plan->reachesGoal) {
+            if (!approach) approach = std::move(plan->keys);
+            return false;
+        }
+        plan_ = std::move(plan->keys);
+        return true;
     };
+    struct ApproachIfNothingElse {
+        std::optional<std::vector<std::string>>& approach;
+        std::vector<std::string>& plan;
+        ~ApproachIfNothingElse() {
+            if (plan.empty() && approach) plan = std::move(*approach);
+        }
+    } approachIfNothingElse{approach, plan_};
     // Leaves towards target; when the neighbour is the target, at a height from which the
     // ship can go on there.
     auto exitToward = [&](int target, bool right) {
@@ -154,7 +173,7 @@ std::string Autopilot::chooseSea(Machine& machine) {
     }
     std::vector<std::string> planned(plan_.begin() + static_cast<std::ptrdiff_t>(planPos_),
                                      plan_.end());
-    const std::string key = safest(machine, planned, {"", "8", "2", "S", " ", "4", "6"}, false);
+    const std::string key = safest(machine, planned, {"", "8", "2", "S", "4", "6"}, false);
     if (!planned.empty() && key == planned.front()) {
         ++planPos_;
     } else {

@@ -1,0 +1,269 @@
+#include "frontend/autopilot/sea_forecast.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+
+#include "frontend/autopilot/page_pixels.h"
+#include "hostiles/hostiles.h"
+#include "play/play.h"
+#include "services/run_end.h"
+
+namespace seaward {
+namespace {
+
+constexpr int kW = kScreenWidth;
+constexpr int kH = kScreenHeight;
+const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
+constexpr std::uint16_t kFar = 0xffff;
+// How many poses each frame of the search keeps, the nearest to the goal first.
+constexpr std::size_t kBeam = 700;
+
+int r(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+SeaForecast::SeaForecast(const Machine& machine, const Game& g, int frames)
+    : section_(g.s.section) {
+    MachineSettings settings = machine.settings();
+    settings.writesDisabled = true;
+    settings.maxKeyReads.reset();
+    Machine copy(machine, settings, nullptr);
+    Game sim(copy);
+    sim.s = g.s;
+    sim.spr = g.spr;
+    GameState& s = sim.s;
+    // The ship, its torpedo and the bomb's shot are taken out: the planner follows the ship
+    // and any shot itself, and the autopilot never fires.
+    if (s.facingLeft == 1)
+        copy.putSprite(s.shipX + 3, s.shipY - 2, sim.spr.sprShipLeft);
+    else
+        copy.putSprite(s.shipX, s.shipY, sim.spr.sprShipRight);
+    if (s.torpedoActive == 1) copy.putSprite(s.torpedoX, s.torpedoY, sim.spr.sprDot);
+    if (s.enemyShotActive == 1) copy.putSprite(s.enemyShotX, s.enemyShotY, sim.spr.sprDot);
+    s.torpedoActive = 0;
+    s.enemyShotActive = 0;
+    // Never level with the bomb, so the copy's bomb fires no shot of its own.
+    s.shipY = -1000;
+    for (int i = 1; i <= 7; ++i) {
+        dx_[static_cast<std::size_t>(i)] = r(s.shipProbeDX[static_cast<std::size_t>(i)]);
+        dy_[static_cast<std::size_t>(i)] = r(s.shipProbeDY[static_cast<std::size_t>(i)]);
+    }
+    pages_.reserve(static_cast<std::size_t>(frames));
+    hazards_.reserve(static_cast<std::size_t>(frames));
+    try {
+        for (int f = 0; f < frames; ++f) {
+            toggleEnemyMap(sim);
+            blinkRuler(sim);
+            animateEnemyShips(sim);
+            updateEruption(sim);
+            toggleEnemyMap(sim);
+            pages_.push_back(copy.screen().page());
+            updateBomb(sim);
+            Hazards h;
+            h.bomb = s.bombActive == 1;
+            h.bombX = s.bombX;
+            h.bombY = s.bombY;
+            for (int k = 1; k <= 3; ++k)
+                h.afloat[static_cast<std::size_t>(k)] =
+                    s.enemyDown[static_cast<std::size_t>(section_ * 10 + k)] != 1;
+            hazards_.push_back(h);
+            updateFlyer(sim);
+        }
+    } catch (const RunEnded&) {
+        pages_.resize(hazards_.size());
+    }
+    for (std::size_t i = 0; i < hazards_.size(); ++i) hazards_[i].page = &pages_[i];
+}
+
+bool SeaForecast::probesClear(int f, int x, int y) const {
+    const Page& page = pages_[static_cast<std::size_t>(f - 1)];
+    for (std::size_t i = 1; i <= 7; ++i) {
+        const int px = x + dx_[i], py = y + dy_[i];
+        if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
+        if (pagePixel(page, px, py) != 0) return false;
+    }
+    return true;
+}
+
+bool SeaForecast::afloat(int f, int slot) const {
+    return hazards_[static_cast<std::size_t>(f - 1)].afloat[static_cast<std::size_t>(slot % 10)];
+}
+
+bool SeaForecast::shotFlies(int f, int x, int y, Shot& shot) const {
+    const Hazards& h = hazards_[static_cast<std::size_t>(f - 1)];
+    if (shot.dx == 0) {
+        if (!(h.bomb && y < h.bombY && h.bombY < y + 10)) return true;
+        shot.dx = x > h.bombX ? 7 : -7;
+        shot.x = h.bombX;
+        shot.y = h.bombY;
+    }
+    shot.x += static_cast<float>(shot.dx);
+    if (shot.x < 5 || shot.x > 310 || pagePixel(*h.page, r(shot.x) + 1, r(shot.y) + 1) != 0) {
+        shot.dx = 0;
+        return true;
+    }
+    return !(x < shot.x && shot.x < x + 34 && y - 2 < shot.y && shot.y < y + 10);
+}
+
+namespace {
+
+// Frames from each place to the goal on the chart, moving 3 pixels a frame either way.
+std::vector<std::uint16_t> distances(const Game& g, const SeaChart& chart, const SeaGoal& goal) {
+    const GameState& s = g.s;
+    std::vector<std::uint16_t> dist(static_cast<std::size_t>(kW) * kH, kFar);
+    std::deque<std::pair<int, int>> queue;
+    auto isGoal = [&](int x, int y) {
+        switch (goal.kind) {
+            case SeaGoal::Kind::Ram:
+                return chart.ramsOnly(x, y, goal.enemySlot);
+            case SeaGoal::Kind::AnyRam:
+                for (int k = 1; k <= 3; ++k) {
+                    const int j = s.section * 10 + k;
+                    if (s.enemyDown[static_cast<std::size_t>(j)] != 1 && chart.ramsOnly(x, y, j))
+                        return true;
+                }
+                return false;
+            case SeaGoal::Kind::DiveSpot:
+                return x > 138 && x < 142 && chart.open(x, y);
+            case SeaGoal::Kind::ExitLeft:
+                return x <= 7 && chart.open(x, y) && (!goal.exitHeight || *goal.exitHeight == y);
+            case SeaGoal::Kind::ExitRight:
+                return x >= 278 && chart.open(x, y) && (!goal.exitHeight || *goal.exitHeight == y);
+        }
+        return false;
+    };
+    for (int y = 31; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (SeaChart::onScreen(x, y) && isGoal(x, y)) {
+                dist[static_cast<std::size_t>(y * kW + x)] = 0;
+                queue.emplace_back(x, y);
+            }
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop_front();
+        const std::uint16_t d = dist[static_cast<std::size_t>(y * kW + x)];
+        for (int dy = -3; dy <= 3; dy += 3)
+            for (int dx = -3; dx <= 3; dx += 3) {
+                const int nx = x + dx, ny = y + dy;
+                if (!SeaChart::onScreen(nx, ny)) continue;
+                auto& n = dist[static_cast<std::size_t>(ny * kW + nx)];
+                if (n != kFar || !chart.open(nx, ny)) continue;
+                n = static_cast<std::uint16_t>(d + 1);
+                queue.emplace_back(nx, ny);
+            }
+    }
+    return dist;
+}
+
+struct Node {
+    ShipPose pose;
+    SeaForecast::Shot shot;
+    std::int32_t parent;
+    std::uint8_t key;
+    std::uint16_t h;
+};
+
+std::size_t poseIndex(const ShipPose& p) {
+    const std::size_t speed = p.speed == 0 ? 0 : p.speed == 2 ? 1 : 2;
+    return ((static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)) * 2 +
+            (p.facingLeft ? 1 : 0)) *
+               3 +
+           speed;
+}
+
+}  // namespace
+
+std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
+                                       const SeaForecast& forecast, const ShipPose& from,
+                                       const SeaGoal& goal) {
+    const GameState& s = g.s;
+    if (!SeaChart::onScreen(from.x, from.y)) return std::nullopt;
+    const std::vector<std::uint16_t> dist = distances(g, chart, goal);
+    auto h = [&](const ShipPose& p) { return dist[static_cast<std::size_t>(p.y * kW + p.x)]; };
+    auto rams = [&](int f, const ShipPose& p) {
+        if (forecast.probesClear(f, p.x, p.y)) return false;
+        if (goal.kind == SeaGoal::Kind::Ram)
+            return forecast.afloat(f, goal.enemySlot) && chart.ramsOnly(p.x, p.y, goal.enemySlot);
+        for (int k = 1; k <= 3; ++k) {
+            const int j = s.section * 10 + k;
+            if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j)) return true;
+        }
+        return false;
+    };
+    const bool ramming = goal.kind == SeaGoal::Kind::Ram || goal.kind == SeaGoal::Kind::AnyRam;
+
+    SeaForecast::Shot shot;
+    if (s.enemyShotActive == 1) {
+        shot.x = s.enemyShotX;
+        shot.y = s.enemyShotY;
+        shot.dx = s.enemyShotDX > 0 ? 7 : -7;
+    }
+    std::vector<std::vector<Node>> layers(1, std::vector<Node>{{from, shot, -1, 0, h(from)}});
+    std::vector<std::uint32_t> seenAt(static_cast<std::size_t>(kW) * kH * 6, 0);
+    auto unwind = [&](std::size_t layer, std::int32_t index, std::optional<std::uint8_t> last) {
+        std::vector<std::string> keys;
+        if (last) keys.push_back(kKeys[*last]);
+        while (layer > 0) {
+            const Node& n = layers[layer][static_cast<std::size_t>(index)];
+            keys.push_back(kKeys[n.key]);
+            index = n.parent;
+            --layer;
+        }
+        return std::vector<std::string>(keys.rbegin(), keys.rend());
+    };
+    for (int f = 1; f <= forecast.frames(); ++f) {
+        std::vector<Node> next;
+        const auto& layer = layers.back();
+        for (std::size_t n = 0; n < layer.size(); ++n) {
+            for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
+                int exit = 0;
+                const auto to = stepPose(layer[n].pose, kKeys[k], &exit);
+                if (!to) {
+                    const bool wanted = (exit < 0 && goal.kind == SeaGoal::Kind::ExitLeft) ||
+                                        (exit > 0 && goal.kind == SeaGoal::Kind::ExitRight);
+                    if (wanted && (!goal.exitHeight || *goal.exitHeight == layer[n].pose.y))
+                        return TimedPlan{unwind(layers.size() - 1, static_cast<std::int32_t>(n), k),
+                                         true};
+                    continue;
+                }
+                if (!SeaChart::onScreen(to->x, to->y)) continue;
+                auto& seen = seenAt[poseIndex(*to)];
+                if (seen == static_cast<std::uint32_t>(f)) continue;
+                seen = static_cast<std::uint32_t>(f);
+                SeaForecast::Shot nextShot = layer[n].shot;
+                if (!forecast.shotFlies(f, to->x, to->y, nextShot)) continue;
+                if (ramming && rams(f, *to)) {
+                    layers.push_back({{*to, nextShot, static_cast<std::int32_t>(n), k, 0}});
+                    return TimedPlan{unwind(layers.size() - 1, 0, std::nullopt), true};
+                }
+                if (!forecast.probesClear(f, to->x, to->y)) continue;
+                if (goal.kind == SeaGoal::Kind::DiveSpot && to->x > 138 && to->x < 142) {
+                    layers.push_back({{*to, nextShot, static_cast<std::int32_t>(n), k, 0}});
+                    return TimedPlan{unwind(layers.size() - 1, 0, std::nullopt), true};
+                }
+                next.push_back({*to, nextShot, static_cast<std::int32_t>(n), k, h(*to)});
+            }
+        }
+        if (next.empty()) break;
+        if (next.size() > kBeam) {
+            std::nth_element(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(kBeam),
+                             next.end(), [](const Node& a, const Node& b) { return a.h < b.h; });
+            next.resize(kBeam);
+        }
+        layers.push_back(std::move(next));
+    }
+    if (layers.size() < 2) return std::nullopt;
+    const auto& last = layers.back();
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < last.size(); ++i)
+        if (last[i].h < last[best].h) best = i;
+    return TimedPlan{unwind(layers.size() - 1, static_cast<std::int32_t>(best), std::nullopt),
+                     false};
+}
+
+}  // namespace seaward

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/autopilot/sea_planner.h"
+#include "game/game.h"
+
+namespace seaward {
+
+// The passes to come as they will go without the ship: the game draws its random numbers
+// in the same order whatever the ship does, until it rams, fires or leaves the section.
+// Frame f is the f-th pass from now; the ship typed the f-th key from now sails in it.
+class SeaForecast {
+  public:
+    SeaForecast(const Machine& machine, const Game& g, int frames);
+
+    int frames() const { return static_cast<int>(pages_.size()); }
+    // No probe of a ship at (x, y) meets anything in frame f (1 on).
+    bool probesClear(int f, int x, int y) const;
+    bool afloat(int f, int slot) const;
+
+    // A bomb's shot as the planner follows it; dx 0 when there is none.
+    struct Shot {
+        float x = 0, y = 0;
+        int dx = 0;
+    };
+    // The bomb's fire in frame f at a ship at (x, y): fired when the ship is level with the
+    // bomb, then moved; false when it hits the ship.
+    bool shotFlies(int f, int x, int y, Shot& shot) const;
+
+  private:
+    struct Hazards {
+        bool bomb = false;
+        float bombX = 0, bombY = 0;
+        std::array<bool, 4> afloat{};
+        const Page* page = nullptr;
+    };
+    std::vector<Page> pages_;  // each frame's screen without the ship, before its collision step
+    std::vector<Hazards> hazards_;
+    std::array<int, 8> dx_{}, dy_{};
+    int section_ = 0;
+};
+
+// The plan the forecast allows: the keys to the goal when it is reached within the frames
+// forecast, else the keys that keep the ship clear longest while nearing the goal.
+struct TimedPlan {
+    std::vector<std::string> keys;
+    bool reachesGoal = false;
+};
+std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
+                                       const SeaForecast& forecast, const ShipPose& from,
+                                       const SeaGoal& goal);
+
+}  // namespace seaward

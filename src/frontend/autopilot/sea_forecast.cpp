@@ -90,6 +90,17 @@ bool SeaForecast::probesClear(int f, int x, int y) const {
     return true;
 }
 
+bool SeaForecast::probesClearOnceRammed(int f, int x, int y, const SeaChart& chart,
+                                        int slot) const {
+    const Page& page = pages_[static_cast<std::size_t>(f - 1)];
+    for (std::size_t i = 1; i <= 7; ++i) {
+        const int px = x + dx_[i], py = y + dy_[i];
+        if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
+        if (pagePixel(page, px, py) != 0 && !chart.underEnemy(px, py, slot)) return false;
+    }
+    return true;
+}
+
 bool SeaForecast::afloat(int f, int slot) const {
     return hazards_[static_cast<std::size_t>(f - 1)].afloat[static_cast<std::size_t>(slot % 10)];
 }
@@ -185,13 +196,24 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     if (!SeaChart::onScreen(from.x, from.y)) return std::nullopt;
     const std::vector<std::uint16_t> dist = distances(g, chart, goal);
     auto h = [&](const ShipPose& p) { return dist[static_cast<std::size_t>(p.y * kW + p.x)]; };
+    // After the ram the ship must have somewhere to go in the next frame.
+    auto wayOn = [&](int f, const ShipPose& p, int slot) {
+        if (f + 1 > forecast.frames()) return true;
+        for (const auto& key : kKeys) {
+            int exit = 0;
+            const auto to = stepPose(p, key, &exit);
+            if (to && SeaChart::onScreen(to->x, to->y) &&
+                forecast.probesClearOnceRammed(f + 1, to->x, to->y, chart, slot))
+                return true;
+        }
+        return false;
+    };
     auto rams = [&](int f, const ShipPose& p) {
         if (forecast.probesClear(f, p.x, p.y)) return false;
-        if (goal.kind == SeaGoal::Kind::Ram)
-            return forecast.afloat(f, goal.enemySlot) && chart.ramsOnly(p.x, p.y, goal.enemySlot);
         for (int k = 1; k <= 3; ++k) {
             const int j = s.section * 10 + k;
-            if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j)) return true;
+            if (goal.kind == SeaGoal::Kind::Ram && j != goal.enemySlot) continue;
+            if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j) && wayOn(f, p, j)) return true;
         }
         return false;
     };

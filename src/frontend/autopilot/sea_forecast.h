@@ -20,6 +20,8 @@ class SeaForecast {
     int frames() const { return static_cast<int>(pages_.size()); }
     // No probe of a ship at (x, y) meets anything in frame f (1 on).
     bool probesClear(int f, int x, int y) const;
+    // The same, except for what lies under enemy ship slot, which is gone after a ram.
+    bool probesClearOnceRammed(int f, int x, int y, const SeaChart& chart, int slot) const;
     bool afloat(int f, int slot) const;
 
     // A bomb's shot as the planner follows it; dx 0 when there is none.

@@ -44,6 +44,11 @@ class SeaChart {
     // corners all lie in its ram box, among them slot.
     bool ramsOnly(int x, int y, int slot) const;
     static bool onScreen(int x, int y);
+    // The pixel lies under enemy ship slot of the section, in one of its looks.
+    bool underEnemy(int px, int py, int slot) const {
+        return (blocked_[static_cast<std::size_t>(py * kScreenWidth + px)] & (1 << (slot % 10))) !=
+               0;
+    }
 
   private:
     const GameState& s_;

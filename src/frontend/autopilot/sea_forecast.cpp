@@ -20,6 +20,8 @@ const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
 constexpr std::uint16_t kFar = 0xffff;
 // How many poses each frame of the search keeps, the nearest to the goal first.
 constexpr std::size_t kBeam = 700;
+// And how many more it keeps spread over the sea.
+constexpr std::size_t kSpread = 300;
 
 int r(float v) {
     return static_cast<int>(std::lround(v));
@@ -227,6 +229,7 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     }
     std::vector<std::vector<Node>> layers(1, std::vector<Node>{{from, shot, -1, 0, h(from)}});
     std::vector<std::uint32_t> seenAt(static_cast<std::size_t>(kW) * kH * 6, 0);
+    std::vector<std::uint32_t> cellAt(static_cast<std::size_t>(kH / 6 + 1) * (kW / 6) * 2, 0);
     auto unwind = [&](std::size_t layer, std::int32_t index, std::optional<std::uint8_t> last) {
         std::vector<std::string> keys;
         if (last) keys.push_back(kKeys[*last]);
@@ -272,10 +275,23 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
             }
         }
         if (next.empty()) break;
+        // The poses nearest the goal, and besides them one pose for each small patch of sea
+        // (moving or stopped), so that the beam keeps ways out all over the screen.
         if (next.size() > kBeam) {
             std::nth_element(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(kBeam),
                              next.end(), [](const Node& a, const Node& b) { return a.h < b.h; });
-            next.resize(kBeam);
+            std::size_t kept = kBeam;
+            for (std::size_t i = kBeam; i < next.size() && kept < kBeam + kSpread; ++i) {
+                const ShipPose& p = next[i].pose;
+                const std::size_t cell = (static_cast<std::size_t>(p.y / 6) * (kW / 6) +
+                                          static_cast<std::size_t>(p.x / 6)) *
+                                             2 +
+                                         (p.speed == 0 ? 1 : 0);
+                if (cellAt[cell] == static_cast<std::uint32_t>(f)) continue;
+                cellAt[cell] = static_cast<std::uint32_t>(f);
+                next[kept++] = next[i];
+            }
+            next.resize(kept);
         }
         layers.push_back(std::move(next));
     }

@@ -30,7 +30,7 @@ int r(float v) {
 }  // namespace
 
 SeaForecast::SeaForecast(const Machine& machine, const Game& g, int frames)
-    : section_(g.s.section) {
+    : g_(g), section_(g.s.section) {
     MachineSettings settings = machine.settings();
     settings.writesDisabled = true;
     settings.maxKeyReads.reset();
@@ -65,8 +65,14 @@ SeaForecast::SeaForecast(const Machine& machine, const Game& g, int frames)
             updateEruption(sim);
             toggleEnemyMap(sim);
             pages_.push_back(copy.screen().page());
+            const int look = s.enemyFrame;
+            const Sprite* enemyLook = look == 0 || look == 4 ? &g.spr.sprEnemyB
+                                      : look == 2            ? &g.spr.sprEnemyC
+                                                             : &g.spr.sprEnemyA;
             updateBomb(sim);
             Hazards h;
+            h.afterBomb = copy.screen().page();
+            h.enemyLook = enemyLook;
             h.bomb = s.bombActive == 1;
             h.bombX = s.bombX;
             h.bombY = s.bombY;
@@ -79,7 +85,6 @@ SeaForecast::SeaForecast(const Machine& machine, const Game& g, int frames)
     } catch (const RunEnded&) {
         pages_.resize(hazards_.size());
     }
-    for (std::size_t i = 0; i < hazards_.size(); ++i) hazards_[i].page = &pages_[i];
 }
 
 bool SeaForecast::probesClear(int f, int x, int y) const {
@@ -92,13 +97,22 @@ bool SeaForecast::probesClear(int f, int x, int y) const {
     return true;
 }
 
-bool SeaForecast::probesClearOnceRammed(int f, int x, int y, const SeaChart& chart,
-                                        int slot) const {
+bool SeaForecast::probesClearOnceRammed(int f, int x, int y, int slot) const {
     const Page& page = pages_[static_cast<std::size_t>(f - 1)];
+    const Hazards& h = hazards_[static_cast<std::size_t>(f - 1)];
+    // The screen of frame f shows the enemy if it was afloat after the frame before.
+    const bool shown =
+        f == 1 ? g_.s.enemyDown[static_cast<std::size_t>(slot)] != 1 : afloat(f - 1, slot);
+    const int ex = r(g_.s.enemyX[static_cast<std::size_t>(slot)]);
+    const int ey = r(g_.s.enemyY[static_cast<std::size_t>(slot)]);
+    const Sprite& look = *h.enemyLook;
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
         if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
-        if (pagePixel(page, px, py) != 0 && !chart.underEnemy(px, py, slot)) return false;
+        int v = pagePixel(page, px, py);
+        if (shown && px >= ex && px < ex + look.width && py >= ey && py < ey + look.height)
+            v ^= look.at(px - ex, py - ey);
+        if (v != 0) return false;
     }
     return true;
 }
@@ -107,8 +121,9 @@ bool SeaForecast::afloat(int f, int slot) const {
     return hazards_[static_cast<std::size_t>(f - 1)].afloat[static_cast<std::size_t>(slot % 10)];
 }
 
-bool SeaForecast::shotFlies(int f, int x, int y, Shot& shot) const {
+bool SeaForecast::shotFlies(int f, const ShipPose& ship, Shot& shot) const {
     const Hazards& h = hazards_[static_cast<std::size_t>(f - 1)];
+    const int x = ship.x, y = ship.y;
     if (shot.dx == 0) {
         if (!(h.bomb && y < h.bombY && h.bombY < y + 10)) return true;
         shot.dx = x > h.bombX ? 7 : -7;
@@ -116,7 +131,18 @@ bool SeaForecast::shotFlies(int f, int x, int y, Shot& shot) const {
         shot.y = h.bombY;
     }
     shot.x += static_cast<float>(shot.dx);
-    if (shot.x < 5 || shot.x > 310 || pagePixel(*h.page, r(shot.x) + 1, r(shot.y) + 1) != 0) {
+    if (shot.x < 5 || shot.x > 310) {
+        shot.dx = 0;
+        return true;
+    }
+    // The shot's probe sees the ship's own image too, combined with whatever lies under it.
+    const int px = r(shot.x) + 1, py = r(shot.y) + 1;
+    const Sprite& image = ship.facingLeft ? g_.spr.sprShipLeft : g_.spr.sprShipRight;
+    const int ix = ship.facingLeft ? x + 3 : x, iy = ship.facingLeft ? y - 2 : y;
+    int seen = pagePixel(h.afterBomb, px, py);
+    if (px >= ix && px < ix + image.width && py >= iy && py < iy + image.height)
+        seen ^= image.at(px - ix, py - iy);
+    if (seen != 0) {
         shot.dx = 0;
         return true;
     }
@@ -199,23 +225,32 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     const std::vector<std::uint16_t> dist = distances(g, chart, goal);
     auto h = [&](const ShipPose& p) { return dist[static_cast<std::size_t>(p.y * kW + p.x)]; };
     // After the ram the ship must have somewhere to go in the next frame.
-    auto wayOn = [&](int f, const ShipPose& p, int slot) {
-        if (f + 1 > forecast.frames()) return true;
+    // After the ram the ship must have somewhere to go for the next frames, clear of
+    // everything but the rammed enemy and of the bomb's shots.
+    auto wayOn = [&](auto& self, int f, const ShipPose& p, const SeaForecast::Shot& shot, int slot,
+                     int depth) -> bool {
+        if (depth == 0 || f + 1 > forecast.frames()) return true;
         for (const auto& key : kKeys) {
             int exit = 0;
             const auto to = stepPose(p, key, &exit);
-            if (to && SeaChart::onScreen(to->x, to->y) &&
-                forecast.probesClearOnceRammed(f + 1, to->x, to->y, chart, slot))
+            if (!to || !SeaChart::onScreen(to->x, to->y) ||
+                !forecast.probesClearOnceRammed(f + 1, to->x, to->y, slot))
+                continue;
+            SeaForecast::Shot nextShot = shot;
+            if (forecast.shotFlies(f + 1, *to, nextShot) &&
+                self(self, f + 1, *to, nextShot, slot, depth - 1))
                 return true;
         }
         return false;
     };
-    auto rams = [&](int f, const ShipPose& p) {
+    auto rams = [&](int f, const ShipPose& p, const SeaForecast::Shot& shot) {
         if (forecast.probesClear(f, p.x, p.y)) return false;
         for (int k = 1; k <= 3; ++k) {
             const int j = s.section * 10 + k;
             if (goal.kind == SeaGoal::Kind::Ram && j != goal.enemySlot) continue;
-            if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j) && wayOn(f, p, j)) return true;
+            if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j) &&
+                wayOn(wayOn, f, p, shot, j, 2))
+                return true;
         }
         return false;
     };
@@ -261,8 +296,8 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
                 if (seen == static_cast<std::uint32_t>(f)) continue;
                 seen = static_cast<std::uint32_t>(f);
                 SeaForecast::Shot nextShot = layer[n].shot;
-                if (!forecast.shotFlies(f, to->x, to->y, nextShot)) continue;
-                if (ramming && rams(f, *to)) {
+                if (!forecast.shotFlies(f, *to, nextShot)) continue;
+                if (ramming && rams(f, *to, nextShot)) {
                     layers.push_back({{*to, nextShot, static_cast<std::int32_t>(n), k, 0}});
                     return TimedPlan{unwind(layers.size() - 1, 0, std::nullopt), true};
                 }

@@ -20,8 +20,8 @@ class SeaForecast {
     int frames() const { return static_cast<int>(pages_.size()); }
     // No probe of a ship at (x, y) meets anything in frame f (1 on).
     bool probesClear(int f, int x, int y) const;
-    // The same, except for what lies under enemy ship slot, which is gone after a ram.
-    bool probesClearOnceRammed(int f, int x, int y, const SeaChart& chart, int slot) const;
+    // The same with enemy ship slot gone, as a ram in the frame before leaves it.
+    bool probesClearOnceRammed(int f, int x, int y, int slot) const;
     bool afloat(int f, int slot) const;
 
     // A bomb's shot as the planner follows it; dx 0 when there is none.
@@ -31,18 +31,20 @@ class SeaForecast {
     };
     // The bomb's fire in frame f at a ship at (x, y): fired when the ship is level with the
     // bomb, then moved; false when it hits the ship.
-    bool shotFlies(int f, int x, int y, Shot& shot) const;
+    bool shotFlies(int f, const ShipPose& ship, Shot& shot) const;
 
   private:
     struct Hazards {
         bool bomb = false;
         float bombX = 0, bombY = 0;
         std::array<bool, 4> afloat{};
-        const Page* page = nullptr;
+        const Sprite* enemyLook = nullptr;  // as the frame's screen shows the enemy ships
+        Page afterBomb{};                   // the screen the shot meets, the ship aside
     };
     std::vector<Page> pages_;  // each frame's screen without the ship, before its collision step
     std::vector<Hazards> hazards_;
     std::array<int, 8> dx_{}, dy_{};
+    const Game& g_;
     int section_ = 0;
 };
 

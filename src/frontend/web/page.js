@@ -66,6 +66,8 @@ const Seaward = (() => {
     gain: null,
     offset: 0, // audio time minus page time, in seconds
     last: 0, // the latest instant scheduled: events must stay in order
+    scheduled: 0, // tones sent to the sound card, the last at lastHz
+    lastHz: 0,
     kVolume: 0.08,
     kRamp: 0.0006,
     kLead: 0.02,
@@ -104,6 +106,8 @@ const Seaward = (() => {
       this.osc.frequency.setValueAtTime(hz, t);
       this.gain.gain.setTargetAtTime(this.kVolume, t, this.kRamp);
       this.gain.gain.setTargetAtTime(0, end, this.kRamp);
+      this.scheduled += 1;
+      this.lastHz = hz;
     },
     silence(atMillis) {
       if (!this.ctx || this.ctx.state !== 'running') return;

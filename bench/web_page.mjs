@@ -1,5 +1,5 @@
 // Speed and size of the browser build, next to the native game in the same run:
-//   node bench.mjs [outdir]
+//   node bench/web_page.mjs [outdir]   (after scripts/web and npm ci in tests/web)
 // sea passes per second without pacing (the ship stopped in section 13 while the hazards
 // come and go), the download compressed, the time to the first picture, and screenshots.
 import { execFile } from 'node:child_process';
@@ -8,7 +8,7 @@ import { mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile, copyFile, chmod
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launch, nativeGame, openPage, root, serve, site } from './harness.mjs';
+import { launch, nativeGame, openPage, root, serve, site } from '../tests/web/harness.mjs';
 
 const run = promisify(execFile);
 const kReads = 20000;

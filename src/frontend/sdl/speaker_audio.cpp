@@ -28,7 +28,8 @@ SpeakerAudio::SpeakerAudio(int volume, double speed) : pace_(speed) {
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
-    want.samples = 256;
+    // About 21 ms a buffer: few enough wake-ups of the sound thread to cost next to nothing.
+    want.samples = 1024;
     want.callback = &SpeakerAudio::callback;
     want.userdata = this;
     SDL_AudioSpec got{};

@@ -114,7 +114,19 @@ xdotool key --delay 0 Pause
 title_is "Seaward (paused)"
 sleep 0.3
 capture paused paused
+sleep 0.5
+capture still-paused paused
+[ "$(compare -metric AE "$work/paused-320.png" "$work/still-paused-320.png" null: 2>&1 || true)" = 0 ] ||
+  fail "the game moved on while paused"
 xdotool key --delay 0 Pause
+title_is "Seaward"
+# Losing the focus pauses the same way, and the focus coming back goes on.
+root="$(xdotool search --maxdepth 0 --name '' | head -1)"
+xdotool windowfocus "$root"
+title_is "Seaward (paused)"
+sleep 0.3
+capture unfocused paused
+xdotool windowfocus --sync "$window"
 title_is "Seaward"
 
 # No window manager runs here: F11 fills the screen all the same, Alt+Enter comes back.

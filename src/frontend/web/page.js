@@ -233,6 +233,16 @@ const Seaward = (() => {
   }
   window.addEventListener('gamepadconnected', () => sound.start());
 
+  // Back to the game as soon as the browser has done what is waiting (drawing, input).
+  const channel = new MessageChannel();
+  const resumes = [];
+  channel.port1.onmessage = () => resumes.shift()?.();
+  page.yieldNow = () =>
+    new Promise((resolve) => {
+      resumes.push(resolve);
+      channel.port2.postMessage(0);
+    });
+
   page.nextEvent = () => {
     const now = performance.now();
     if (page.queue.length === 0 && now - gamepad.polledAt > 8) {

@@ -31,6 +31,7 @@ EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, in
     Seaward.live = {section: section, shipX: x, shipY: y, facingLeft: left, shipSpeed: speed,
                     shipsLeft: ships, keyReads: reads};
 });
+EM_ASYNC_JS(void, jsYield, (), { await Seaward.yieldNow(); });
 EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes), {
     Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes));
 });
@@ -77,7 +78,12 @@ double pageNowMillis() {
 }
 
 void pageSleep(int millis) {
-    emscripten_sleep(static_cast<unsigned>(millis < 0 ? 0 : millis));
+    // A timer of 0 ms still waits some milliseconds once timers nest.
+    if (millis <= 0) {
+        jsYield();
+    } else {
+        emscripten_sleep(static_cast<unsigned>(millis));
+    }
 }
 
 void pageTone(double startMillis, int frequencyHz, double lengthMillis) {

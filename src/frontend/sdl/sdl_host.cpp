@@ -100,7 +100,7 @@ void SdlHost::beginRun(WindowRun run) {
     nextScripted_ = 0;
     nextWakeMicros_ = 0;
     demoEnded_ = false;
-    controllerReadings_ = controller_.readings();
+    controllerReadings_ = {100, 100};  // the new machine's stick is at rest
     overlay_ = run_.demo ? Overlay::Demo : Overlay::None;
     shownBackground_ = -1;  // a new machine: shown afresh
     video_.setTitle(run_.demo ? "Seaward (demo: press a key to play)" : "Seaward");
@@ -318,7 +318,6 @@ void SdlHost::startCardLoop(Machine& machine) {
     }
     overlay_ = Overlay::None;
     showIfChanged(machine);
-    controllerReadings_ = controller_.readings();
     retie(machine.nowMicros());
     stopSound(false);
 }

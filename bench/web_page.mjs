@@ -1,23 +1,23 @@
 // Speed and size of the browser build, next to the native game in the same run:
 //   node bench/web_page.mjs [outdir]   (after scripts/web and npm ci in tests/web)
-// sea passes per second without pacing (the ship stopped in section 13 while the hazards
-// come and go), the download compressed, the time to the first picture, and screenshots.
+// passes per second without pacing (once round the sea clear of everything, and the golden
+// campaign), the download compressed, the time to the first picture, and screenshots.
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile, copyFile, chmod } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launch, nativeGame, openPage, root, serve, site } from '../tests/web/harness.mjs';
+import { golden, launch, nativeGame, openPage, root, serve, site } from '../tests/web/harness.mjs';
 
 const run = promisify(execFile);
-const kReads = 20000;
-const kRounds = 3;
+const kReads = 100000; // more than the round trip takes
+const kRounds = 5;
 const out = path.resolve(process.argv[2] ?? path.join(root, 'build/web-bench'));
 await mkdir(out, { recursive: true });
 
 const scratch = await mkdtemp(path.join(tmpdir(), 'seaward-bench-'));
-await writeFile(path.join(scratch, 'stopped.keys'), '1 S\n');
+await copyFile(path.join(root, 'tests/sea_scripts/round_trip.keys'), path.join(scratch, 'round_trip.keys'));
 for (const f of ['IMAGES.MVT', 'MORVANTE.TXT']) {
   await copyFile(path.join(path.dirname(nativeGame), 'data', f), path.join(scratch, f));
 }
@@ -29,30 +29,51 @@ const server = await serve([['/bench/', scratch]]);
 const chromium = await launch();
 const figures = {};
 try {
-  // The native game, the whole process timed.
-  let nativeBest = 0;
-  for (let i = 0; i < kRounds; ++i) {
+  // Each side plays a key script whole and cut off at its first reading; the difference is
+  // the passes alone, without start-up, process start or page load. Best of kRounds.
+  async function nativeRun(keys, maxReads) {
     const t0 = process.hrtime.bigint();
-    await run(nativeGame, ['--headless', '--data-dir', scratch, '--keys', path.join(scratch, 'stopped.keys'),
-      '--max-reads', String(kReads), '--state', path.join(scratch, 'state.json')]);
-    const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
+    await run(nativeGame, ['--headless', '--data-dir', scratch, '--keys', keys,
+      '--max-reads', String(maxReads), '--state', path.join(scratch, 'state.json')]);
+    const wall = Number(process.hrtime.bigint() - t0) / 1e9;
     const reads = JSON.parse(await readFile(path.join(scratch, 'state.json'), 'utf8')).keyReads;
-    nativeBest = Math.max(nativeBest, reads / seconds);
+    return { reads, wall };
   }
-
-  // The browser: from the game's start to its end, start-up included as natively.
-  let browserBest = 0;
-  for (let i = 0; i < kRounds; ++i) {
+  async function browserRun(url, maxReads) {
     const { page } = await openPage(chromium.browser,
-      `${server.origin}/index.html?keys=/bench/stopped.keys&fast=1&maxReads=${kReads}`, '"BENCH"\r\n\x1a');
+      `${server.origin}/index.html?keys=${url}&fast=1&maxReads=${maxReads}`, '"BENCH"\r\n\x1a');
     await page.waitForFunction(() => window.seawardRuns === 1, { timeout: 120000 });
     const stats = await page.evaluate(() => window.seawardStats);
-    browserBest = Math.max(browserBest, stats.keyReads / (stats.runMillis / 1000));
     await page.close();
+    return { reads: stats.keyReads, wall: stats.runMillis / 1000 };
   }
-  figures.nativePassesPerSecond = Math.round(nativeBest);
-  figures.browserPassesPerSecond = Math.round(browserBest);
-  figures.browserToNative = Number((browserBest / nativeBest).toFixed(3));
+  async function passesPerSecond(play) {
+    const best = async (maxReads) => {
+      let b = null;
+      for (let i = 0; i < kRounds; ++i) {
+        const r = await play(maxReads);
+        b = b && b.wall <= r.wall ? b : r;
+      }
+      return b;
+    };
+    const whole = await best(kReads);
+    const start = await best(1);
+    const passes = whole.reads - start.reads;
+    return { passes, perSecond: Math.round(passes / (whole.wall - start.wall)) };
+  }
+  for (const [name, file, url] of [
+    ['roundTrip', path.join(scratch, 'round_trip.keys'), '/bench/round_trip.keys'],
+    ['goldenCampaign', path.join(golden, 'keys.txt'), '/golden/keys.txt'],
+  ]) {
+    const native = await passesPerSecond((n) => nativeRun(file, n));
+    const browser = await passesPerSecond((n) => browserRun(url, n));
+    figures[name] = {
+      passes: native.passes,
+      nativePassesPerSecond: native.perSecond,
+      browserPassesPerSecond: browser.perSecond,
+      browserToNative: Number((browser.perSecond / native.perSecond).toFixed(3)),
+    };
+  }
 
   // The first picture (the start card), in milliseconds from the start of navigation.
   const firsts = [];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "finale/finale.h"
+#include "startup/level_tables.h"
 #include "support/hazard_scene.h"
 
 namespace seaward {
@@ -91,6 +92,22 @@ TEST(CavernBars, TheTickCarriesOverFromThePreviousVisit) {
         }
         EXPECT_EQ(firstStep, 3 - tick) << tick;
     }
+}
+
+// The six targets as the game loads them blink at their places; a cleared one no longer.
+TEST(CavernBars, TheTargetsBlinkAtTheirSixPlaces) {
+    HazardScene sc;
+    loadLevelTables(sc.g);
+    sc.g.s.caveTargetCleared[4] = 1;
+    const int places[7][2] = {{0, 0},   {180, 175}, {100, 175}, {20, 175},
+                              {80, 77}, {160, 77},  {240, 77}};
+    blinkCaveTargets(sc.g);
+    Screen want;
+    for (std::size_t i = 1; i <= 6; ++i)
+        if (i != 4) want.putSprite(places[i][0], places[i][1], sc.g.spr.sprTarget);
+    EXPECT_EQ(sc.page(), want.page());
+    blinkCaveTargets(sc.g);
+    EXPECT_EQ(sc.page(), Screen().page());
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ TEST(CavernLoop, EachFrameSoundsTheDiversHeight) {
     // 5 x shipY as the previous frame left it: 160, 158.5, 157, then 157.5 in the frame
     // whose reading is refused.
     EXPECT_EQ(r.sc.toneFrequencies(), (std::vector<int>{800, 793, 785, 788}));
+    for (const ToneRecord& t : r.sc.host.tones) EXPECT_EQ(t.durationUnits, 2);
 }
 
 TEST(CavernLoop, TheCavernKeepsTheSeasKeyAndSharesTheStick) {

@@ -35,8 +35,10 @@ std::vector<int> diveTones(int fromY, int sinkingFrames) {
 TEST(DiveScenario, AllShipsDownDivesPlaysTheCavernAndReturnsToSection13) {
     DiveGame d;
     GameState& s = d.s();
+    std::uint64_t drawsAtLastRead = 0;
     d.fx.host.onKeyRead = [&](Machine& m, std::uint64_t) {
         if (s.inCave == 1 && s.caveTargetHit == 0) m.keyboard().type("4");
+        drawsAtLastRead = m.rnd().draws;
     };
     ASSERT_EQ(buildSectionScreen(d.fx.g), Next::FrameLoop);
     const Page built = d.fx.m.screen().page();
@@ -44,6 +46,8 @@ TEST(DiveScenario, AllShipsDownDivesPlaysTheCavernAndReturnsToSection13) {
     const std::size_t before = d.fx.host.tones.size();
 
     ASSERT_EQ(frameLoop(d.fx.g), Next::BuildSection);
+    // Back from the cavern the pass ends at once: no hazard draws a number before the build.
+    EXPECT_EQ(d.fx.m.rnd().draws, drawsAtLastRead);
 
     // 110 sinking frames from shipY 50 and the 127 frames of the rise, a tone each.
     const auto& tones = d.fx.host.tones;

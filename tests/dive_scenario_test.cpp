@@ -44,6 +44,7 @@ TEST(DiveScenario, AllShipsDownDivesPlaysTheCavernAndReturnsToSection13) {
     const Page built = d.fx.m.screen().page();
     ASSERT_TRUE(imageAt(built, d.spr().sprDiver, 227, 157));
     const std::size_t before = d.fx.host.tones.size();
+    const int blinkBefore = s.rulerBlink;
 
     ASSERT_EQ(frameLoop(d.fx.g), Next::BuildSection);
     // Back from the cavern the pass ends at once: no hazard draws a number before the build.
@@ -65,6 +66,13 @@ TEST(DiveScenario, AllShipsDownDivesPlaysTheCavernAndReturnsToSection13) {
     EXPECT_TRUE(
         belowStripIs(*d.tap.atCaveEntry, built,
                      {{&diver, 227, 157}, {&diver, 227, 30}, {&ship, 140, 50}, {&ship, 140, 160}}));
+    // The ruler went on blinking through the 237 steps: 238 blinks with the pass's own, so
+    // the mark shows the colour the second blink paints.
+    const int markColour = blinkBefore == 0 ? 1 : 0;
+    Screen entry;
+    entry.page() = *d.tap.atCaveEntry;
+    for (int x = roundCoord(s.rulerX); x <= roundCoord(s.rulerX) + 46; ++x)
+        for (int y = 1; y <= 2; ++y) ASSERT_EQ(entry.pixel(x, y), markColour) << x << ", " << y;
 
     // A target was hit for 500 x its number, and the visit ended on the floor.
     int hit = 0;

@@ -73,14 +73,17 @@ window_seaward --data-dir "$work/window" --mute --scale 5 --integer-scale --max-
   >"$work/window.log" 2>&1 &
 game_pid=$!
 
-window=""
-for _ in $(seq 300); do
-  window="$(xdotool search --onlyvisible --name '^Seaward' 2>/dev/null | head -1 || true)"
-  [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && break
+# Waits for a visible window whose title matches $1 and gives it the focus; $2 is the log.
+focus_window() {
   window=""
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared: $(cat "$work/window.log")"
+  for _ in $(seq 300); do
+    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no window \"$1\" appeared: $(cat "$2")"
+}
+focus_window '^Seaward' "$work/window.log"
 
 # A capture of the window, decoded: every page pixel a block of 5 columns by 6 rows, and the
 # overlay named (or none) over the 320x200 picture.
@@ -211,14 +214,7 @@ fi
 window_seaward --data-dir "$work/demo" --mute --scale 5 --integer-scale --autopilot --max-reads 40 \
   --record "$work/demo-keys.txt" --state "$work/demo.json" >"$work/demo.log" 2>&1 &
 game_pid=$!
-window=""
-for _ in $(seq 300); do
-  window="$(xdotool search --onlyvisible --name '^Seaward \(demo' 2>/dev/null | head -1 || true)"
-  [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && break
-  window=""
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no demo window appeared: $(cat "$work/demo.log")"
+focus_window '^Seaward \(demo' "$work/demo.log"
 sleep 1.5
 capture demo demo
 xdotool key --delay 0 x

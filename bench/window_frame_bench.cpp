@@ -1,5 +1,5 @@
-// What the window costs the processor: one frame drawn without a graphics card, and one
-// second of the speaker. At 50 frames a second, a frame of 1 ms is 5 % of a core.
+// What the window costs the processor: a whole frame and a sea pass's few cells drawn, and
+// one second of the speaker. At 60 frames a second, a frame of 1 ms is 6 % of a core.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -19,23 +19,35 @@ Page busyPage() {
     return page;
 }
 
-// The page decoded and stretched to the default window of 960x720.
+// The page decoded and drawn whole into the default window of 1280x960.
 void BM_WindowFrameOnProcessor(benchmark::State& state) {
     const Page page = busyPage();
-    const int w = 960, h = 720;
-    std::vector<Uint32> xrgb(kScreenWidth * kScreenHeight);
+    const int w = 1280, h = 960;
     std::vector<Uint32> window(static_cast<std::size_t>(w * h));
+    const PixelTable colours{};
+    const std::vector<CellRow> all(kScreenHeight, kAllCells);
     for (auto _ : state) {
         const Picture picture = renderPicture(page, 1, 45, 100);
-        for (std::size_t i = 0; i < xrgb.size(); ++i) {
-            const Rgb& c = picture.pixels[i];
-            xrgb[i] = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-        }
-        stretchNearest(xrgb.data(), kScreenWidth, kScreenHeight, window.data(), w, w, h);
-        benchmark::DoNotOptimize(window.data());
+        benchmark::DoNotOptimize(
+            drawCells(picture, all, pictureRect(w, h, false), colours, {window.data(), w, w, h}));
     }
 }
 BENCHMARK(BM_WindowFrameOnProcessor)->Unit(benchmark::kMicrosecond);
+
+// A sea pass as the window sees it: the ship's few cells drawn again.
+void BM_WindowShipMovedOnProcessor(benchmark::State& state) {
+    const Picture picture = renderPicture(busyPage(), 1, 45, 100);
+    const int w = 1280, h = 960;
+    std::vector<Uint32> window(static_cast<std::size_t>(w * h));
+    const PixelTable colours{};
+    std::vector<CellRow> ship(kScreenHeight, 0);
+    for (int y = 40; y < 54; ++y) ship[static_cast<std::size_t>(y)] = CellRow{0x1F} << 18;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            drawCells(picture, ship, pictureRect(w, h, false), colours, {window.data(), w, w, h}));
+    }
+}
+BENCHMARK(BM_WindowShipMovedOnProcessor)->Unit(benchmark::kMicrosecond);
 
 // One second of sea passes: the ship's short tone every 48 ms.
 void BM_SpeakerSecond(benchmark::State& state) {

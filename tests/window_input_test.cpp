@@ -144,26 +144,100 @@ TEST(PictureRect, IntegerRowsKeepTheShapeNearestToFourByThree) {
     for (const auto& [columns, rows] : cases) EXPECT_EQ(integerScaleRows(columns), rows) << columns;
 }
 
-TEST(PictureRect, StretchingRepeatsWholePixelsInEitherDirection) {
-    const Uint32 src[] = {1, 2, 3, 4, 5, 6};  // 3 x 2
+// A picture whose neighbouring pixels all differ, drawn through a table that gives each
+// colour its number, so a window pixel tells which page pixel it shows.
+struct NumberedPicture {
+    NumberedPicture() {
+        picture.pixels.resize(kScreenWidth * kScreenHeight);
+        for (int i = 0; i < 64; ++i) table.values[static_cast<std::size_t>(i)] = Uint32(i);
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const int n = number(x, y);
+                picture.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
+                    Rgb{static_cast<std::uint8_t>((n >> 4) * 85),
+                        static_cast<std::uint8_t>(((n >> 2) & 3) * 85),
+                        static_cast<std::uint8_t>((n & 3) * 85)};
+            }
+        }
+    }
+    static Uint32 number(int x, int y) { return Uint32((x * 7 + y * 13) % 64); }
+    Picture picture;
+    PixelTable table;
+};
+
+TEST(DrawCells, EveryWindowPixelShowsTheNearestPagePixel) {
+    const NumberedPicture p;
     struct Case {
         int w, h;
-        std::vector<Uint32> want;
+        SDL_Rect rect;
     };
     const Case cases[] = {
-        {6, 3, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}},
-        {4, 4, {1, 1, 2, 3, 1, 1, 2, 3, 4, 4, 5, 6, 4, 4, 5, 6}},
+        {1600, 1200, {0, 0, 1600, 1200}},  // 5 by 6 blocks
+        {1000, 800, {20, 0, 960, 800}},    // 3 by 4, centred
+        {1280, 960, {0, 0, 1280, 960}},    // 4 by 4.8: rows of 4 and 5
+        {300, 200, {-10, 0, 320, 200}},    // smaller than the picture: its middle
     };
     for (const Case& c : cases) {
-        const int pitch = c.w + 2;  // rows wider than the picture keep their margin
-        std::vector<Uint32> out(static_cast<std::size_t>(pitch * c.h), 99);
-        stretchNearest(src, 3, 2, out.data(), pitch, c.w, c.h);
-        std::vector<Uint32> got;
+        std::vector<Uint32> window(static_cast<std::size_t>(c.w * c.h), 0xFFFFFFFF);
+        const auto drawn = drawCells(p.picture, std::vector<CellRow>(kScreenHeight, kAllCells),
+                                     c.rect, p.table, WindowPixels{window.data(), c.w, c.w, c.h});
+        int wrong = 0;
         for (int y = 0; y < c.h; ++y) {
-            got.insert(got.end(), out.begin() + y * pitch, out.begin() + y * pitch + c.w);
-            EXPECT_EQ(out[static_cast<std::size_t>(y * pitch + c.w)], 99u);
+            for (int x = 0; x < c.w; ++x) {
+                const bool inside = x >= c.rect.x && x < c.rect.x + c.rect.w;
+                const Uint32 want =
+                    inside ? NumberedPicture::number((x - c.rect.x) * kScreenWidth / c.rect.w,
+                                                     (y - c.rect.y) * kScreenHeight / c.rect.h)
+                           : 0xFFFFFFFF;
+                wrong += window[static_cast<std::size_t>(y * c.w + x)] != want;
+            }
         }
-        EXPECT_EQ(got, c.want) << c.w << "x" << c.h;
+        EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+        ASSERT_EQ(drawn.size(), 1u) << c.w << "x" << c.h;
+        const int x0 = std::max(0, c.rect.x);
+        EXPECT_EQ(
+            std::vector<int>({drawn[0].x, drawn[0].y, drawn[0].w, drawn[0].h}),
+            std::vector<int>({x0, c.rect.y, std::min(c.w, c.rect.x + c.rect.w) - x0, c.rect.h}))
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST(DrawCells, OnlyTheChangedCellsAreDrawn) {
+    const NumberedPicture p;
+    std::vector<CellRow> cells(kScreenHeight, 0);
+    cells[10] = CellRow{1} << 3;   // page pixels 24 to 31 of row 10
+    cells[11] = CellRow{1} << 39;  // the last cell of row 11
+    cells[100] = (CellRow{1} << 7) | (CellRow{1} << 9);
+    struct Case {
+        int w, h;
+        SDL_Rect rect;
+        std::vector<SDL_Rect> drawn;  // rows that follow each other share a rect
+    };
+    const Case cases[] = {
+        {1600, 1200, {0, 0, 1600, 1200}, {{120, 60, 1480, 12}, {280, 600, 120, 6}}},
+        {1366, 768, {171, 0, 1024, 768}, {{248, 39, 947, 8}, {351, 384, 76, 4}}},  // 3.2 by 3.84
+    };
+    for (const Case& c : cases) {
+        std::vector<Uint32> window(static_cast<std::size_t>(c.w * c.h), 0xFFFFFFFF);
+        const auto drawn =
+            drawCells(p.picture, cells, c.rect, p.table, {window.data(), c.w, c.w, c.h});
+        int wrong = 0, touched = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
+                const int sx = (x - c.rect.x) * kScreenWidth / c.rect.w;
+                const int sy = (y - c.rect.y) * kScreenHeight / c.rect.h;
+                const bool changed = (cells[static_cast<std::size_t>(sy)] >> (sx / 8)) & 1;
+                const Uint32 got = window[static_cast<std::size_t>(y * c.w + x)];
+                wrong += got != (changed ? NumberedPicture::number(sx, sy) : 0xFFFFFFFF);
+                touched += got != 0xFFFFFFFF;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+        EXPECT_GT(touched, 0) << c.w << "x" << c.h;
+        std::vector<std::vector<int>> got, want;
+        for (const SDL_Rect& r : drawn) got.push_back({r.x, r.y, r.w, r.h});
+        for (const SDL_Rect& r : c.drawn) want.push_back({r.x, r.y, r.w, r.h});
+        EXPECT_EQ(got, want) << c.w << "x" << c.h;
     }
 }
 

@@ -23,36 +23,17 @@ int fittingScale() {
     return std::max(1, std::min(desk.w * 4 / 5 / kShapeW, desk.h * 4 / 5 / kShapeH));
 }
 
-// The window's pixel for a colour of the picture. Every colour the game and its overlays
-// show has channels of 0, 85, 170 or 255, so 64 entries hold them all.
-class ColourMap {
-  public:
-    Uint32 operator()(const Rgb& c) const { return table_[index(c)]; }
-    void use(const SDL_PixelFormat* format) {
-        if (format->format == format_) return;
-        format_ = format->format;
-        for (int i = 0; i < 64; ++i) {
-            const auto level = [&](int shift) {
-                return static_cast<Uint8>(((i >> shift) & 3) * 85);
-            };
-            table_[static_cast<std::size_t>(i)] = SDL_MapRGB(format, level(4), level(2), level(0));
-        }
-    }
-
-  private:
-    static std::size_t index(const Rgb& c) {
-        return static_cast<std::size_t>((c.r >> 6) << 4 | (c.g >> 6) << 2 | (c.b >> 6));
-    }
-    Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
-    std::array<Uint32, 64> table_{};
-};
-
-ColourMap& colourMap() {
-    static ColourMap map;
-    return map;
-}
-
 }  // namespace
+
+PixelTable pixelTable(const SDL_PixelFormat* format) {
+    PixelTable table;
+    for (int i = 0; i < 64; ++i) {
+        const auto level = [&](int shift) { return static_cast<Uint8>(((i >> shift) & 3) * 85); };
+        table.values[static_cast<std::size_t>(i)] =
+            SDL_MapRGB(format, level(4), level(2), level(0));
+    }
+    return table;
+}
 
 int integerScaleRows(int columns) {
     return static_cast<int>(std::lround(columns * 1.2));
@@ -87,7 +68,7 @@ Video::Video(const VideoSettings& settings) : settings_(settings) {
     SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
     shown_.pixels.assign(kScreenWidth * kScreenHeight, Rgb{0, 0, 0});
     if (settings.fullscreen) setFullscreen(true);
-    if (drawOnProcessor(std::vector<Cells>(kScreenHeight, kAllCells))) return;
+    if (drawOnProcessor(std::vector<CellRow>(kScreenHeight, kAllCells))) return;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -106,19 +87,19 @@ Video::~Video() {
 }
 
 void Video::show(const Picture& picture, const std::vector<bool>* rows) {
-    std::vector<Cells> changed(kScreenHeight, 0);
+    std::vector<CellRow> changed(kScreenHeight, 0);
     bool any = false;
     for (int y = 0; y < kScreenHeight; ++y) {
         if (rows && !(*rows)[static_cast<std::size_t>(y)]) continue;
         const auto at = static_cast<std::size_t>(y * kScreenWidth);
         const Rgb* now = &picture.pixels[at];
         Rgb* was = &shown_.pixels[at];
-        Cells cells = 0;
+        CellRow cells = 0;
         for (int c = 0; c < kCellsPerRow; ++c) {
             const int x = c * kCellWidth;
             if (std::memcmp(now + x, was + x, kCellWidth * sizeof(Rgb)) == 0) continue;
             std::copy(now + x, now + x + kCellWidth, was + x);
-            cells |= Cells{1} << c;
+            cells |= CellRow{1} << c;
         }
         changed[static_cast<std::size_t>(y)] = cells;
         any = any || cells != 0;
@@ -127,110 +108,95 @@ void Video::show(const Picture& picture, const std::vector<bool>* rows) {
 }
 
 void Video::redraw() {
-    draw(std::vector<Cells>(kScreenHeight, kAllCells));
+    draw(std::vector<CellRow>(kScreenHeight, kAllCells));
 }
 
-void Video::draw(const std::vector<Cells>& changed) {
+void Video::draw(const std::vector<CellRow>& changed) {
     if (renderer_) {
         drawWithRenderer();
     } else if (!drawOnProcessor(changed)) {
         // The window's pixels went away with a resize; a fresh surface takes all of it.
-        drawOnProcessor(std::vector<Cells>(kScreenHeight, kAllCells));
+        drawOnProcessor(std::vector<CellRow>(kScreenHeight, kAllCells));
     }
 }
 
-void stretchNearest(const Uint32* src, int sw, int sh, Uint32* dst, int dstPitch, int dw, int dh) {
-    std::vector<int> column(static_cast<std::size_t>(dw));
-    for (int x = 0; x < dw; ++x) column[static_cast<std::size_t>(x)] = x * sw / dw;
-    int previous = -1;
-    for (int y = 0; y < dh; ++y) {
-        Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
-        const int sy = y * sh / dh;
-        if (sy == previous) {
-            std::copy(out - dstPitch, out - dstPitch + dw, out);  // a row repeated
-            continue;
+std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRow>& cells,
+                                const SDL_Rect& rect, const PixelTable& colours,
+                                const WindowPixels& window) {
+    std::vector<SDL_Rect> drawn;
+    // The picture's part inside the window; a window below the smallest whole multiple
+    // shows the middle.
+    const int x0 = std::max(0, rect.x), x1 = std::min(window.w, rect.x + rect.w);
+    const int y0 = std::max(0, rect.y), y1 = std::min(window.h, rect.y + rect.h);
+    if (x1 <= x0 || y1 <= y0) return drawn;
+    // The page column of every window column, and the first window column of a page column.
+    std::vector<int> sourceColumn(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        sourceColumn[static_cast<std::size_t>(x - x0)] = (x - rect.x) * kScreenWidth / rect.w;
+    }
+    const int* column = sourceColumn.data() - x0;
+    const auto firstColumn = [&](int sx) {
+        return std::clamp(rect.x + (sx * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
+    };
+    int drawnSource = -1;
+    for (int wy = y0; wy < y1; ++wy) {
+        const int sy = (wy - rect.y) * kScreenHeight / rect.h;
+        const CellRow row = cells[static_cast<std::size_t>(sy)];
+        if (row == 0) continue;
+        Uint32* out = window.pixels + static_cast<std::ptrdiff_t>(wy) * window.pitch;
+        const Rgb* in = &picture.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
+        int from = x1, to = x0;
+        for (int c = 0; c < kCellsPerRow; ++c) {
+            if (!(row & (CellRow{1} << c))) continue;
+            const int a = firstColumn(c * kCellWidth), b = firstColumn((c + 1) * kCellWidth);
+            if (a >= b) continue;
+            from = std::min(from, a);
+            to = std::max(to, b);
+            if (sy == drawnSource) {
+                std::copy(out - window.pitch + a, out - window.pitch + b, out + a);  // repeated
+            } else {
+                for (int x = a; x < b; ++x) out[x] = colours(in[column[x]]);
+            }
         }
-        const Uint32* in = src + static_cast<std::ptrdiff_t>(sy) * sw;
-        if (dw % sw == 0) {
-            const int k = dw / sw;  // whole multiples across: no look-up
-            for (int x = 0; x < sw; ++x) std::fill_n(out + x * k, k, in[x]);
+        drawnSource = sy;
+        if (from >= to) continue;
+        SDL_Rect* last = drawn.empty() ? nullptr : &drawn.back();
+        if (last && last->y + last->h == wy) {
+            const int left = std::min(last->x, from), right = std::max(last->x + last->w, to);
+            *last = SDL_Rect{left, last->y, right - left, last->h + 1};
         } else {
-            for (int x = 0; x < dw; ++x) out[x] = in[column[static_cast<std::size_t>(x)]];
+            drawn.push_back(SDL_Rect{from, wy, to - from, 1});
         }
-        previous = sy;
     }
+    return drawn;
 }
 
-bool Video::drawOnProcessor(const std::vector<Cells>& changed) {
+bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel != 4) return false;
     const SDL_Rect rect = pictureRect(surface->w, surface->h, settings_.integerScale);
     // A new surface (the window was resized) holds nothing yet.
     const bool all =
         surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
-        std::all_of(changed.begin(), changed.end(), [](Cells c) { return c == kAllCells; });
+        std::all_of(changed.begin(), changed.end(), [](CellRow c) { return c == kAllCells; });
     surface_ = surface;
     surfaceW_ = surface->w;
     surfaceH_ = surface->h;
+    if (surface->format->format != pixelFormat_) {
+        pixelFormat_ = surface->format->format;
+        colours_ = pixelTable(surface->format);
+    }
     if (all) SDL_FillRect(surface, nullptr, 0);
-    // The picture's part inside the window; a window below the smallest whole multiple
-    // shows the middle.
-    const int x0 = std::max(0, rect.x), x1 = std::min(surface->w, rect.x + rect.w);
-    const int y0 = std::max(0, rect.y), y1 = std::min(surface->h, rect.y + rect.h);
-    if (x1 <= x0 || y1 <= y0) return SDL_UpdateWindowSurface(window_) == 0;
-    ColourMap& map = colourMap();
-    map.use(surface->format);
-    // The page column of every window column, and the first window column of every page one.
-    if (static_cast<int>(sourceColumn_.size()) != rect.w) {
-        sourceColumn_.resize(static_cast<std::size_t>(rect.w));
-        for (int x = 0; x < rect.w; ++x) {
-            sourceColumn_[static_cast<std::size_t>(x)] = x * kScreenWidth / rect.w;
-        }
-    }
-    const auto firstColumn = [&](int sx) {
-        return std::clamp(rect.x + (sx * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
-    };
-
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* pixels = static_cast<Uint32*>(surface->pixels);
-    const int pitch = surface->pitch / 4;
-    std::vector<SDL_Rect> updated;
-    int drawnSource = -1;
-    for (int wy = y0; wy < y1; ++wy) {
-        const int sy = (wy - rect.y) * kScreenHeight / rect.h;
-        const Cells cells = all ? kAllCells : changed[static_cast<std::size_t>(sy)];
-        if (cells == 0) continue;
-        Uint32* out = pixels + static_cast<std::ptrdiff_t>(wy) * pitch;
-        const Rgb* in = &shown_.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
-        const int* column = sourceColumn_.data() - rect.x;
-        int from = x1, to = x0;
-        for (int c = 0; c < kCellsPerRow; ++c) {
-            if (!(cells & (Cells{1} << c))) continue;
-            const int a = firstColumn(c * kCellWidth), b = firstColumn((c + 1) * kCellWidth);
-            if (a >= b) continue;
-            from = std::min(from, a);
-            to = std::max(to, b);
-            if (sy == drawnSource) {
-                std::copy(out - pitch + a, out - pitch + b, out + a);  // a row repeated
-            } else {
-                for (int x = a; x < b; ++x) out[x] = map(in[column[x]]);
-            }
-        }
-        drawnSource = sy;
-        if (from >= to) continue;
-        SDL_Rect* last = updated.empty() ? nullptr : &updated.back();
-        if (last && last->y + last->h == wy) {
-            const int left = std::min(last->x, from), right = std::max(last->x + last->w, to);
-            *last = SDL_Rect{left, last->y, right - left, last->h + 1};
-        } else {
-            updated.push_back(SDL_Rect{from, wy, to - from, 1});
-        }
-    }
+    const WindowPixels window{static_cast<Uint32*>(surface->pixels), surface->pitch / 4, surface->w,
+                              surface->h};
+    const auto drawn =
+        drawCells(shown_, all ? std::vector<CellRow>(kScreenHeight, kAllCells) : changed, rect,
+                  colours_, window);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (all) return SDL_UpdateWindowSurface(window_) == 0;
-    if (updated.empty()) return true;
-    return SDL_UpdateWindowSurfaceRects(window_, updated.data(),
-                                        static_cast<int>(updated.size())) == 0;
+    if (drawn.empty()) return true;
+    return SDL_UpdateWindowSurfaceRects(window_, drawn.data(), static_cast<int>(drawn.size())) == 0;
 }
 
 void Video::drawWithRenderer() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,34 @@
 #include "services/screen.h"
 
 namespace seaward {
+
+// The eight-pixel cells of a page row, a bit each: those that changed are drawn again.
+using CellRow = std::uint64_t;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellsPerRow = kScreenWidth / kCellWidth;
+inline constexpr CellRow kAllCells = (CellRow{1} << kCellsPerRow) - 1;
+
+// The window's pixel for a colour of the picture. Every colour the game and its overlays
+// show has channels of 0, 85, 170 or 255, so 64 entries hold them all.
+struct PixelTable {
+    std::array<Uint32, 64> values{};
+    Uint32 operator()(const Rgb& c) const {
+        return values[static_cast<std::size_t>((c.r >> 6) << 4 | (c.g >> 6) << 2 | (c.b >> 6))];
+    }
+};
+PixelTable pixelTable(const SDL_PixelFormat* format);
+
+// A window's pixels as the processor draws them: w x h, pitch pixels a row.
+struct WindowPixels {
+    Uint32* pixels;
+    int pitch, w, h;
+};
+
+// Draws the marked cells of the picture, placed at rect by the nearest pixel, into the
+// window's pixels; gives back the parts of the window drawn.
+std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRow>& cells,
+                                const SDL_Rect& rect, const PixelTable& colours,
+                                const WindowPixels& window);
 
 struct VideoSettings {
     int scale = 0;  // window size as a multiple of 320x240; 0 fits the desktop
@@ -41,13 +70,8 @@ class Video {
     }
 
   private:
-    // The eight-pixel cells of a page row that changed, a bit each.
-    using Cells = std::uint64_t;
-    static constexpr int kCellWidth = 8;
-    static constexpr int kCellsPerRow = kScreenWidth / kCellWidth;
-    static constexpr Cells kAllCells = (Cells{1} << kCellsPerRow) - 1;
-    void draw(const std::vector<Cells>& changed);
-    bool drawOnProcessor(const std::vector<Cells>& changed);
+    void draw(const std::vector<CellRow>& changed);
+    bool drawOnProcessor(const std::vector<CellRow>& changed);
     void drawWithRenderer();
     bool fullscreen() const;
     void setFullscreen(bool on);
@@ -59,7 +83,8 @@ class Video {
     Picture shown_;
     const SDL_Surface* surface_ = nullptr;  // the window's pixels last drawn
     int surfaceW_ = 0, surfaceH_ = 0;
-    std::vector<int> sourceColumn_;
+    Uint32 pixelFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    PixelTable colours_;
     // Fullscreen made by hand where no window manager does it: the window it came from.
     bool handMadeFullscreen_ = false;
     SDL_Rect windowed_{};
@@ -71,8 +96,5 @@ class Video {
 SDL_Rect pictureRect(int w, int h, bool integerScale);
 // The rows for k columns: nearest to the 4:3 shape (6 for 5 is exact).
 int integerScaleRows(int columns);
-
-// Nearest-pixel stretch of sw x sh pixels to dw x dh (dstPitch pixels a row).
-void stretchNearest(const Uint32* src, int sw, int sh, Uint32* dst, int dstPitch, int dw, int dh);
 
 }  // namespace seaward

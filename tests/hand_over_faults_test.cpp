@@ -1,38 +1,181 @@
-// The hand-over files when the disk misbehaves: a clear message, and the previous DATA.TXT
-// either intact or wholly replaced, never partial.
+// The hand-over files when the disk misbehaves or the run is killed: a clear message that
+// names the file, and the pair either wholly the previous game's or wholly this one's.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "services/machine.h"
+#include "services/file_replace.h"
+#include "services/run_end.h"
 
 namespace seaward {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kOldData = "\"PLAYER ONE\"\r\n 100  1  0 \r\n\x1a";
+const std::string kOldData = "\"PLAYER ONE\"\r\n 100          1             0 \r\n\x1a";
+const std::string kNewData = "PLAYER ONE\r\n 123400        2             3 \r\n\x1a";
+const std::string kCheck = " 1 \r\n\x1a";
 
 std::string slurp(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(p, ec))) return "(missing)";
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-TextFile handOverLines() {
-    TextFile f;
-    f.printText("PLAYER ONE");
-    f.newLine();
-    f.printNumber(123400, Separator::Comma);
-    f.printNumber(2, Separator::Comma);
-    f.printNumber(3);
-    f.newLine();
-    return f;
+int entries(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename() != "filler";
+    return n;
+}
+
+// The message a call ends the run with, or "" when it returns.
+template <typename F>
+std::string failure(F&& call) {
+    try {
+        call();
+    } catch (const RunEnded& e) {
+        EXPECT_EQ(e.outcome(), Outcome::Error);
+        return e.what();
+    }
+    return "";
+}
+
+// A data folder holding the previous game's pair (or its DATA.TXT alone, when the main
+// program has taken CHK.GME away).
+struct DataFolder {
+    explicit DataFolder(const std::string& tag, bool oldCheck = true) {
+        dir = fs::temp_directory_path() /
+              ("seaward-handover-" + std::to_string(::getpid()) + "-" + tag);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "DATA.TXT", std::ios::binary) << kOldData;
+        if (oldCheck) std::ofstream(dir / "CHK.GME", std::ios::binary) << kCheck;
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    void handOver() const { replaceFiles({{data(), kNewData}, {check(), kCheck}}); }
+    fs::path data() const { return dir / "DATA.TXT"; }
+    fs::path check() const { return dir / "CHK.GME"; }
+    // "old", "new", "data ahead" (the new DATA.TXT, CHK.GME not yet there) or what is wrong.
+    std::string pair(bool oldCheck = true) const {
+        const std::string d = slurp(data()), c = slurp(check());
+        const std::string before = oldCheck ? kCheck : "(missing)";
+        if (d == kOldData && c == before) return "old";
+        if (d == kNewData && c == kCheck) return "new";
+        if (d == kNewData && c == before) return "data ahead";
+        return "mixed: DATA.TXT " + d + ", CHK.GME " + c;
+    }
+    int temporaries() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            n += e.path().filename().string().find("seaward-tmp") != std::string::npos;
+        return n;
+    }
+    fs::path dir;
+};
+
+// The steps of a whole hand-over, as the fault hook sees them.
+int handOverSteps() {
+    DataFolder folder("count");
+    int steps = 0;
+    setReplaceStepHook([&](ReplaceStep, const fs::path&) { return ++steps, 0; });
+    folder.handOver();
+    setReplaceStepHook(nullptr);
+    return steps;
+}
+
+TEST(HandOverFaults, AFailureAtAnyStepLeavesTheOldPairAndNoTemporary) {
+    const int steps = handOverSteps();
+    ASSERT_EQ(steps, 11);  // 4 for each file, 2 renames, the folder
+    for (const bool oldCheck : {true, false}) {
+        for (int k = 0; k < steps; ++k) {
+            SCOPED_TRACE("failing step " + std::to_string(k) + (oldCheck ? "" : ", no CHK.GME"));
+            DataFolder folder("fail", oldCheck);
+            int step = 0;
+            fs::path failed;
+            setReplaceStepHook([&](ReplaceStep, const fs::path& target) {
+                if (step++ != k) return 0;
+                failed = target;
+                return EIO;
+            });
+            const std::string message = failure([&] { folder.handOver(); });
+            setReplaceStepHook(nullptr);
+            EXPECT_EQ(folder.temporaries(), 0);
+            if (k < 9) {
+                // Preparing either file, or putting DATA.TXT in place.
+                EXPECT_EQ(folder.pair(oldCheck), "old");
+                EXPECT_NE(message.find(failed.string() + ": cannot be written ("),
+                          std::string::npos)
+                    << message;
+                EXPECT_NE(message.find("Input/output error"), std::string::npos) << message;
+            } else if (k == 9) {
+                // CHK.GME could not be put in place: it never vouches for an old DATA.TXT
+                // (and the old one holds the same bytes).
+                EXPECT_EQ(folder.pair(oldCheck), oldCheck ? "new" : "data ahead");
+                EXPECT_NE(message.find("CHK.GME: cannot be written (replacing"), std::string::npos)
+                    << message;
+            } else {
+                // Both are in place; only flushing the folder failed.
+                EXPECT_EQ(message, "");
+                EXPECT_EQ(folder.pair(oldCheck), "new");
+            }
+        }
+    }
+}
+
+TEST(HandOverFaults, AKillAtAnyStepLeavesAWholePairAndAtMostOneTemporaryEach) {
+    const int steps = handOverSteps();
+    for (const bool oldCheck : {true, false}) {
+        for (int k = 0; k <= steps; ++k) {
+            SCOPED_TRACE("killed before step " + std::to_string(k) +
+                         (oldCheck ? "" : ", no CHK.GME"));
+            DataFolder folder("kill", oldCheck);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int step = 0;
+                setReplaceStepHook([&](ReplaceStep, const fs::path&) {
+                    if (step++ == k) ::raise(SIGKILL);
+                    return 0;
+                });
+                folder.handOver();
+                ::raise(SIGKILL);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            // With the old CHK.GME there, its bytes are the new ones: every kill leaves a
+            // whole pair. Without it, DATA.TXT may be ahead, never behind.
+            const std::string pair = folder.pair(oldCheck);
+            if (oldCheck || k != 9) {
+                EXPECT_EQ(pair, k < 9 ? "old" : "new");
+            } else {
+                EXPECT_EQ(pair, "data ahead");
+            }
+            EXPECT_LE(folder.temporaries(), 2);
+            for (const char* name : {"DATA.TXT", "CHK.GME"}) {
+                const fs::path temp = temporaryFor(folder.dir / name);
+                EXPECT_TRUE(!fs::exists(temp) || fs::is_regular_file(temp)) << temp;
+            }
+            // The next hand-over takes the leftovers' places.
+            folder.handOver();
+            EXPECT_EQ(folder.pair(), "new");
+            EXPECT_EQ(folder.temporaries(), 0);
+        }
+    }
 }
 
 // A small filesystem of the test's own, mounted when the machine allows it (root in a
@@ -55,6 +198,21 @@ class ScratchMount {
     void remountReadOnly() {
         ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
     }
+    // Fills the filesystem to the last byte, then frees `spare` blocks of 4 KiB.
+    void fill(int spare) {
+        for (int i = 0; i < spare; ++i) std::ofstream(dir_ / ("spare" + std::to_string(i))) << 'x';
+        {
+            std::ofstream filler(dir_ / "filler", std::ios::binary);
+            const std::string block(512, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            }
+        }
+        {
+            std::ofstream top(dir_ / "filler", std::ios::binary | std::ios::app);
+            while (top.put('x')) top.flush();
+        }
+        for (int i = 0; i < spare; ++i) fs::remove(dir_ / ("spare" + std::to_string(i)));
+    }
 
   private:
     static inline int counter_ = 0;
@@ -62,85 +220,160 @@ class ScratchMount {
     bool mounted_ = false;
 };
 
-void expectFailsClearly(Machine& m, const std::string& name) {
-    try {
-        m.writeText(name, handOverLines());
-        FAIL() << "the write was reported as done";
-    } catch (const RunEnded& e) {
-        EXPECT_EQ(e.outcome(), Outcome::Error);
-        EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+void putOldPair(const fs::path& dir) {
+    std::ofstream(dir / "DATA.TXT", std::ios::binary) << kOldData;
+    std::ofstream(dir / "CHK.GME", std::ios::binary) << " 0 \r\n\x1a";
+}
+
+TEST(HandOverFaults, AFullDiskKeepsTheOldPairWhicheverFileDoesNotFit) {
+    // No room at all; room for the DATA.TXT temporary but not for CHK.GME's.
+    for (const int spare : {0, 1}) {
+        SCOPED_TRACE(std::to_string(spare) + " blocks free");
+        ScratchMount scratch("size=64k");
+        if (!scratch.mounted()) GTEST_SKIP() << "mounting a scratch filesystem is not allowed here";
+        putOldPair(scratch.dir());
+        scratch.fill(spare);
+        const std::string message = failure([&] {
+            replaceFiles(
+                {{scratch.dir() / "DATA.TXT", kNewData}, {scratch.dir() / "CHK.GME", kCheck}});
+        });
+        const std::string failed = spare == 0 ? "DATA.TXT" : "CHK.GME";
+        EXPECT_NE(message.find((scratch.dir() / failed).string() + ": cannot be written"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+        EXPECT_EQ(slurp(scratch.dir() / "DATA.TXT"), kOldData);
+        EXPECT_EQ(slurp(scratch.dir() / "CHK.GME"), " 0 \r\n\x1a");
+        EXPECT_EQ(entries(scratch.dir()), 2) << "a temporary file was left behind";
     }
 }
 
-TEST(HandOverFaults, ReadOnlyDataFolderKeepsTheOldFile) {
+TEST(HandOverFaults, AReadOnlyFileSystemKeepsTheOldPair) {
     ScratchMount scratch("size=64k");
     if (!scratch.mounted()) GTEST_SKIP() << "mounting a scratch filesystem is not allowed here";
-    std::ofstream(scratch.dir() / "DATA.TXT", std::ios::binary) << kOldData;
+    putOldPair(scratch.dir());
     scratch.remountReadOnly();
-    MachineSettings settings;
-    settings.dataDir = scratch.dir();
-    Machine m(settings);
-    EXPECT_EQ(m.readItem("DATA.TXT"), "PLAYER ONE");
-    expectFailsClearly(m, "DATA.TXT");
+    const std::string message = failure([&] {
+        replaceFiles({{scratch.dir() / "DATA.TXT", kNewData}, {scratch.dir() / "CHK.GME", kCheck}});
+    });
+    EXPECT_NE(message.find("DATA.TXT: cannot be written (it is on a read-only file system)"),
+              std::string::npos)
+        << message;
     EXPECT_EQ(slurp(scratch.dir() / "DATA.TXT"), kOldData);
 }
 
-TEST(HandOverFaults, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
-    ScratchMount scratch("size=16k");
-    if (!scratch.mounted()) GTEST_SKIP() << "mounting a scratch filesystem is not allowed here";
-    std::ofstream(scratch.dir() / "DATA.TXT", std::ios::binary) << kOldData;
-    {
-        // Fill the filesystem to the last byte.
-        std::ofstream filler(scratch.dir() / "filler", std::ios::binary);
-        const std::string block(512, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+// What is in the way of a hand-over, and the words that say so. Each holds for root as for
+// a player: a mode that allows no writing is obeyed by both.
+TEST(HandOverFaults, WhatStandsInTheWayIsNamedAndNothingChanges) {
+    const struct Case {
+        const char* name;
+        void (*arrange)(const fs::path& dir);
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"DATA.TXT a folder",
+         [](const fs::path& d) {
+             fs::remove(d / "DATA.TXT");
+             fs::create_directory(d / "DATA.TXT");
+         },
+         "DATA.TXT", "it is a folder"},
+        {"CHK.GME a folder",
+         [](const fs::path& d) {
+             fs::remove(d / "CHK.GME");
+             fs::create_directory(d / "CHK.GME");
+         },
+         "CHK.GME", "it is a folder"},
+        {"DATA.TXT read-only",
+         [](const fs::path& d) { fs::permissions(d / "DATA.TXT", fs::perms::owner_read); },
+         "DATA.TXT", "its mode 0400 allows no writing"},
+        {"CHK.GME read-only",
+         [](const fs::path& d) {
+             fs::permissions(d / "CHK.GME", fs::perms::owner_read | fs::perms::group_read);
+         },
+         "CHK.GME", "its mode 0440 allows no writing"},
+        {"the folder read-only",
+         [](const fs::path& d) {
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "DATA.TXT", "allows no writing (mode 0500)"},
+        {"a link loop",
+         [](const fs::path& d) {
+             fs::remove(d / "CHK.GME");
+             fs::create_symlink("CHK.GME", d / "CHK.GME");
+         },
+         "CHK.GME", "too many levels of symbolic links"},
+        {"DATA.TXT a link to a read-only file",
+         [](const fs::path& d) {
+             fs::rename(d / "DATA.TXT", d / "real.txt");
+             fs::permissions(d / "real.txt", fs::perms::owner_read);
+             fs::create_symlink("real.txt", d / "DATA.TXT");
+         },
+         "DATA.TXT", "its link target"},
+        {"both links to one file",
+         [](const fs::path& d) {
+             fs::remove(d / "CHK.GME");
+             fs::create_symlink("DATA.TXT", d / "CHK.GME");
+         },
+         "CHK.GME", "the same file as"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder("in-the-way");
+        c.arrange(folder.dir);
+        const auto before = [&] {
+            std::string all;
+            for (const auto& e : fs::recursive_directory_iterator(folder.dir))
+                all += e.path().string() + "=" + slurp(e.path()) + ";";
+            return all;
+        };
+        const std::string was = before();
+        const std::string message = failure([&] { folder.handOver(); });
+        EXPECT_NE(message.find((folder.dir / c.file).string() + ": cannot be written ("),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        if (std::string(c.says) != "the same file as") {
+            EXPECT_FALSE(whyNotWritable(folder.dir / c.file).value_or("").empty());
         }
+        fs::permissions(folder.dir, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(before(), was);
+        EXPECT_EQ(folder.temporaries(), 0);
     }
-    {
-        std::ofstream top(scratch.dir() / "filler2", std::ios::binary);
-        while (top.put('x')) top.flush();
-    }
-    MachineSettings settings;
-    settings.dataDir = scratch.dir();
-    Machine m(settings);
-    expectFailsClearly(m, "DATA.TXT");
-    EXPECT_EQ(slurp(scratch.dir() / "DATA.TXT"), kOldData);
-    std::size_t entries = 0;
-    for (const auto& e : fs::directory_iterator(scratch.dir())) {
-        (void)e;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 3u) << "a temporary file was left behind";
 }
 
-TEST(HandOverFaults, DataFileThatIsAFolderGivesAMessage) {
-    const fs::path dir = fs::temp_directory_path() / ("seaward-dir-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "DATA.TXT");
-    MachineSettings settings;
-    settings.dataDir = dir;
-    Machine m(settings);
-    try {
-        m.readItem("DATA.TXT");
-        FAIL() << "a folder was read as DATA.TXT";
-    } catch (const RunEnded& e) {
-        EXPECT_EQ(e.outcome(), Outcome::Error);
-        EXPECT_FALSE(std::string(e.what()).empty());
-    }
-    expectFailsClearly(m, "DATA.TXT");
-    EXPECT_TRUE(fs::is_directory(dir / "DATA.TXT"));
-    fs::remove_all(dir);
+TEST(HandOverFaults, LinksAreWrittenThroughAndModesKept) {
+    DataFolder folder("links");
+    const fs::path elsewhere = folder.dir / "player";
+    fs::create_directory(elsewhere);
+    // DATA.TXT a relative link into another folder, CHK.GME a link whose file is not there yet.
+    fs::rename(folder.data(), elsewhere / "result.txt");
+    fs::permissions(elsewhere / "result.txt",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("player/result.txt", folder.data());
+    fs::remove(folder.check());
+    fs::create_symlink(elsewhere / "check", folder.check());
+    folder.handOver();
+    EXPECT_TRUE(fs::is_symlink(folder.data()));
+    EXPECT_TRUE(fs::is_symlink(folder.check()));
+    EXPECT_EQ(slurp(elsewhere / "result.txt"), kNewData);
+    EXPECT_EQ(slurp(elsewhere / "check"), kCheck);
+    EXPECT_EQ(fs::status(elsewhere / "result.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.temporaries(), 0);
+    EXPECT_EQ(entries(elsewhere), 2);
 }
 
-TEST(HandOverFaults, AWriteThatSucceedsReplacesTheWholeFile) {
-    const fs::path dir = fs::temp_directory_path() / ("seaward-ok-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "DATA.TXT", std::ios::binary) << kOldData << std::string(4000, 'z');
-    MachineSettings settings;
-    settings.dataDir = dir;
-    Machine m(settings);
-    m.writeText("DATA.TXT", handOverLines());
-    EXPECT_EQ(slurp(dir / "DATA.TXT"), handOverLines().closedBytes());
-    fs::remove_all(dir);
+TEST(HandOverFaults, ALeftoverTemporaryIsReplacedAndALinkInItsPlaceNotFollowed) {
+    DataFolder folder("leftover");
+    const fs::path victim = folder.dir / "victim";
+    std::ofstream(victim) << "untouched";
+    std::ofstream(temporaryFor(folder.data())) << "half a DATA.TXT";
+    fs::create_symlink(victim, temporaryFor(folder.check()));
+    EXPECT_EQ(temporaryFor(folder.data()), folder.dir / ".DATA.TXT.seaward-tmp");
+    folder.handOver();
+    EXPECT_EQ(folder.pair(), "new");
+    EXPECT_EQ(folder.temporaries(), 0);
+    EXPECT_EQ(slurp(victim), "untouched");
 }
 
 }  // namespace

@@ -90,6 +90,31 @@ TEST(SeaGameEnd, FailuresEndTheRunWithTheServicesMessage) {
     }
 }
 
+TEST(SeaGameEnd, DataTxtGoesIntoPlaceBeforeChkGmeAndNeitherWhenOneCannot) {
+    SeaRig rig;
+    rig.writeFile("DATA.TXT", "42\r\n");
+    writeMainProgram(rig);
+    std::vector<std::string> renamed;
+    setReplaceStepHook([&](ReplaceStep step, const std::filesystem::path& target) {
+        if (step == ReplaceStep::Rename) renamed.push_back(target.filename().string());
+        return 0;
+    });
+    EXPECT_EQ(endTheGame(rig).outcome, Outcome::HandedOver);
+    setReplaceStepHook(nullptr);
+    EXPECT_EQ(renamed, (std::vector<std::string>{"DATA.TXT", "CHK.GME"}));
+
+    // A CHK.GME that cannot be replaced keeps the old DATA.TXT too.
+    SeaRig blocked;
+    blocked.writeFile("DATA.TXT", "42\r\n");
+    writeMainProgram(blocked);
+    std::filesystem::create_directory(blocked.dir / "CHK.GME");
+    const RunResult result = endTheGame(blocked);
+    EXPECT_EQ(result.outcome, Outcome::Error);
+    EXPECT_NE(result.message.find("CHK.GME: cannot be written (it is a folder)"), std::string::npos)
+        << result.message;
+    EXPECT_EQ(blocked.readFile("DATA.TXT"), "42\r\n");
+}
+
 TEST(SeaGameEnd, QuittingBeforeAnyScoreHandsOverNothingButTheFirstItem) {
     SeaRig rig("2 Q\n", 100);
     rig.writeFile("DATA.TXT", "\"Player One\",3,4\r\n\x1a");

@@ -10,7 +10,6 @@ void endGame(Game& g) {
     TextFile check;
     check.printNumber(1);
     check.newLine();
-    g.m.writeText("CHK.GME", check);
 
     TextFile data;
     data.printText(handoverItem);
@@ -19,7 +18,10 @@ void endGame(Game& g) {
     data.printNumber(static_cast<float>(s.level), Separator::Comma);
     data.printNumber(static_cast<float>(s.caveSection));
     data.newLine();
-    g.m.writeText("DATA.TXT", data);
+
+    // Both are written in full before either replaces its file, and DATA.TXT goes first:
+    // a CHK.GME saying 1 never stands beside the previous game's result.
+    g.m.writeTexts({{"DATA.TXT", data}, {"CHK.GME", check}});
 
     g.m.startProgram("MORVANTE");
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/file_replace.h"
 #include "services/screen.h"
 #include "services/text.h"
 
@@ -23,20 +24,17 @@ std::string readItemFromBytes(std::string_view bytes);
 
 // A text file being written: CR LF line ends, number items, comma zones of 14.
 class TextFile {
-public:
+  public:
     void printText(std::string_view text, Separator separator = Separator::None);
     void printNumber(float value, Separator separator = Separator::None);
     void newLine();
     // The file's bytes as closing leaves them: one 0x1A at the end.
     std::string closedBytes() const;
 
-private:
+  private:
     std::string bytes_;
     std::size_t lineStart_ = 0;
 };
-
-// Writes beside the file and renames over it, so a crash never leaves it half-written.
-void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // The program to start for name: the override when given, else name in dir, then name + ".EXE"
 // when name has no extension. Missing: "File not found".

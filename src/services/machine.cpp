@@ -239,9 +239,15 @@ std::string Machine::readItem(const std::string& name) {
 }
 
 void Machine::writeText(const std::string& name, const TextFile& file) {
+    writeTexts({{name, file}});
+}
+
+void Machine::writeTexts(const std::vector<std::pair<std::string, TextFile>>& files) {
     if (settings_.writesDisabled) return;
-    writeFileAtomically(dataPath(name), file.closedBytes());
-    charge(costs::kFile);
+    std::vector<FileContent> contents;
+    for (const auto& [name, file] : files) contents.push_back({dataPath(name), file.closedBytes()});
+    replaceFiles(contents);
+    for (std::size_t i = 0; i < files.size(); ++i) charge(costs::kFile);
 }
 
 void Machine::startProgram(const std::string& name) {

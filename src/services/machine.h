@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services/files.h"
 #include "services/joystick.h"
@@ -105,6 +107,8 @@ class Machine {
     std::string readRecord(const std::string& name, int n);
     std::string readItem(const std::string& name);
     void writeText(const std::string& name, const TextFile& file);
+    // Replaces the named files as one, renamed into place in the order given (replaceFiles).
+    void writeTexts(const std::vector<std::pair<std::string, TextFile>>& files);
     // Never returns: ends the run with the hand-over, naming the program to start.
     [[noreturn]] void startProgram(const std::string& name);
 

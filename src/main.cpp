@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "frontend/common/command_line.h"
+#include "frontend/common/end_files.h"
 #include "frontend/common/hand_over.h"
 #include "frontend/common/play_again.h"
 #include "frontend/common/player_folder.h"
@@ -17,15 +18,20 @@ using namespace seaward;
 
 namespace {
 
-int finish(const RunResult& result, const Options& options) {
-    switch (result.outcome) {
-        case Outcome::HandedOver:
+int finish(RunReport run, const Options& options) {
+    switch (run.result.outcome) {
+        case Outcome::HandedOver: {
             ::setenv(kPlayAgainVariable, joinArguments(playAgainArguments(options)).c_str(), 1);
-            return startMainProgram(result.message, options.dataDir);
+            // Back here only when the main program could not be started: the state says so.
+            run.result = {Outcome::Error, startMainProgram(run.result.message, options.dataDir)};
+            writeStateFile(options, run);
+            std::cerr << "seaward: " << run.result.message << "\n";
+            return 1;
+        }
         case Outcome::Stopped:
             return 0;
         case Outcome::Error:
-            std::cerr << "seaward: " << result.message << "\n";
+            std::cerr << "seaward: " << run.result.message << "\n";
             return 1;
     }
     return 1;
@@ -37,6 +43,13 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitStatus) return *parsed.exitStatus;
     Options options = parsed.options;
+#ifndef SEAWARD_HAVE_SDL
+    // Refused before anything is played or laid out, --autopilot and --keys alike.
+    if (!options.headless) {
+        std::cerr << "seaward: this build has no window; use --headless\n";
+        return 2;
+    }
+#endif
     try {
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;
@@ -51,13 +64,12 @@ int main(int argc, char** argv) {
                           << options.campaigns << " campaigns\n";
                 return 3;
             }
-            return finish(run.result, options);
+            return finish(run, options);
         }
 #ifdef SEAWARD_HAVE_SDL
         return finish(runWindowed(options), options);
 #else
-        std::cerr << "seaward: this build has no window; use --headless\n";
-        return 1;
+        return 2;
 #endif
     } catch (const std::invalid_argument& e) {
         std::cerr << "seaward: " << e.what() << "\n";

@@ -1,7 +1,10 @@
 #include "frontend/common/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace seaward {
@@ -28,6 +31,53 @@ TEST(CommandLine, BadValuesEndWithStatusTwo) {
         ASSERT_TRUE(parsed.exitStatus) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_EQ(*parsed.exitStatus, 2) << args[0];
     }
+}
+
+// Whatever a run would ignore, or fail on only once a game has been played, ends it at once.
+TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("seaward-cl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder");
+    const std::string keys = (dir / "keys.txt").string();
+    std::ofstream(keys) << "5 Q\n";
+    const std::string readOnly = (dir / "read-only.json").string();
+    std::ofstream(readOnly) << "{}";
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    const std::string missingFolder = (dir / "missing" / "s.json").string();
+    const std::string folder = (dir / "folder").string();
+    const std::vector<std::vector<const char*>> bad = {
+        {"--speed", "nan"},
+        {"--speed", "inf"},
+        {"--speed", "-infinity"},
+        {"--speed", "NAN"},
+        {"--volume", "nan"},
+        {"--scale", "inf"},
+        {"--max-reads", "nan"},
+        {"--max-reads", "inf"},
+        {"--headless", "--autopilot", "--campaigns", "nan"},
+        {"--headless", "--campaigns", "3"},
+        {"--headless", "--autopilot", "--keys", keys.c_str()},
+        {"--headless", "--state", missingFolder.c_str()},
+        {"--headless", "--state", folder.c_str()},
+        {"--headless", "--state", readOnly.c_str()},
+        {"--headless", "--screenshot", folder.c_str()},
+        {"--record", missingFolder.c_str()},
+    };
+    for (const auto& args : bad) {
+        std::string line;
+        for (const char* a : args) line += std::string(a) + " ";
+        const auto parsed = parse(args);
+        ASSERT_TRUE(parsed.exitStatus) << line;
+        EXPECT_EQ(*parsed.exitStatus, 2) << line;
+    }
+    const std::vector<std::vector<const char*>> good = {
+        {"--speed", "0.5"},
+        {"--headless", "--autopilot", "--campaigns", "3"},
+        {"--headless", "--keys", keys.c_str(), "--state", (dir / "new.json").c_str()},
+        {"--headless", "--screenshot", (dir / "folder" / "end.png").c_str()},
+    };
+    for (const auto& args : good) EXPECT_FALSE(parse(args).exitStatus) << args[0] << args[1];
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, HelpAndVersionEndWithStatusZero) {

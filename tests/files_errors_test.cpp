@@ -39,6 +39,10 @@ class FilesTest : public ::testing::Test {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // "FOLDER/NAME: text", the message of a file in the test's folder.
+    std::string named(const std::string& name, const std::string& text) const {
+        return (dir / name).string() + ": " + text;
+    }
     int entries() const {
         return static_cast<int>(
             std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
@@ -94,7 +98,8 @@ TEST_F(FilesTest, MalformedScreenImagesAreRefusedByNameAndLeaveThePage) {
         EXPECT_TRUE(screen.page() == before) << c.name;
     }
     Screen screen;
-    EXPECT_EQ(failure([&] { loadScreenImage(dir / "IMAGES.MVT", screen); }), kFileNotFound);
+    EXPECT_EQ(failure([&] { loadScreenImage(dir / "IMAGES.MVT", screen); }),
+              named("IMAGES.MVT", kFileNotFound));
     EXPECT_NE(failure([&] { loadScreenImage(dir, screen); }).find("not a regular file"),
               std::string::npos);
 }
@@ -113,9 +118,19 @@ TEST_F(FilesTest, ScreenImageLandsAtItsOffsetUpToTheLastByteOfThePage) {
 TEST_F(FilesTest, FilesWithoutAnItemAreInputPastEnd) {
     for (const std::string bytes : {"", "   ", "\x1a", "   \x1a", "\x1a\"AFTER THE END\"\r\n"}) {
         EXPECT_EQ(failure([&] { readItemFromBytes(bytes); }), kInputPastEnd) << bytes;
-        EXPECT_EQ(failure([&] { readItem(put("DATA.TXT", bytes)); }), kInputPastEnd) << bytes;
+        EXPECT_EQ(failure([&] { readItem(put("DATA.TXT", bytes)); }),
+                  named("DATA.TXT", kInputPastEnd))
+            << bytes;
     }
-    EXPECT_EQ(failure([&] { readItem(dir / "MISSING.TXT"); }), kFileNotFound);
+    EXPECT_EQ(failure([&] { readItem(dir / "MISSING.TXT"); }), named("MISSING.TXT", kFileNotFound));
+    // The interpreter's words stay apart from the file they are about.
+    try {
+        readItem(dir / "sub" / ".." / "MISSING.TXT");
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const RunEnded& e) {
+        EXPECT_EQ(e.text(), kFileNotFound);
+        EXPECT_EQ(std::string(e.what()), named("MISSING.TXT", kFileNotFound));
+    }
 }
 
 TEST_F(FilesTest, ItemEdgesTheInterpreterFilesLeaveOpen) {
@@ -144,7 +159,7 @@ TEST_F(FilesTest, RecordsPastTheEndOfTheFileReadAsBlanks) {
     EXPECT_EQ(readRecord(file, 3), "CCC" + std::string(252, ' '));
     EXPECT_EQ(readRecord(file, 16), std::string(255, ' '));
     EXPECT_EQ(readRecord(file, 2147483647), std::string(255, ' '));
-    EXPECT_EQ(failure([&] { readRecord(dir / "NONE.TXT", 1); }), kFileNotFound);
+    EXPECT_EQ(failure([&] { readRecord(dir / "NONE.TXT", 1); }), named("NONE.TXT", kFileNotFound));
     EXPECT_NE(failure([&] { readRecord(file, 0); }).find("bad record number"), std::string::npos);
 }
 
@@ -171,14 +186,12 @@ TEST_F(FilesTest, AFailedWriteNamesTheFileAndKeepsWhatWasThere) {
     // A folder that does not exist.
     message = failure([&] { writeFileAtomically(dir / "NO" / "CHK.GME", "NEW"); });
     EXPECT_NE(message.find("CHK.GME"), std::string::npos) << message;
-    // A folder the user may not write to; root may write anywhere.
-    if (::geteuid() != 0) {
-        const fs::path old = put("OLD.TXT", "old");
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-        message = failure([&] { writeFileAtomically(old, "NEW"); });
-        EXPECT_NE(message.find("OLD.TXT"), std::string::npos) << message;
-        EXPECT_EQ(slurp(old), "old");
-    }
+    // A folder made read-only, for root as for a player.
+    const fs::path old = put("OLD.TXT", "old");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    message = failure([&] { writeFileAtomically(old, "NEW"); });
+    EXPECT_NE(message.find("OLD.TXT"), std::string::npos) << message;
+    EXPECT_EQ(slurp(old), "old");
 }
 
 TEST_F(FilesTest, TheMainProgramIsFoundByNameThenWithExe) {
@@ -189,23 +202,24 @@ TEST_F(FilesTest, TheMainProgramIsFoundByNameThenWithExe) {
             failure([&] { found = resolveProgram(dir, name, override).string(); });
         return message.empty() ? found : message;
     };
-    EXPECT_EQ(program("MORVANTE"), kFileNotFound);
+    EXPECT_EQ(program("MORVANTE"), named("MORVANTE", kFileNotFound));
+    // Root too needs an execute bit.
     put("MORVANTE", "not executable");
-    EXPECT_EQ(program("MORVANTE"), kFileNotFound);
+    EXPECT_EQ(program("MORVANTE"), named("MORVANTE", "cannot be started (it is not executable)"));
     put("MORVANTE.EXE", "#!/bin/sh\n", true);
     EXPECT_EQ(program("MORVANTE"), (dir / "MORVANTE.EXE").string());
     fs::permissions(dir / "MORVANTE", fs::perms::owner_exec, fs::perm_options::add);
     EXPECT_EQ(program("MORVANTE"), (dir / "MORVANTE").string());
     // A name with an extension is taken as it stands.
     put("GAME.COM.EXE", "", true);
-    EXPECT_EQ(program("GAME.COM"), kFileNotFound);
+    EXPECT_EQ(program("GAME.COM"), named("GAME.COM", kFileNotFound));
     // A folder is not a program.
     fs::create_directory(dir / "MENU");
-    EXPECT_EQ(program("MENU"), kFileNotFound);
+    EXPECT_EQ(program("MENU"), named("MENU", "cannot be started (it is a folder)"));
     // A program the user names is the only one tried.
     const fs::path own = put("own-menu", "", true);
     EXPECT_EQ(program("MORVANTE", own), own.string());
-    EXPECT_EQ(program("MORVANTE", dir / "missing"), kFileNotFound);
+    EXPECT_EQ(program("MORVANTE", dir / "missing"), named("missing", kFileNotFound));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(SeaFrameLoop, QuitSkipsTheRestOfTheSteering) {
     rig.newScreen();
     const RunResult result = rig.play();
     EXPECT_EQ(result.outcome, Outcome::Error);  // no main program in the rig's directory
-    EXPECT_EQ(result.message, "File not found");
+    EXPECT_EQ(result.message, (rig.dir / "MORVANTE").string() + ": File not found");
     EXPECT_EQ(rig.g.s.shipsLeft, -1);
     EXPECT_EQ(rig.g.s.shipSpeed, 3);
     EXPECT_EQ(rig.g.s.fireB, -1);

@@ -62,14 +62,15 @@ TEST(SeaGameEnd, FailuresEndTheRunWithTheServicesMessage) {
         const char* name;
         std::optional<std::string> oldData;
         bool mainProgram;
+        const char* file;
         const char* message;
         bool filesWritten;
     };
     const Case cases[] = {
-        {"no DATA.TXT", std::nullopt, true, "File not found", false},
-        {"an empty DATA.TXT", "", true, "Input past end", false},
-        {"only the end-of-file byte", kEndOfFile, true, "Input past end", false},
-        {"no main program", "42\r\n", false, "File not found", true},
+        {"no DATA.TXT", std::nullopt, true, "DATA.TXT", "File not found", false},
+        {"an empty DATA.TXT", "", true, "DATA.TXT", "Input past end", false},
+        {"only the end-of-file byte", kEndOfFile, true, "DATA.TXT", "Input past end", false},
+        {"no main program", "42\r\n", false, "MORVANTE", "File not found", true},
     };
     for (const Case& c : cases) {
         SeaRig rig;
@@ -77,7 +78,7 @@ TEST(SeaGameEnd, FailuresEndTheRunWithTheServicesMessage) {
         if (c.mainProgram) writeMainProgram(rig);
         const RunResult result = endTheGame(rig);
         EXPECT_EQ(result.outcome, Outcome::Error) << c.name;
-        EXPECT_EQ(result.message, c.message) << c.name;
+        EXPECT_EQ(result.message, (rig.dir / c.file).string() + ": " + c.message) << c.name;
         EXPECT_EQ(rig.readFile("CHK.GME").has_value(), c.filesWritten) << c.name;
         if (c.filesWritten) {
             EXPECT_EQ(rig.readFile("CHK.GME"), kCheckFile) << c.name;

@@ -137,7 +137,7 @@ TEST(SeaGame, WithoutTheMainProgramTheRunEndsAfterBothFilesAreWritten) {
     assets.withMainProgram = false;
     const PlayedGame game("5 Q\n", 100, assets);
     EXPECT_EQ(game.result.outcome, Outcome::Error);
-    EXPECT_EQ(game.result.message, "File not found");
+    EXPECT_EQ(game.result.message, game.dir.file("MORVANTE").string() + ": File not found");
     EXPECT_EQ(fileBytes(game.dir.file("DATA.TXT")),
               "FIXTURE\r\n" + resultLine(" 0 ", " 1 ", "-1 ") + kEof);
     EXPECT_EQ(fileBytes(game.dir.file("CHK.GME")), kCheckFile);

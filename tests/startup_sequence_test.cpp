@@ -75,7 +75,7 @@ TEST(StartUp, AMissingAssetEndsTheRunWithFileNotFoundAndWritesNothing) {
         const auto before = filesIn(dir.path());
         const auto run = fixture::runFixtureGame(dir.path());
         EXPECT_EQ(run.result.outcome, Outcome::Error);
-        EXPECT_EQ(run.result.message, "File not found");
+        EXPECT_EQ(run.result.message, (dir.path() / c.what).string() + ": File not found");
         EXPECT_EQ(filesIn(dir.path()), before);
         EXPECT_EQ(run.keyReads, 0u);
     }

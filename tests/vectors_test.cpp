@@ -190,7 +190,7 @@ TEST_P(FirstItem, ItemOrErrorMatches) {
         const std::string item = readItem(GetParam());
         got = "item " + std::to_string(item.size()) + "\n" + item + "\n";
     } catch (const RunEnded& e) {
-        got = std::string("error\n") + e.what() + "\n";
+        got = std::string("error\n") + e.text() + "\n";
     }
     EXPECT_EQ(got, slurp(fs::path(GetParam()).replace_extension(".expected")));
 }

@@ -9,14 +9,17 @@
 namespace seaward {
 
 std::string fileMessage(const std::filesystem::path& file, const std::string& what) {
-    return file.string() + ": " + what;
+    // The whole path, so that a player sees which folder was looked in.
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(file, ec);
+    return (ec ? file : whole.lexically_normal()).string() + ": " + what;
 }
 
 std::string readFileBytes(const std::filesystem::path& file, std::uintmax_t offset,
                           std::size_t maxBytes) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) throw RunEnded::error(kFileNotFound);
+    if (!std::filesystem::exists(status)) throw RunEnded::fileError(file, kFileNotFound);
     if (!std::filesystem::is_regular_file(status))
         throw RunEnded::error(fileMessage(file, "not a regular file"));
     const std::uintmax_t size = std::filesystem::file_size(file, ec);

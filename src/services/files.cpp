@@ -49,7 +49,12 @@ std::string readItemFromBytes(std::string_view bytes) {
 std::string readItem(const std::filesystem::path& file) {
     // Leading blanks are skipped without limit, so the whole file may be needed.
     constexpr std::size_t kMaxTextFile = 16 * 1024 * 1024;
-    return readItemFromBytes(readFileBytes(file, 0, kMaxTextFile));
+    const std::string bytes = readFileBytes(file, 0, kMaxTextFile);
+    try {
+        return readItemFromBytes(bytes);
+    } catch (const RunEnded& e) {
+        throw RunEnded::fileError(file, e.text());
+    }
 }
 
 }  // namespace seaward

@@ -37,7 +37,8 @@ class TextFile {
 };
 
 // The program to start for name: the override when given, else name in dir, then name + ".EXE"
-// when name has no extension. Missing: "File not found".
+// when name has no extension. Missing: "FILE: File not found"; one there that cannot be
+// started (a folder, not executable) says why.
 std::filesystem::path resolveProgram(const std::filesystem::path& dir, std::string_view name,
                                      const std::optional<std::filesystem::path>& override);
 

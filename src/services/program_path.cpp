@@ -1,6 +1,6 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <system_error>
 #include <vector>
 
 #include "services/files.h"
@@ -10,9 +10,13 @@ namespace seaward {
 
 namespace {
 
-bool isExecutableFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+// Why a file that is there cannot be started, or nothing when it can.
+std::optional<std::string> whyNotStartable(const std::filesystem::path& path,
+                                           const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (::access(path.c_str(), X_OK) != 0) return "it is not executable";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -28,9 +32,18 @@ std::filesystem::path resolveProgram(const std::filesystem::path& dir, std::stri
         if (!std::filesystem::path(name).has_extension())
             candidates.push_back(dir / (std::string(name) + ".EXE"));
     }
-    for (const auto& candidate : candidates)
-        if (isExecutableFile(candidate)) return candidate;
-    throw RunEnded::error(kFileNotFound);
+    std::optional<RunEnded> unusable;
+    for (const auto& candidate : candidates) {
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) != 0) continue;
+        const auto why = whyNotStartable(candidate, st);
+        if (!why) return candidate;
+        if (!unusable)
+            unusable = RunEnded::error(fileMessage(candidate, "cannot be started (" + *why + ")"));
+    }
+    // One that is there but cannot be started says why; none there is the service's error.
+    if (unusable) throw *unusable;
+    throw RunEnded::fileError(candidates.front(), kFileNotFound);
 }
 
 }  // namespace seaward

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "services/file_bytes.h"
 
 namespace seaward {
 
@@ -11,15 +14,24 @@ enum class Outcome { HandedOver, Stopped, Error };
 // The one exception of the program: a failing service, the hand-over to the main
 // program, or a scripted run reaching its limit unwind to runGame with it.
 class RunEnded : public std::runtime_error {
-public:
+  public:
     RunEnded(Outcome outcome, const std::string& message)
-        : std::runtime_error(message), outcome_(outcome) {}
+        : std::runtime_error(message), outcome_(outcome), text_(message) {}
     Outcome outcome() const { return outcome_; }
+    // The interpreter's own words ("File not found"), without the file they are about.
+    const std::string& text() const { return text_; }
 
     static RunEnded error(const std::string& message) { return {Outcome::Error, message}; }
+    // "FILE: text", the file named with the folder it was looked for in.
+    static RunEnded fileError(const std::filesystem::path& file, const std::string& text) {
+        RunEnded e(Outcome::Error, fileMessage(file, text));
+        e.text_ = text;
+        return e;
+    }
 
-private:
+  private:
     Outcome outcome_;
+    std::string text_;
 };
 
 inline constexpr const char* kIllegalFunctionCall = "Illegal function call";

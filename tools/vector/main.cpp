@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const RunEnded& e) {
-        std::cerr << e.what() << '\n';
+        // The interpreter's words alone, as the vectors hold them.
+        std::cerr << e.text() << '\n';
         return 1;
     }
 }

@@ -1,7 +1,11 @@
 #include "frontend/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
+
+#include "frontend/common/option_checks.h"
 
 namespace seaward {
 namespace {
@@ -19,6 +23,14 @@ Window keys (the game never sees them):
 The window opens on a card of the keys; the key that clears it is not the game's.
 Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space"),
   "N stick X Y", "N button A|B"; N is the keyboard reading it comes before; "#" comments.)";
+
+const CLI::Validator kFinite(
+    [](std::string& text) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        return std::isfinite(value) ? std::string() : "not a finite number: " + text;
+    },
+    "FINITE");
 
 }  // namespace
 
@@ -40,8 +52,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     auto* headless =
         app.add_flag("--headless", o.headless, "Run without a window, from a key script");
     std::string keys, screenshot, state, record, trace;
-    app.add_option("--keys", keys, "Key script to play, headless or in the window")
-        ->check(CLI::ExistingFile);
+    auto* keysOpt = app.add_option("--keys", keys, "Key script to play, headless or in the window")
+                        ->check(CLI::ExistingFile);
     // Taken signed so that a negative count is refused rather than wrapped.
     long long maxReads = 0;
     auto* maxReadsOpt =
@@ -60,7 +72,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::ExistingFile)
         ->needs(autopilotOpt);
     app.add_option("--campaigns", o.campaigns, "Campaigns the autopilot completes")
-        ->check(CLI::Range(1, 1000));
+        ->check(CLI::Range(1, 1000))
+        ->needs(autopilotOpt);
+    keysOpt->excludes(autopilotOpt);
 
     app.add_option("--speed", o.speed, "Pace relative to the PC's")->check(CLI::Range(0.1, 20.0));
     app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
@@ -78,6 +92,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--no-start-card", noStartCard,
                  "Start the game at once, without the card of keys (--keys and --autopilot do)");
     app.add_option("--record", record, "Record the session's keys and joystick as a key script");
+
+    // Ranges let NaN through: every number option refuses it and the infinities outright.
+    for (CLI::Option* option : app.get_options())
+        if (option->get_type_name().rfind("FLOAT", 0) == 0) option->check(kFinite);
 
     try {
         app.parse(argc, argv);
@@ -98,6 +116,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     o.arrowKeys = !noArrowKeys;
     o.startCard = !noStartCard;
     if (!trace.empty()) o.trace = trace;
+    if (const auto why = refuseOptions(o)) {
+        std::cerr << "seaward: " << *why << "\n";
+        parsed.exitStatus = 2;
+    }
     return parsed;
 }
 

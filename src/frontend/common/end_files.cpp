@@ -1,9 +1,7 @@
 #include "frontend/common/end_files.h"
 
-#include <fstream>
-#include <stdexcept>
-
 #include "frontend/common/png_file.h"
+#include "services/file_replace.h"
 
 namespace seaward {
 
@@ -13,11 +11,11 @@ void writeEndFiles(const Options& options, const Machine& machine, const RunRepo
                  renderPicture(machine.screen().page(), machine.background(),
                                machine.crtRegister(2), machine.crtRegister(6)));
     }
-    if (options.state) {
-        std::ofstream out(*options.state, std::ios::binary | std::ios::trunc);
-        out << stateJson(run) << "\n";
-        if (!out) throw std::runtime_error("cannot write " + options.state->string());
-    }
+    writeStateFile(options, run);
+}
+
+void writeStateFile(const Options& options, const RunReport& run) {
+    if (options.state) writeFileAtomically(*options.state, stateJson(run) + "\n");
 }
 
 }  // namespace seaward

@@ -57,7 +57,7 @@ std::optional<RunResult> playDemo(const Options& options, SdlHost& host) {
     }
 }
 
-RunResult play(const Options& options) {
+RunReport play(const Options& options) {
     std::ofstream record;
     if (options.record) {
         record.open(*options.record, std::ios::binary | std::ios::trunc);
@@ -66,7 +66,11 @@ RunResult play(const Options& options) {
     }
     SdlHost host(windowSettings(options));
     if (options.autopilot) {
-        if (auto ended = playDemo(options, host)) return *ended;
+        if (auto ended = playDemo(options, host)) {
+            RunReport demo;
+            demo.result = *ended;
+            return demo;
+        }
     }
     // --keys plays a script, a recorded game say, in the window; the player may join in.
     WindowRun run;
@@ -83,14 +87,15 @@ RunResult play(const Options& options) {
     if (report.result.outcome == Outcome::Stopped && !host.closed()) {
         host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
     }
-    return report.result;
+    return report;
 }
 
 }  // namespace
 
-RunResult runWindowed(const Options& options) {
-    const RunResult noDisplay{Outcome::Error,
-                              "no display to open a window on; --headless runs without one"};
+RunReport runWindowed(const Options& options) {
+    RunReport noDisplay;
+    noDisplay.result = {Outcome::Error,
+                        "no display to open a window on; --headless runs without one"};
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay;
     // Without a display SDL falls back to drawing nowhere; nobody would see the game.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -99,7 +104,7 @@ RunResult runWindowed(const Options& options) {
         SDL_Quit();
         return noDisplay;
     }
-    RunResult result;
+    RunReport result;
     try {
         result = play(options);
     } catch (...) {

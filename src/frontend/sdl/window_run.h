@@ -1,12 +1,13 @@
 #pragma once
 
 #include "frontend/common/options.h"
+#include "frontend/common/run_report.h"
 #include "game/game.h"
 
 namespace seaward {
 
 // Plays the game in a window and closes it again; the caller ends the program as the run
 // ended (the hand-over starts the main program). No display is an Error outcome.
-RunResult runWindowed(const Options& options);
+RunReport runWindowed(const Options& options);
 
 }  // namespace seaward

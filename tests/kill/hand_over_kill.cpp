@@ -1,0 +1,255 @@
+// Kills the game with SIGKILL at random moments of its hand-over, again and again, and
+// checks what each kill leaves in the data folder: DATA.TXT and CHK.GME wholly the previous
+// game's or wholly this one's (DATA.TXT may be in place before CHK.GME, never after), and
+// at most one temporary per file.
+//
+//   hand_over_kill SEAWARD DATA_DIR KILLS [WORKERS]
+//
+// DATA_DIR holds the packed IMAGES.MVT and MORVANTE.TXT. Each game quits at its first
+// reading; a kill is aimed at the stretch from the game opening DATA.TXT to CHK.GME being
+// in place, measured first on games left alone. Exit status 0 when every kill left a whole
+// pair, 1 otherwise, 77 when the data is missing.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string kOldData = "\"KILL TEST\"\r\n 4711          9             9 \r\n\x1a";
+const std::string kCheck = " 1 \r\n\x1a";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Tally {
+    long kills = 0, during = 0, old = 0, ahead = 0, fresh = 0, bad = 0;
+    int mostTemporaries = 0;
+    std::string firstBad;
+};
+
+class Worker {
+  public:
+    Worker(const fs::path& game, const fs::path& data, int index) : game_(game) {
+        dir_ = fs::temp_directory_path() /
+               ("seaward-kill-" + std::to_string(::getpid()) + "-" + std::to_string(index));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const char* f : {"IMAGES.MVT", "MORVANTE.TXT"}) fs::copy_file(data / f, dir_ / f);
+        std::ofstream(dir_ / "keys.txt") << "1 Q\n";
+        inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ::inotify_add_watch(inotify_, dir_.c_str(), IN_OPEN | IN_MOVED_TO);
+        random_.seed(static_cast<unsigned>(index) * 7919u + 17u);
+    }
+    ~Worker() {
+        ::close(inotify_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // A game left alone: how long its hand-over takes, and what it leaves.
+    bool calibrate(std::chrono::nanoseconds& longest, std::string& newData) {
+        reset();
+        const pid_t pid = spawn();
+        Clock::time_point opened, placed;
+        const bool seen =
+            waitFor("DATA.TXT", IN_OPEN, opened) && waitFor("CHK.GME", IN_MOVED_TO, placed);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!seen || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+        newData = slurp(dir_ / "DATA.TXT");
+        longest = std::max(longest, std::chrono::nanoseconds(placed - opened));
+        return slurp(dir_ / "CHK.GME") == kCheck && newData != kOldData;
+    }
+
+    void killOnce(std::chrono::nanoseconds window, const std::string& newData, Tally& tally) {
+        reset();
+        const pid_t pid = spawn();
+        Clock::time_point opened;
+        if (!waitFor("DATA.TXT", IN_OPEN, opened)) opened = Clock::now();
+        std::uniform_int_distribution<long> pick(0, window.count());
+        const auto at = opened + std::chrono::nanoseconds(pick(random_));
+        while (Clock::now() < at) {
+        }
+        // Still the game, not yet the main program that took its place.
+        const std::string comm = slurp("/proc/" + std::to_string(pid) + "/comm");
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return;
+        ++tally.kills;
+        if (comm.rfind("seaward", 0) == 0) ++tally.during;
+        judge(newData, tally);
+    }
+
+  private:
+    void reset() {
+        std::ofstream(dir_ / "DATA.TXT", std::ios::binary | std::ios::trunc) << kOldData;
+        fs::remove(dir_ / "CHK.GME");
+        char buffer[4096];
+        while (::read(inotify_, buffer, sizeof buffer) > 0) {
+        }
+    }
+
+    pid_t spawn() {
+        const std::string dir = dir_.string(), keys = (dir_ / "keys.txt").string();
+        std::vector<std::string> args = {
+            game_.string(), "--headless", "--data-dir",     dir,
+            "--keys",       keys,         "--main-program", "/bin/true"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    bool waitFor(const std::string& name, std::uint32_t mask, Clock::time_point& when) {
+        const auto give_up = Clock::now() + std::chrono::seconds(10);
+        alignas(inotify_event) char buffer[4096];
+        while (Clock::now() < give_up) {
+            pollfd p{inotify_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((e->mask & mask) && e->len > 0 && name == e->name) {
+                    when = Clock::now();
+                    return true;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return false;
+    }
+
+    void judge(const std::string& newData, Tally& tally) {
+        const std::string data = slurp(dir_ / "DATA.TXT");
+        const bool check = fs::exists(dir_ / "CHK.GME");
+        const std::string checkBytes = check ? slurp(dir_ / "CHK.GME") : "";
+        int temporaries = 0, strays = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            const std::string name = e.path().filename().string();
+            if (name == ".DATA.TXT.seaward-tmp" || name == ".CHK.GME.seaward-tmp") {
+                ++temporaries;
+            } else if (name != "IMAGES.MVT" && name != "MORVANTE.TXT" && name != "keys.txt" &&
+                       name != "DATA.TXT" && name != "CHK.GME") {
+                ++strays;
+            }
+        }
+        tally.mostTemporaries = std::max(tally.mostTemporaries, temporaries);
+        std::string wrong;
+        if (data == kOldData && !check) {
+            ++tally.old;
+        } else if (data == newData && check && checkBytes == kCheck) {
+            ++tally.fresh;
+        } else if (data == newData && !check) {
+            ++tally.ahead;
+        } else {
+            wrong = "a mixed or partial pair";
+        }
+        if (strays > 0) wrong += " a stray file";
+        if (!wrong.empty()) {
+            ++tally.bad;
+            if (tally.firstBad.empty()) tally.firstBad = wrong + " in " + dir_.string();
+        }
+    }
+
+    fs::path game_, dir_;
+    int inotify_ = -1;
+    std::mt19937_64 random_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: hand_over_kill SEAWARD DATA_DIR KILLS [WORKERS]\n";
+        return 2;
+    }
+    const fs::path game = argv[1], data = argv[2];
+    const long wanted = std::stol(argv[3]);
+    const int workers = argc > 4 ? std::stoi(argv[4]) : 4;
+    if (!fs::exists(data / "IMAGES.MVT") || !fs::exists(data / "MORVANTE.TXT")) {
+        std::cerr << "hand_over_kill: no packed data in " << data << "\n";
+        return 77;
+    }
+    std::chrono::nanoseconds window{0};
+    std::string newData;
+    {
+        Worker w(game, data, 0);
+        for (int i = 0; i < 20; ++i) {
+            if (!w.calibrate(window, newData)) {
+                std::cerr << "hand_over_kill: a game left alone did not hand over\n";
+                return 1;
+            }
+        }
+    }
+    window = window * 5 / 4;
+
+    Tally total;
+    std::mutex mutex;
+    std::atomic<long> during{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < workers; ++t) {
+        threads.emplace_back([&, t] {
+            Worker w(game, data, t + 1);
+            for (long tries = 0; during < wanted && tries < 4 * wanted; ++tries) {
+                Tally one;
+                w.killOnce(window, newData, one);
+                during += one.during;
+                std::lock_guard lock(mutex);
+                total.kills += one.kills;
+                total.during += one.during;
+                total.old += one.old;
+                total.ahead += one.ahead;
+                total.fresh += one.fresh;
+                total.bad += one.bad;
+                total.mostTemporaries = std::max(total.mostTemporaries, one.mostTemporaries);
+                if (total.firstBad.empty()) total.firstBad = one.firstBad;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+
+    std::cout << "hand-over kills: " << total.kills << " (" << total.during
+              << " while the game still ran), window "
+              << std::chrono::duration_cast<std::chrono::microseconds>(window).count()
+              << " us; left: old pair " << total.old << ", DATA.TXT ahead " << total.ahead
+              << ", new pair " << total.fresh << ", mixed or partial " << total.bad
+              << "; temporaries left at most " << total.mostTemporaries << "\n";
+    if (total.bad > 0) std::cout << "first: " << total.firstBad << "\n";
+    return total.bad == 0 && total.during >= wanted ? 0 : 1;
+}

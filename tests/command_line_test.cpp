@@ -70,11 +70,13 @@ TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
         ASSERT_TRUE(parsed.exitStatus) << line;
         EXPECT_EQ(*parsed.exitStatus, 2) << line;
     }
+    const std::string newState = (dir / "new.json").string();
+    const std::string screenshot = (dir / "folder" / "end.png").string();
     const std::vector<std::vector<const char*>> good = {
         {"--speed", "0.5"},
         {"--headless", "--autopilot", "--campaigns", "3"},
-        {"--headless", "--keys", keys.c_str(), "--state", (dir / "new.json").c_str()},
-        {"--headless", "--screenshot", (dir / "folder" / "end.png").c_str()},
+        {"--headless", "--keys", keys.c_str(), "--state", newState.c_str()},
+        {"--headless", "--screenshot", screenshot.c_str()},
     };
     for (const auto& args : good) EXPECT_FALSE(parse(args).exitStatus) << args[0] << args[1];
     std::filesystem::remove_all(dir);

@@ -53,7 +53,8 @@ int run(const std::vector<std::string>& args) {
             const std::string item = readItem(args[1]);
             std::cout << "item " << item.size() << '\n' << item << '\n';
         } catch (const RunEnded& e) {
-            std::cout << "error\n" << e.what() << '\n';
+            // The interpreter's words alone, as the vectors hold them.
+            std::cout << "error\n" << e.text() << '\n';
             return 1;
         }
     } else if (args.size() == 2 && args[0] == "--number") {
@@ -89,8 +90,7 @@ int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const RunEnded& e) {
-        // The interpreter's words alone, as the vectors hold them.
-        std::cerr << e.text() << '\n';
+        std::cerr << e.what() << '\n';
         return 1;
     }
 }

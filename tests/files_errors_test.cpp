@@ -133,7 +133,7 @@ TEST_F(FilesTest, FilesWithoutAnItemAreInputPastEnd) {
     }
 }
 
-TEST_F(FilesTest, ItemEdgesTheInterpreterFilesLeaveOpen) {
+TEST_F(FilesTest, ItemEdgesTheVectorsLeaveOpen) {
     const struct {
         std::string bytes;
         std::string item;

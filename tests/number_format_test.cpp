@@ -7,7 +7,7 @@
 namespace seaward {
 namespace {
 
-// Roundings and edges beyond the interpreter's own values: an exact half rounds away from
+// Roundings and edges beyond the values of the vectors: an exact half rounds away from
 // zero, a carry adds a digit, the fixed form takes at most seven digit places, and the
 // single-precision step decides a digit (1/7 scales to 1428571.49, a float 1428571.5).
 TEST(NumberFormat, RoundsToSevenDigitsAndPicksTheForm) {

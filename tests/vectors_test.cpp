@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Vectors, GraphicsCells, testing::ValuesIn(graphicsCases
 // Both tables: the plain formats, and values whose digits sit near a rounding step.
 class VectorNumbers : public testing::TestWithParam<std::string> {};
 
-TEST_P(VectorNumbers, EveryValuePrintsAsTheInterpreterPrintedIt) {
+TEST_P(VectorNumbers, EveryValuePrintsAsTheVectorsRecord) {
     std::istringstream in(slurp(kVectors / "text" / GetParam()));
     std::string line;
     int checked = 0;

@@ -7,7 +7,7 @@
 namespace seaward {
 
 int roundCoord(double v) {
-    // Halves away from zero, as the interpreter converts numbers to integers.
+    // Halves away from zero, as the machine converts numbers to integers.
     return static_cast<int>(std::lround(v));
 }
 

@@ -84,7 +84,8 @@ std::string fixedForm(const Decimal& d) {
 }  // namespace
 
 std::string formatNumber(float value) {
-    // Values the interpreter cannot hold print as its largest one; there is no NaN there.
+    // The machine's numbers have no infinities and no NaN: an infinity prints as the largest
+    // number, a NaN as 0.
     if (std::isnan(value)) value = 0.0f;
     if (std::isinf(value)) value = std::copysign(1.701412e38f, value);
     if (value == 0.0f) return " 0 ";

@@ -4,9 +4,9 @@
 
 namespace seaward {
 
-// The classic interpreter's random sequence, never reseeded.
+// The game's random sequence, never reseeded.
 class Rnd {
-public:
+  public:
     float next() {
         state_ = (214013u * state_ + 2531011u) & 0xFFFFFFu;
         return static_cast<float>(state_) / 16777216.0f;
@@ -14,7 +14,7 @@ public:
     std::uint32_t state() const { return state_; }
     std::uint64_t draws = 0;
 
-private:
+  private:
     std::uint32_t state_ = 5228370u;
 };
 

@@ -47,7 +47,7 @@ void Screen::setPoint(int x, int y, std::optional<int> colour) {
 }
 
 void Screen::drawLine(long x1, long y1, long x2, long y2, int colour) {
-    // The interpreter pulls each end to just outside the screen before drawing, which
+    // The machine pulls each end to just outside the screen before drawing, which
     // bends lines that leave it; the vectors show exactly that. It also keeps far-off
     // pens cheap.
     x1 = std::clamp(x1, -1L, long{kScreenWidth});

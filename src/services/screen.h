@@ -33,9 +33,9 @@ inline constexpr int pageRowOffset(int y) {
     return (y % 2) * 8192 + (y / 2) * 80;
 }
 
-// The 320x200 four-colour page with the drawing state the classic interpreter keeps:
+// The 320x200 four-colour page with the drawing state the machine keeps:
 // the last point, one drawing colour shared by every call, and the DRAW scale and angle.
-// Every service throws RunEnded ("Illegal function call") where the interpreter would.
+// Every service throws RunEnded ("Illegal function call") where the machine does.
 class Screen {
   public:
     Screen() { page_.fill(0); }

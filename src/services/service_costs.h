@@ -4,8 +4,8 @@
 
 namespace seaward::costs {
 
-// What each service costs on the virtual clock, in microseconds. They stand for the
-// interpreter's own slowness and are tuned so the default pace feels like the original:
+// What each service costs on the virtual clock, in microseconds. They stand for the time
+// each statement of the game takes and are tuned so the default pace feels like the PC's:
 // about 20 sea passes a second with only the ship about (50 ms each, the enemy dots shown
 // for about two thirds of it, so they flicker), and the nine blue and red flashes of a
 // lost ship in about a second (a silent tone and a random number: about 1.1 ms).

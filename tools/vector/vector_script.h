@@ -36,7 +36,7 @@ std::string runWrite(const std::vector<Call>& calls);
 // The characters read back from every text cell, in the .cells layout (25 lines of 40).
 std::string readCells(const Screen& screen);
 
-// A decimal text as the 32-bit float the interpreter would hold; bad text ends the run.
+// A decimal text as the 32-bit float the machine would hold; bad text ends the run.
 float parseSingle(const std::string& decimal);
 
 }  // namespace seaward::vector

@@ -13,7 +13,7 @@
 namespace seaward {
 namespace {
 
-// The original display's shape: 320x200 pixels on a 4:3 tube.
+// The PC display's shape: 320x200 pixels on a 4:3 tube.
 constexpr int kShapeW = 320;
 constexpr int kShapeH = 240;
 

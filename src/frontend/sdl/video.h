@@ -45,7 +45,7 @@ struct VideoSettings {
     bool fullscreen = false;
 };
 
-// The window: the picture scaled to the 4:3 shape of the original display, centred on black.
+// The window: the picture scaled to the 4:3 shape of the PC display, centred on black.
 // The processor draws into the window's own pixels, and only the rows that changed, so no
 // graphics driver is loaded and a still picture costs nothing; where a window has no pixels
 // of its own, a renderer does the same.

@@ -75,10 +75,10 @@ TEST(CavernScenario, ALostDiverRestartsAtItsStartInTheSamePhase) {
             }
         };
         if (phase == 0) {
-            EXPECT_THROW(d.playUntil(Next::BuildSection, Next::BuildSection), RunEnded);
+            EXPECT_THROW(d.playToNextScreen(), RunEnded);
             EXPECT_EQ(s.shipY, 173);  // resting on the floor, where nothing is touched
         } else {
-            d.playUntil(Next::BuildSection, Next::BuildSection);
+            d.playToNextScreen();
             ASSERT_TRUE(restart);
             // 160 + 27 x 0.5 passes the floor in the 27th frame, the restart's frame first.
             EXPECT_EQ(d.fx.m.keyReads() - restart->reading + 1, 27u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "finale/finale.h"
+#include "play/play.h"
 #include "sections/sections.h"
 #include "services/run_end.h"
 #include "support/dive_game.h"

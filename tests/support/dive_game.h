@@ -4,8 +4,7 @@
 
 #include <optional>
 
-#include "finale/finale.h"
-#include "play/play.h"
+#include "game/game.h"
 #include "sections/sections.h"
 #include "services/run_end.h"
 #include "startup/start_up.h"
@@ -72,28 +71,25 @@ struct DiveGame {
         for (std::uint64_t i = 0; i < skip; ++i) fx.m.rnd().next();
     }
 
-    // Plays the activities as the run does, until one of them returns `stop`.
-    void playUntil(Next next, Next stop) {
-        for (;;) {
-            switch (next) {
-                case Next::BuildSection:
-                    next = buildSectionScreen(fx.g);
-                    break;
-                case Next::FrameLoop:
-                    next = frameLoop(fx.g);
-                    break;
-                case Next::LoseShip:
-                    next = loseShip(fx.g);
-                    break;
-            }
-            if (next == stop) return;
+    // The game's activities from the section screen on, until the frame loop asks for the
+    // next section screen.
+    void playToNextScreen() {
+        struct NextScreen {};
+        bool built = false;
+        try {
+            runActivities(fx.g, Next::BuildSection, [&](Game& g) {
+                if (built) throw NextScreen{};
+                built = true;
+                return buildSectionScreen(g);
+            });
+        } catch (const NextScreen&) {
         }
     }
 
     // The run to its end, as runGame sees it.
     RunResult playToEnd(Next next) {
         try {
-            for (;;) playUntil(next, Next::LoseShip), next = loseShip(fx.g);
+            runActivities(fx.g, next);
         } catch (const RunEnded& end) {
             return {end.outcome(), end.what()};
         }

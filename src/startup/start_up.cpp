@@ -18,13 +18,17 @@ Next startUp(Game& g) {
     m.joystick().askButton(0);
     m.joystick().askButton(4);
     m.loadScreenImage("IMAGES.MVT");
-    g.s.level = 1;
     captureSprites(g);
     buildSinePath(g);
     loadLevelTables(g);
     m.clearScreen();  // the sprite picture is never shown
+    setStartingState(g.s);
+    m.systemPort(76);
+    return Next::BuildSection;
+}
 
-    GameState& s = g.s;
+void setStartingState(GameState& s) {
+    s.level = 1;
     s.shipsLeft = 5;
     s.shipSpeed = 3;
     s.flyerStep = 0;
@@ -33,8 +37,6 @@ Next startUp(Game& g) {
     s.caveSection = -1;
     s.shipX = 150;
     s.shipY = 40;
-    m.systemPort(76);
-    return Next::BuildSection;
 }
 
 void calibrateJoystick(Game& g) {

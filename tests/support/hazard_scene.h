@@ -1,7 +1,7 @@
 #pragma once
 
-// A machine with hand-made sprites and the tables the hazards and the cavern read, so
-// their steps can be played one by one without the game's data files.
+// A machine with hand-made sprites and the game's own tables and starting state, so the
+// steps of the hazards and the cavern can be played one by one without the data files.
 
 #include <cmath>
 #include <initializer_list>
@@ -10,6 +10,8 @@
 
 #include "frontend/headless/headless_host.h"
 #include "game/game.h"
+#include "startup/level_tables.h"
+#include "startup/start_up.h"
 
 namespace seaward::test {
 
@@ -69,40 +71,11 @@ struct HazardScene {
         p.sprDiver = diverSprite();
         p.sprTarget = filledSprite(51, 6, 3);
 
+        // The game's own tables and starting state.
+        loadLevelTables(g);
+        buildSinePath(g);
+        setStartingState(g.s);
         GameState& s = g.s;
-        const float torpedoProbes[5][2] = {{0, 0}, {0, 0}, {0, 4}, {4, 0}, {4, 4}};
-        for (std::size_t i = 1; i <= 4; ++i) {
-            s.torpedoProbeDX[i] = torpedoProbes[i][0];
-            s.torpedoProbeDY[i] = torpedoProbes[i][1];
-        }
-        const float diverProbes[7][3] = {{0, 0, 0},  {9, 1, 2}, {0, 15, 3}, {19, 15, 3},
-                                         {9, 14, 0}, {3, 8, 0}, {14, 8, 0}};
-        for (std::size_t i = 1; i <= 6; ++i) {
-            s.diverProbeDX[i] = diverProbes[i][0];
-            s.diverProbeDY[i] = diverProbes[i][1];
-            s.diverProbeColour[i] = diverProbes[i][2];
-        }
-        const float layout[7][6] = {{0, 0, 0, 0, 0, 0},           {60, 16, 76, 47, 180, 175},
-                                    {140, 16, 156, 47, 100, 175}, {220, 16, 236, 47, 20, 175},
-                                    {80, 95, 16, 125, 80, 77},    {160, 95, 96, 125, 160, 77},
-                                    {240, 95, 176, 125, 240, 77}};
-        for (std::size_t i = 1; i <= 6; ++i) {
-            s.caveBarX[i] = layout[i][0];
-            s.caveBarY[i] = layout[i][1];
-            s.caveSlabX[i] = layout[i][2];
-            s.caveSlabY[i] = layout[i][3];
-            s.caveTargetX[i] = layout[i][4];
-            s.caveTargetY[i] = layout[i][5];
-        }
-        for (int a = 30; a <= 180; ++a) {
-            s.sinePath[static_cast<std::size_t>(a - 29)] =
-                std::sin(static_cast<float>(a) / 10.0f) * 130.0f + 160.0f;
-        }
-        s.section = 13;
-        s.shipsLeft = 5;
-        s.level = 1;
-        s.caveSection = -1;
-        s.headingRight = 1;
         s.joyLeftLimit = 50, s.joyRightLimit = 150, s.joyUpLimit = 50, s.joyDownLimit = 150;
     }
 

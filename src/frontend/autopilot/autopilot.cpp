@@ -80,7 +80,8 @@ void Autopilot::replanSea(Machine& machine) {
     planKills_ = s.killCount;
     planInCave_ = false;
     const SeaChart chart(g_, machine.screen().page());
-    const SeaForecast forecast(machine, g_, kForecastFrames);
+    forecast_.foresee(machine, g_, kForecastFrames);
+    const SeaForecast& forecast = forecast_;
     const ShipPose from = poseOf(s);
     // A goal the hazards keep out of reach for now is neared as far as they allow, unless
     // a later one can be reached.

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "frontend/autopilot/sea_forecast.h"
 #include "frontend/autopilot/sea_planner.h"
 #include "game/game.h"
 
@@ -55,6 +56,7 @@ class Autopilot {
     bool planInCave_ = false;
     int planCaveHit_ = -1;
     int caveX_ = 0, caveY2_ = 0;
+    SeaForecast forecast_;
 };
 
 }  // namespace seaward

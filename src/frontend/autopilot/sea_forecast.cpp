@@ -29,8 +29,11 @@ int r(float v) {
 
 }  // namespace
 
-SeaForecast::SeaForecast(const Machine& machine, const Game& g, int frames)
-    : g_(g), section_(g.s.section) {
+void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
+    g_ = &g;
+    section_ = g.s.section;
+    pages_.clear();
+    hazards_.clear();
     MachineSettings settings = machine.settings();
     settings.writesDisabled = true;
     settings.maxKeyReads.reset();
@@ -102,9 +105,9 @@ bool SeaForecast::probesClearOnceRammed(int f, int x, int y, int slot) const {
     const Hazards& h = hazards_[static_cast<std::size_t>(f - 1)];
     // The screen of frame f shows the enemy if it was afloat after the frame before.
     const bool shown =
-        f == 1 ? g_.s.enemyDown[static_cast<std::size_t>(slot)] != 1 : afloat(f - 1, slot);
-    const int ex = r(g_.s.enemyX[static_cast<std::size_t>(slot)]);
-    const int ey = r(g_.s.enemyY[static_cast<std::size_t>(slot)]);
+        f == 1 ? g_->s.enemyDown[static_cast<std::size_t>(slot)] != 1 : afloat(f - 1, slot);
+    const int ex = r(g_->s.enemyX[static_cast<std::size_t>(slot)]);
+    const int ey = r(g_->s.enemyY[static_cast<std::size_t>(slot)]);
     const Sprite& look = *h.enemyLook;
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
@@ -137,7 +140,7 @@ bool SeaForecast::shotFlies(int f, const ShipPose& ship, Shot& shot) const {
     }
     // The shot's probe sees the ship's own image too, combined with whatever lies under it.
     const int px = r(shot.x) + 1, py = r(shot.y) + 1;
-    const Sprite& image = ship.facingLeft ? g_.spr.sprShipLeft : g_.spr.sprShipRight;
+    const Sprite& image = ship.facingLeft ? g_->spr.sprShipLeft : g_->spr.sprShipRight;
     const int ix = ship.facingLeft ? x + 3 : x, iy = ship.facingLeft ? y - 2 : y;
     int seen = pagePixel(h.afterBomb, px, py);
     if (px >= ix && px < ix + image.width && py >= iy && py < iy + image.height)
@@ -263,7 +266,15 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
         shot.dx = s.enemyShotDX > 0 ? 7 : -7;
     }
     std::vector<std::vector<Node>> layers(1, std::vector<Node>{{from, shot, -1, 0, h(from)}});
-    std::vector<std::uint32_t> seenAt(static_cast<std::size_t>(kW) * kH * 6, 0);
+    // Marks of the poses seen, frame by frame, kept from search to search.
+    static thread_local std::vector<std::uint32_t> seenAt;
+    static thread_local std::uint32_t stampBase = 0;
+    if (seenAt.empty() || stampBase > 0xf0000000u) {
+        seenAt.assign(static_cast<std::size_t>(kW) * kH * 6, 0);
+        stampBase = 0;
+    }
+    const std::uint32_t base = stampBase;
+    stampBase += static_cast<std::uint32_t>(forecast.frames()) + 1;
     std::vector<std::uint32_t> cellAt(static_cast<std::size_t>(kH / 6 + 1) * (kW / 6) * 2, 0);
     auto unwind = [&](std::size_t layer, std::int32_t index, std::optional<std::uint8_t> last) {
         std::vector<std::string> keys;
@@ -293,8 +304,8 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
                 }
                 if (!SeaChart::onScreen(to->x, to->y)) continue;
                 auto& seen = seenAt[poseIndex(*to)];
-                if (seen == static_cast<std::uint32_t>(f)) continue;
-                seen = static_cast<std::uint32_t>(f);
+                if (seen == base + static_cast<std::uint32_t>(f)) continue;
+                seen = base + static_cast<std::uint32_t>(f);
                 SeaForecast::Shot nextShot = layer[n].shot;
                 if (!forecast.shotFlies(f, *to, nextShot)) continue;
                 if (ramming && rams(f, *to, nextShot)) {

@@ -15,7 +15,9 @@ namespace seaward {
 // Frame f is the f-th pass from now; the ship typed the f-th key from now sails in it.
 class SeaForecast {
   public:
-    SeaForecast(const Machine& machine, const Game& g, int frames);
+    // Plays the frames ahead on a copy of the machine and game; the storage of the last
+    // forecast is used again.
+    void foresee(const Machine& machine, const Game& g, int frames);
 
     int frames() const { return static_cast<int>(pages_.size()); }
     // No probe of a ship at (x, y) meets anything in frame f (1 on).
@@ -44,7 +46,7 @@ class SeaForecast {
     std::vector<Page> pages_;  // each frame's screen without the ship, before its collision step
     std::vector<Hazards> hazards_;
     std::array<int, 8> dx_{}, dy_{};
-    const Game& g_;
+    const Game* g_ = nullptr;
     int section_ = 0;
 };
 

@@ -35,9 +35,9 @@ namespace seaward {
 namespace {
 
 // Whole campaigns on the packed assets: every enemy ship rammed, the dive, a cavern target,
-// back to the sea, and the hand-over after "Q". Seven campaigns use all six targets of the
-// first level and reach the second; under the sanitizers, which slow every step many times
-// over, two campaigns prove the same paths.
+// back to the sea, and the hand-over after "Q", without losing a ship. Seven campaigns use
+// all six targets of the first level and reach the second; under the sanitizers, which slow
+// every step several times over, two campaigns prove the same paths.
 TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     namespace fs = std::filesystem;
     const fs::path assets = fs::path(SEAWARD_BINARY_DIR) / "data";
@@ -58,6 +58,7 @@ TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     const RunReport run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.campaigns, campaigns);
+    EXPECT_EQ(run.shipsLostByAutopilot, 0);
     EXPECT_EQ(run.state.level, 1 + (campaigns - 1) / 6);
     EXPECT_EQ(run.state.caveSection, (campaigns - 1) % 6);
     EXPECT_GE(run.state.score, 39 * 100 * campaigns);

@@ -20,6 +20,9 @@ const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
 constexpr std::uint16_t kFar = 0xffff;
 // How many poses each frame of the search keeps, the nearest to the goal first.
 constexpr std::size_t kBeam = 700;
+// How long after a ram, and with how many poses at most, the ship is seen to live on.
+constexpr int kFramesAfterRam = 30;
+constexpr std::size_t kAfterRamBeam = 60;
 // And how many more it keeps spread over the sea.
 constexpr std::size_t kSpread = 300;
 
@@ -230,29 +233,51 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     // After the ram the ship must have somewhere to go in the next frame.
     // After the ram the ship must have somewhere to go for the next frames, clear of
     // everything but the rammed enemy and of the bomb's shots.
-    auto wayOn = [&](auto& self, int f, const ShipPose& p, const SeaForecast::Shot& shot, int slot,
-                     int depth) -> bool {
-        if (depth == 0 || f + 1 > forecast.frames()) return true;
-        for (const auto& key : kKeys) {
-            int exit = 0;
-            const auto to = stepPose(p, key, &exit);
-            if (!to || !SeaChart::onScreen(to->x, to->y) ||
-                !forecast.probesClearOnceRammed(f + 1, to->x, to->y, slot))
-                continue;
-            SeaForecast::Shot nextShot = shot;
-            if (forecast.shotFlies(f + 1, *to, nextShot) &&
-                self(self, f + 1, *to, nextShot, slot, depth - 1))
-                return true;
+    // A ram is only worth it where the ship can live on after it, for a while, clear of
+    // everything but the rammed enemy and of the bomb's shots.
+    struct Alive {
+        ShipPose pose;
+        SeaForecast::Shot shot;
+    };
+    static thread_local std::vector<std::uint32_t> afterRamSeen;
+    static thread_local std::uint32_t afterRamStamp = 0;
+    if (afterRamSeen.empty()) afterRamSeen.assign(static_cast<std::size_t>(kW) * kH * 6, 0);
+    auto wayOn = [&](int f, const ShipPose& p, const SeaForecast::Shot& shot, int slot) {
+        std::vector<Alive> alive{{p, shot}};
+        for (int t = f + 1; t <= std::min(f + kFramesAfterRam, forecast.frames()); ++t) {
+            if (++afterRamStamp == 0) {
+                std::fill(afterRamSeen.begin(), afterRamSeen.end(), 0);
+                afterRamStamp = 1;
+            }
+            std::vector<Alive> next;
+            for (const Alive& a : alive) {
+                for (const auto& key : kKeys) {
+                    int exit = 0;
+                    const auto to = stepPose(a.pose, key, &exit);
+                    if (!to || !SeaChart::onScreen(to->x, to->y)) continue;
+                    auto& seen = afterRamSeen[poseIndex(*to)];
+                    if (seen == afterRamStamp) continue;
+                    seen = afterRamStamp;
+                    SeaForecast::Shot nextShot = a.shot;
+                    if (!forecast.probesClearOnceRammed(t, to->x, to->y, slot) ||
+                        !forecast.shotFlies(t, *to, nextShot))
+                        continue;
+                    next.push_back({*to, nextShot});
+                    if (next.size() >= kAfterRamBeam) break;
+                }
+                if (next.size() >= kAfterRamBeam) break;
+            }
+            if (next.empty()) return false;
+            alive = std::move(next);
         }
-        return false;
+        return true;
     };
     auto rams = [&](int f, const ShipPose& p, const SeaForecast::Shot& shot) {
         if (forecast.probesClear(f, p.x, p.y)) return false;
         for (int k = 1; k <= 3; ++k) {
             const int j = s.section * 10 + k;
             if (goal.kind == SeaGoal::Kind::Ram && j != goal.enemySlot) continue;
-            if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j) &&
-                wayOn(wayOn, f, p, shot, j, 2))
+            if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j) && wayOn(f, p, shot, j))
                 return true;
         }
         return false;

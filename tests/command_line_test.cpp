@@ -62,6 +62,7 @@ TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
         {"--headless", "--state", readOnly.c_str()},
         {"--headless", "--screenshot", folder.c_str()},
         {"--record", missingFolder.c_str()},
+        {"--headless", "--trace", folder.c_str()},
     };
     for (const auto& args : bad) {
         std::string line;

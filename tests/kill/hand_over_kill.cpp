@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -116,6 +117,7 @@ class Worker {
         char buffer[4096];
         while (::read(inotify_, buffer, sizeof buffer) > 0) {
         }
+        pending_.clear();
     }
 
     pid_t spawn() {
@@ -136,23 +138,29 @@ class Worker {
         return pid;
     }
 
+    // Events come in batches: those after the one waited for are kept for the next wait.
     bool waitFor(const std::string& name, std::uint32_t mask, Clock::time_point& when) {
         const auto give_up = Clock::now() + std::chrono::seconds(10);
         alignas(inotify_event) char buffer[4096];
-        while (Clock::now() < give_up) {
+        for (;;) {
+            while (!pending_.empty()) {
+                const auto [seen, seenMask] = pending_.front();
+                pending_.pop_front();
+                if ((seenMask & mask) && seen == name) {
+                    when = Clock::now();
+                    return true;
+                }
+            }
+            if (Clock::now() >= give_up) return false;
             pollfd p{inotify_, POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0) continue;
             const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                if ((e->mask & mask) && e->len > 0 && name == e->name) {
-                    when = Clock::now();
-                    return true;
-                }
+                if (e->len > 0) pending_.emplace_back(e->name, e->mask);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
             }
         }
-        return false;
     }
 
     void judge(const std::string& newData, Tally& tally) {
@@ -189,6 +197,7 @@ class Worker {
 
     fs::path game_, dir_;
     int inotify_ = -1;
+    std::deque<std::pair<std::string, std::uint32_t>> pending_;
     std::mt19937_64 random_;
 };
 

@@ -6,9 +6,9 @@
 //   hand_over_kill SEAWARD DATA_DIR KILLS [WORKERS]
 //
 // DATA_DIR holds the packed IMAGES.MVT and MORVANTE.TXT. Each game quits at its first
-// reading; a kill is aimed at the stretch from the game opening DATA.TXT to CHK.GME being
-// in place, measured first on games left alone. Exit status 0 when every kill left a whole
-// pair, 1 otherwise, 77 when the data is missing.
+// reading; a kill is aimed at the stretch from the game opening DATA.TXT to the end of the
+// main program, measured first on games left alone, as many at once as are killed at once. Exit
+// status 0 when every kill left a whole pair, 1 otherwise, 77 when the data is missing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,7 +25,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -75,18 +77,19 @@ class Worker {
         fs::remove_all(dir_, ec);
     }
 
-    // A game left alone: how long its hand-over takes, and what it leaves.
+    // A game left alone: how long its hand-over takes (to the end of the main program, which
+    // is quick), and what it leaves.
     bool calibrate(std::chrono::nanoseconds& longest, std::string& newData) {
         reset();
         const pid_t pid = spawn();
-        Clock::time_point opened, placed;
-        const bool seen =
-            waitFor("DATA.TXT", IN_OPEN, opened) && waitFor("CHK.GME", IN_MOVED_TO, placed);
+        Clock::time_point opened;
+        const bool seen = waitFor("DATA.TXT", IN_OPEN, opened);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        const Clock::time_point ended = Clock::now();
         if (!seen || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
         newData = slurp(dir_ / "DATA.TXT");
-        longest = std::max(longest, std::chrono::nanoseconds(placed - opened));
+        longest = std::max(longest, std::chrono::nanoseconds(ended - opened));
         return slurp(dir_ / "CHK.GME") == kCheck && newData != kOldData;
     }
 
@@ -215,43 +218,54 @@ int main(int argc, char** argv) {
         std::cerr << "hand_over_kill: no packed data in " << data << "\n";
         return 77;
     }
+    std::vector<std::unique_ptr<Worker>> pool;
+    for (int t = 0; t < workers; ++t) pool.push_back(std::make_unique<Worker>(game, data, t));
+    const auto inParallel = [&](const std::function<void(Worker&)>& job) {
+        std::vector<std::thread> threads;
+        for (auto& w : pool) threads.emplace_back([&job, &w] { job(*w); });
+        for (auto& t : threads) t.join();
+    };
+
+    // Games left alone, as many at once as will be killed at once: the disk is as busy.
     std::chrono::nanoseconds window{0};
     std::string newData;
-    {
-        Worker w(game, data, 0);
-        for (int i = 0; i < 20; ++i) {
-            if (!w.calibrate(window, newData)) {
-                std::cerr << "hand_over_kill: a game left alone did not hand over\n";
-                return 1;
-            }
+    std::mutex mutex;
+    bool handedOver = true;
+    inParallel([&](Worker& w) {
+        for (int i = 0; i < 10; ++i) {
+            std::chrono::nanoseconds longest{0};
+            std::string written;
+            const bool ok = w.calibrate(longest, written);
+            std::lock_guard lock(mutex);
+            handedOver = handedOver && ok;
+            window = std::max(window, longest);
+            newData = written;
         }
+    });
+    if (!handedOver) {
+        std::cerr << "hand_over_kill: a game left alone did not hand over\n";
+        return 1;
     }
     window = window * 5 / 4;
 
     Tally total;
-    std::mutex mutex;
     std::atomic<long> during{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < workers; ++t) {
-        threads.emplace_back([&, t] {
-            Worker w(game, data, t + 1);
-            for (long tries = 0; during < wanted && tries < 4 * wanted; ++tries) {
-                Tally one;
-                w.killOnce(window, newData, one);
-                during += one.during;
-                std::lock_guard lock(mutex);
-                total.kills += one.kills;
-                total.during += one.during;
-                total.old += one.old;
-                total.ahead += one.ahead;
-                total.fresh += one.fresh;
-                total.bad += one.bad;
-                total.mostTemporaries = std::max(total.mostTemporaries, one.mostTemporaries);
-                if (total.firstBad.empty()) total.firstBad = one.firstBad;
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
+    inParallel([&](Worker& w) {
+        for (long tries = 0; during < wanted && tries < 4 * wanted; ++tries) {
+            Tally one;
+            w.killOnce(window, newData, one);
+            during += one.during;
+            std::lock_guard lock(mutex);
+            total.kills += one.kills;
+            total.during += one.during;
+            total.old += one.old;
+            total.ahead += one.ahead;
+            total.fresh += one.fresh;
+            total.bad += one.bad;
+            total.mostTemporaries = std::max(total.mostTemporaries, one.mostTemporaries);
+            if (total.firstBad.empty()) total.firstBad = one.firstBad;
+        }
+    });
 
     std::cout << "hand-over kills: " << total.kills << " (" << total.during
               << " while the game still ran), window "

@@ -132,6 +132,19 @@ capture unfocused paused
 xdotool windowfocus --sync "$window"
 title_is "Seaward"
 
+# F12 saves the picture as the player sees it, 4:3 in 5x6 blocks, named with the date and time.
+xdotool key --delay 0 F12
+shot=""
+for _ in $(seq 50); do
+  # The game names the file once it is written.
+  shot="$(sed -n 's/^seaward: screenshot //p' "$work/window.log" | head -1)"
+  [ -n "$shot" ] && break
+  sleep 0.1
+done
+[[ "$(basename "$shot")" =~ ^seaward-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\.png$ ]] ||
+  fail "F12 saved no screenshot named with the date and time: '$shot'"
+[ "$("$check" runs "$shot" "$work/f12-320.png")" = "5 6" ] || fail "F12's screenshot is not 5x6 blocks"
+
 # No window manager runs here: F11 fills the screen all the same, Alt+Enter comes back.
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 xdotool key --delay 0 F11

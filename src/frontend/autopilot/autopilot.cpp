@@ -168,8 +168,11 @@ std::string Autopilot::chooseSea(Machine& machine) {
     const ShipPose pose = poseOf(s);
     const bool offPlan = !expected_ || !(*expected_ == pose);
     if (s.section != planSection_) arrivedFromRight_ = pose.x >= 280;
-    if (planInCave_ || offPlan || planSection_ != s.section || planKills_ != s.killCount ||
-        planPos_ >= plan_.size()) {
+    // A torpedo (typed by someone else) that comes or goes changes what the forecast saw.
+    const bool torpedoChanged = (s.torpedoActive == 1) != torpedoSeen_;
+    torpedoSeen_ = s.torpedoActive == 1;
+    if (planInCave_ || offPlan || torpedoChanged || planSection_ != s.section ||
+        planKills_ != s.killCount || planPos_ >= plan_.size()) {
         replanSea(machine);
     }
     std::vector<std::string> planned(plan_.begin() + static_cast<std::ptrdiff_t>(planPos_),

@@ -57,6 +57,7 @@ class Autopilot {
     int planCaveHit_ = -1;
     int caveX_ = 0, caveY2_ = 0;
     SeaForecast forecast_;
+    bool torpedoSeen_ = false;
 };
 
 }  // namespace seaward

@@ -7,19 +7,10 @@ seaward="$1"
 data="$2"
 seconds="${3:-10}"
 shift $(( $# >= 3 ? 3 : 2 ))
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
-
 work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../tests/support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/support/xvfb.sh"
+need_tools Xvfb xdotool
 cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$work/"
 printf '"TEST"\r\n\x1a' >"$work/DATA.TXT"
 printf '#!/bin/sh\nexit 0\n' >"$work/MORVANTE"
@@ -27,15 +18,7 @@ chmod +x "$work/MORVANTE"
 # The ship stopped at once lives long enough to measure; the rest of the sea moves on.
 printf '1 S\n' >"$work/keys.txt"
 
-Xvfb -displayfd 3 -screen 0 1920x1280x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+start_xvfb 1920x1280
 
 "$seaward" --data-dir "$work" --keys "$work/keys.txt" "$@" >"$work/log" 2>&1 &
 game_pid=$!

@@ -6,38 +6,13 @@
 set -euo pipefail
 build="$1"
 source_dir="$2"
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
+work=""
+# shellcheck source=../support/xvfb.sh
+. "$source_dir/tests/support/xvfb.sh"
+need_tools Xvfb xdotool import convert
 # shellcheck source=unpacked.sh
 . "$source_dir/tests/package/unpacked.sh"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+start_xvfb 1280x1024
 
 # The window named by the pattern, focused; fails when none shows within 30 s.
 window_named() {

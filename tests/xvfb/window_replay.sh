@@ -11,31 +11,14 @@ data="$2"
 check="$3"
 reads="${SEAWARD_WINDOW_TEST_READS:-160}"
 
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
-for tool in Xvfb xdotool import convert compare; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
+work="$(mktemp -d)"
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+need_tools Xvfb xdotool import convert compare
 for f in IMAGES.MVT MORVANTE.TXT; do
   # The build always packs them: their absence is a fault, not a reason to skip.
   [ -f "$data/$f" ] || { echo "no packed $data/$f" >&2; exit 1; }
 done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
 
 setup_dir() {
   mkdir -p "$1"
@@ -49,17 +32,7 @@ setup_dir "$work/window"
 setup_dir "$work/replay"
 setup_dir "$work/demo"
 
-# A display of our own; Xvfb names a free one.
-Xvfb -displayfd 3 -screen 0 1920x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+start_xvfb 1920x1280
 
 # The desktop libraries (D-Bus, OpenGL drivers) keep allocations to the end, which a leak
 # check would blame on the game; the headless replay keeps the check.

@@ -67,11 +67,14 @@ TEST(HeadlessRecord, ARecordedRunReplaysTheSameGame) {
     for (const auto& c : cases) {
         Options options;
         options.autopilot = c.autopilot;
+        // It needs about 2500 readings; a game the autopilot cannot finish fails soon.
+        options.maxReads = 5000;
         if (!c.autopilot) options.keys = dir.file("played.keys");
         const Replay first = playHeadless(options, dir, std::string(c.name) + "-first");
         ASSERT_GT(first.record.size(), 60u) << c.name;
 
         Options again;
+        again.maxReads = options.maxReads;
         again.keys = dir.file(std::string(c.name) + "-first.keys");
         const Replay second = playHeadless(again, dir, std::string(c.name) + "-again");
         EXPECT_EQ(second.trace, first.trace) << c.name;

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/headless/headless_host.h"
 #include "frontend/common/key_script.h"
+#include "frontend/headless/headless_host.h"
 #include "game/game.h"
 #include "sections/sections.h"
 #include "startup/start_up.h"

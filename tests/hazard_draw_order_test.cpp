@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "frontend/common/run_report.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/run_report.h"
 #include "support/fixture_assets.h"
 
 namespace seaward {

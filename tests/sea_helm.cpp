@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/common/key_script.h"
 #include "frontend/autopilot/rehearsal.h"
+#include "frontend/common/key_script.h"
 
 namespace seaward::sea {
 

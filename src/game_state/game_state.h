@@ -11,9 +11,9 @@ inline constexpr int kEnemySlots = 134;  // slot 10*s + k for section s, ship k
 
 // The twenty sprites, cut from IMAGES.MVT at start-up in this order.
 struct SpriteSet {
-    Sprite sprSceneryLarge, sprMarker, sprSection5Object, sprFlyerA, sprFlyerB, sprFlyerC,
-        sprBomb, sprDot, sprDiver, sprTarget, sprSection7Object, sprScenerySmall, sprEnemyA,
-        sprEnemyB, sprEnemyC, sprSection6Object, sprShipLeft, sprShipRight, sprCrater, sprSpark;
+    Sprite sprSceneryLarge, sprMarker, sprSection5Object, sprFlyerA, sprFlyerB, sprFlyerC, sprBomb,
+        sprDot, sprDiver, sprTarget, sprSection7Object, sprScenerySmall, sprEnemyA, sprEnemyB,
+        sprEnemyC, sprSection6Object, sprShipLeft, sprShipRight, sprCrater, sprSpark;
 };
 
 // Every shared variable of the game, under the game's own names. Numbers the game keeps

@@ -8,7 +8,7 @@ namespace seaward {
 // The type-ahead buffer. A key is a one-character string, or a two-byte code (a leading NUL)
 // for keys without a character, which match no one-character string.
 class Keyboard {
-public:
+  public:
     static constexpr std::size_t kCapacity = 15;
 
     // Keys typed while the keyboard is held off, or into a full buffer, are lost.
@@ -19,7 +19,7 @@ public:
     bool heldOff() const { return heldOff_; }
     std::size_t size() const { return buffer_.size(); }
 
-private:
+  private:
     std::deque<std::string> buffer_;
     bool heldOff_ = false;
 };

@@ -14,7 +14,7 @@ int durationUnitsOf(double ticks);
 // The speaker as the tone service drives it: one tone sounds at a time, and a new tone
 // first waits until the previous one has ended.
 class Speaker {
-public:
+  public:
     // Starts a tone at or after nowMicros; returns the instant the caller may go on (its start).
     std::uint64_t start(std::uint64_t nowMicros, int frequencyHz, int durationUnits);
     void silence(std::uint64_t nowMicros);
@@ -23,7 +23,7 @@ public:
     int frequencyHz() const { return frequencyHz_; }
     bool soundingAt(std::uint64_t micros) const { return frequencyHz_ > 0 && micros < endMicros_; }
 
-private:
+  private:
     std::uint64_t endMicros_ = 0;
     int frequencyHz_ = 0;
 };

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/headless_host.h"
 #include "frontend/common/key_script.h"
+#include "frontend/headless/headless_host.h"
 #include "game/game.h"
 #include "services/machine.h"
 #include "services/screen.h"

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "frontend/autopilot/page_pixels.h"
+#include "frontend/autopilot/rehearsal.h"
 
 namespace seaward {
 namespace {
@@ -279,15 +280,7 @@ std::optional<std::vector<std::string>> planCaveInTime(const Game& g, const Page
     std::vector<std::vector<Node>> layers(1, std::vector<Node>{{from, -1, 0}});
     std::vector<std::uint32_t> seenAt(static_cast<std::size_t>(kW) * 2 * kH, 0);
     auto unwind = [&](std::size_t layer, std::int32_t index, std::optional<std::uint8_t> last) {
-        std::vector<std::string> keys;
-        if (last) keys.push_back(kKeys[*last]);
-        while (layer > 0) {
-            const Node& n = layers[layer][static_cast<std::size_t>(index)];
-            keys.push_back(kKeys[n.key]);
-            index = n.parent;
-            --layer;
-        }
-        return std::vector<std::string>(keys.rbegin(), keys.rend());
+        return unwindKeys(layers, kKeys, layer, index, last);
     };
     // The bars' lines are drawn over whatever lies there: a diver crossed by one leaves
     // pieces of its image behind when it moves on, so it keeps clear of the lines being drawn.

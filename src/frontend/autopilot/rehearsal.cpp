@@ -60,18 +60,30 @@ void resumeCave(Game& g) {
     runActivities(g, Next::BuildSection);
 }
 
-RehearsalOutcome rehearse(const Machine& machine, const Game& game, const ResumeFromRead& resume,
-                          const std::vector<std::string>& keys, std::size_t horizon) {
-    RehearsalHost host(keys, machine.keyReads(), horizon);
+namespace {
+
+MachineSettings copySettings(const Machine& machine) {
     MachineSettings settings = machine.settings();
     settings.writesDisabled = true;
     settings.maxKeyReads.reset();
-    Machine copy(machine, settings, &host);
+    return settings;
+}
+
+}  // namespace
+
+GameCopy::GameCopy(const Machine& real, const Game& g, Host* host)
+    : machine(real, copySettings(real), host), game(machine) {
+    game.s = g.s;
+    game.spr = g.spr;
+}
+
+RehearsalOutcome rehearse(const Machine& machine, const Game& game, const ResumeFromRead& resume,
+                          const std::vector<std::string>& keys, std::size_t horizon) {
+    RehearsalHost host(keys, machine.keyReads(), horizon);
+    GameCopy copied(machine, game, &host);
     // The reading in progress is taken again by the copy.
-    copy.rewindKeyRead();
-    Game sim(copy);
-    sim.s = game.s;
-    sim.spr = game.spr;
+    copied.machine.rewindKeyRead();
+    Game& sim = copied.game;
     host.state = &sim.s;
     host.startedInCave = game.s.inCave == 1;
     host.shipsInCave = game.s.shipsLeft;
@@ -88,7 +100,7 @@ RehearsalOutcome rehearse(const Machine& machine, const Game& game, const Resume
     out.lost = host.visitEnded ? host.shipsInCave < game.s.shipsLeft
                                : sim.s.shipsLeft < game.s.shipsLeft || sim.s.shipLost == 1;
     out.state = sim.s;
-    out.page = copy.screen().page();
+    out.page = copied.machine.screen().page();
     return out;
 }
 

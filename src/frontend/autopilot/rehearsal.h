@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,30 @@ struct RehearsalOutcome {
     GameState state;                // the copy's state when it stopped
     Page page{};                    // and its screen
 };
+
+// A copy of the machine and the game to try moves out on: it writes no file and has no
+// reading limit, so nothing it does reaches the real run.
+struct GameCopy {
+    GameCopy(const Machine& machine, const Game& game, Host* host = nullptr);
+    Machine machine;
+    Game game;
+};
+
+// The keys from a search's first layer to node index of layer, then last when given.
+// Layers hold nodes with a parent index into the layer before and the key that led there.
+template <typename Layers, typename Keys>
+std::vector<std::string> unwindKeys(const Layers& layers, const Keys& keys, std::size_t layer,
+                                    std::int32_t index, std::optional<std::uint8_t> last) {
+    std::vector<std::string> out;
+    if (last) out.push_back(keys[*last]);
+    while (layer > 0) {
+        const auto& n = layers[layer][static_cast<std::size_t>(index)];
+        out.push_back(keys[n.key]);
+        index = n.parent;
+        --layer;
+    }
+    return std::vector<std::string>(out.rbegin(), out.rend());
+}
 
 // Continues the copied game from inside the keyboard reading the real game is in now.
 using ResumeFromRead = std::function<void(Game&)>;

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "frontend/autopilot/page_pixels.h"
+#include "frontend/autopilot/rehearsal.h"
 #include "hostiles/hostiles.h"
 #include "play/play.h"
 #include "services/run_end.h"
@@ -37,13 +38,9 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     section_ = g.s.section;
     pages_.clear();
     hazards_.clear();
-    MachineSettings settings = machine.settings();
-    settings.writesDisabled = true;
-    settings.maxKeyReads.reset();
-    Machine copy(machine, settings, nullptr);
-    Game sim(copy);
-    sim.s = g.s;
-    sim.spr = g.spr;
+    GameCopy copied(machine, g);
+    Machine& copy = copied.machine;
+    Game& sim = copied.game;
     GameState& s = sim.s;
     // The ship, its torpedo and the bomb's shot are taken out: the planner follows the ship
     // and any shot itself, and the autopilot never fires.
@@ -302,15 +299,7 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     stampBase += static_cast<std::uint32_t>(forecast.frames()) + 1;
     std::vector<std::uint32_t> cellAt(static_cast<std::size_t>(kH / 6 + 1) * (kW / 6) * 2, 0);
     auto unwind = [&](std::size_t layer, std::int32_t index, std::optional<std::uint8_t> last) {
-        std::vector<std::string> keys;
-        if (last) keys.push_back(kKeys[*last]);
-        while (layer > 0) {
-            const Node& n = layers[layer][static_cast<std::size_t>(index)];
-            keys.push_back(kKeys[n.key]);
-            index = n.parent;
-            --layer;
-        }
-        return std::vector<std::string>(keys.rbegin(), keys.rend());
+        return unwindKeys(layers, kKeys, layer, index, last);
     };
     for (int f = 1; f <= forecast.frames(); ++f) {
         std::vector<Node> next;

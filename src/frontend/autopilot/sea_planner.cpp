@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "frontend/autopilot/page_pixels.h"
+#include "frontend/autopilot/rehearsal.h"
 #include "sections/sections.h"
 
 namespace seaward {
@@ -292,13 +293,9 @@ std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPos
 
 std::optional<int> entryHeight(const Machine& machine, const Game& g, int section, bool fromLeft,
                                int speed, SeaGoal::Kind goal, const std::vector<int>& allowed) {
-    MachineSettings settings = machine.settings();
-    settings.writesDisabled = true;
-    settings.maxKeyReads.reset();
-    Machine copy(machine, settings, nullptr);
-    Game sim(copy);
-    sim.s = g.s;
-    sim.spr = g.spr;
+    GameCopy copied(machine, g);
+    Machine& copy = copied.machine;
+    Game& sim = copied.game;
     sim.s.section = section;
     sim.s.shipX = fromLeft ? 5.0f : 280.0f;
     sim.s.facingLeft = fromLeft ? 0 : 1;

@@ -10,6 +10,7 @@
 
 #include "services/files.h"
 #include "services/run_end.h"
+#include "support/run_failure.h"
 
 namespace seaward {
 namespace {
@@ -49,18 +50,6 @@ class FilesTest : public ::testing::Test {
     }
     fs::path dir;
 };
-
-// The message a call ends the run with, or "" when it returns.
-template <typename F>
-std::string failure(F&& call) {
-    try {
-        call();
-    } catch (const RunEnded& e) {
-        EXPECT_EQ(e.outcome(), Outcome::Error);
-        return e.what();
-    }
-    return "";
-}
 
 std::string header(unsigned offset, unsigned length) {
     return std::string{'\xfd',

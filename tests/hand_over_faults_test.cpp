@@ -13,6 +13,7 @@
 
 #include "services/file_replace.h"
 #include "services/run_end.h"
+#include "support/run_failure.h"
 
 namespace seaward {
 namespace {
@@ -36,18 +37,6 @@ int entries(const fs::path& dir) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename() != "filler";
     return n;
-}
-
-// The message a call ends the run with, or "" when it returns.
-template <typename F>
-std::string failure(F&& call) {
-    try {
-        call();
-    } catch (const RunEnded& e) {
-        EXPECT_EQ(e.outcome(), Outcome::Error);
-        return e.what();
-    }
-    return "";
 }
 
 // A data folder holding the previous game's pair (or its DATA.TXT alone, when the main

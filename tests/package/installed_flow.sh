@@ -6,14 +6,8 @@
 set -euo pipefail
 build="$1"
 source_dir="$2"
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
+# shellcheck source=../support/script_checks.sh
+. "$source_dir/tests/support/script_checks.sh"
 # shellcheck source=unpacked.sh
 . "$source_dir/tests/package/unpacked.sh"
 trap 'rm -rf "$work"' EXIT

@@ -1,20 +1,7 @@
-# Sourced by the scripts that drive a real window: skip and fail, a virtual display of our own
-# with the game's window found on it, and the cleanup of both. The caller sets $work first.
-# Exit 77 tells CTest the test was skipped.
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-need_tools() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-  done
-}
+# Sourced by the scripts that drive a real window: a virtual display of our own and the
+# cleanup of it and the game. The caller sets $work first.
+# shellcheck source=script_checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/script_checks.sh"
 
 xvfb_pid=""
 game_pid=""

@@ -139,8 +139,10 @@ TEST_P(GraphicsCells, PageOutsideCellsAndEveryCellMatch) {
 
 INSTANTIATE_TEST_SUITE_P(Vectors, GraphicsCells, testing::ValuesIn(graphicsCases(true)), caseName);
 
-// Both tables: the plain formats, and values whose digits sit near a rounding step.
+// The tables: the plain formats, values whose digits sit near a rounding step, and exact
+// ties of that step.
 class VectorNumbers : public testing::TestWithParam<std::string> {};
+constexpr const char* kNumberTableNames[] = {"Plain", "NearCarry", "Ties"};
 
 TEST_P(VectorNumbers, EveryValuePrintsAsTheVectorsRecord) {
     std::istringstream in(slurp(kVectors / "text" / GetParam()));
@@ -165,10 +167,10 @@ TEST_P(VectorNumbers, EveryValuePrintsAsTheVectorsRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, VectorNumbers,
-                         testing::Values("print-numbers.txt", "print-numbers-near-carry.txt"),
+                         testing::Values("print-numbers.txt", "print-numbers-near-carry.txt",
+                                         "print-numbers-ties.txt"),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             return info.index == 0 ? std::string("Plain")
-                                                    : std::string("NearCarry");
+                             return std::string(kNumberTableNames[info.index]);
                          });
 
 class WriteFile : public testing::TestWithParam<fs::path> {};

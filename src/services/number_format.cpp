@@ -20,11 +20,11 @@ struct Decimal {
 };
 
 // The value is scaled by a power of ten into [999999.9375, 9999999.375) (999999.95 as a
-// single, and ten times that), rounded once to single precision, then rounded half up to a
-// whole number of seven digits. So the digits differ from exact decimal rounding where the
-// single-precision step crosses a half: 6.0011153 scales to 6001115.5, printed 6.001116.
-// The scaled value is worked on exactly, in 32nds, since every step falls on a multiple of
-// 1/32.
+// single, and ten times that), rounded once to single precision, then rounded to a whole
+// number of seven digits, both steps with halves rounded up, never to even. So the digits differ
+// from exact decimal rounding where the single-precision step crosses a half: 6.0011153 scales to
+// 6001115.5, printed 6.001116. The scaled value is worked on exactly, in 32nds, since every step
+// falls on a multiple of 1/32.
 Decimal toDecimal(double magnitude) {
     // The C library prints the exact binary value; a float has fewer than 121 digits.
     char buffer[160];
@@ -35,12 +35,10 @@ Decimal toDecimal(double magnitude) {
         if (*p != '.') mantissa += *p;
     int exponent10 = std::atoi(p + 1);
 
-    // scaled32 = floor(scaled * 32); inexact when scaled * 32 has a fraction.
+    // scaled32 = floor(scaled * 32): a fraction left below a 32nd never decides a rounding.
     const std::int64_t whole = std::stoll(mantissa.substr(0, kDigits));
     const std::int64_t fraction5 = std::stoll(mantissa.substr(kDigits, 5));
-    const bool tail = mantissa.find_first_not_of('0', kDigits + 5) != std::string::npos;
     const std::int64_t scaled32 = whole * 32 + fraction5 * 32 / 100000;
-    const bool inexact = tail || fraction5 * 32 % 100000 != 0;
 
     std::int64_t rounded = 0;
     if (scaled32 >= std::int64_t{9999999} * 32 + 12) {
@@ -53,7 +51,7 @@ Decimal toDecimal(double magnitude) {
             unit *= 2;
         std::int64_t single = scaled32 / unit;
         const std::int64_t rest = scaled32 % unit;
-        if (2 * rest > unit || (2 * rest == unit && (inexact || single % 2 == 1))) ++single;
+        if (2 * rest >= unit) ++single;  // an exact half goes up: 9070312.5 prints 9070313
         rounded = (single * unit + 16) / 32;
     }
     Decimal d{std::to_string(rounded), exponent10};

@@ -124,12 +124,14 @@ TEST(CommandLine, TheWindowStartsWithTheCardAndSteersWithTheArrowsUnlessTold) {
 
 // Noise keys go on top of the autopilot's keys; without it they would only be a key script.
 TEST(CommandLine, NoiseKeysNeedTheAutopilot) {
-    const auto alone = parse({"--headless", "--noise-keys", __FILE__});
+    // Any file that exists will do; __FILE__ may be relative to another folder.
+    const char* script = SEAWARD_SOURCE_DIR "/tests/command_line_test.cpp";
+    const auto alone = parse({"--headless", "--noise-keys", script});
     ASSERT_TRUE(alone.exitStatus);
     EXPECT_EQ(*alone.exitStatus, 2);
-    const auto withAutopilot = parse({"--headless", "--autopilot", "--noise-keys", __FILE__});
+    const auto withAutopilot = parse({"--headless", "--autopilot", "--noise-keys", script});
     ASSERT_FALSE(withAutopilot.exitStatus);
-    EXPECT_EQ(withAutopilot.options.noiseKeys, std::filesystem::path(__FILE__));
+    EXPECT_EQ(withAutopilot.options.noiseKeys, std::filesystem::path(script));
     EXPECT_FALSE(withAutopilot.options.keys);
 }
 

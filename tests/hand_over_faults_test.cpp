@@ -1,7 +1,6 @@
 // The hand-over files when the disk misbehaves or the run is killed: a clear message that
 // names the file, and the pair either wholly the previous game's or wholly this one's.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "services/file_replace.h"
 #include "services/run_end.h"
 #include "support/run_failure.h"
+#include "support/scratch_mount.h"
 
 namespace seaward {
 namespace {
@@ -167,48 +167,6 @@ TEST(HandOverFaults, AKillAtAnyStepLeavesAWholePairAndAtMostOneTemporaryEach) {
     }
 }
 
-// A small filesystem of the test's own, mounted when the machine allows it (root in a
-// sandbox that permits mounts); otherwise the test is skipped.
-class ScratchMount {
-  public:
-    explicit ScratchMount(const std::string& options) {
-        dir_ = fs::temp_directory_path() /
-               ("seaward-mount-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(dir_);
-        mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~ScratchMount() {
-        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    bool mounted() const { return mounted_; }
-    const fs::path& dir() const { return dir_; }
-    void remountReadOnly() {
-        ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
-    }
-    // Fills the filesystem to the last byte, then frees `spare` blocks of 4 KiB.
-    void fill(int spare) {
-        for (int i = 0; i < spare; ++i) std::ofstream(dir_ / ("spare" + std::to_string(i))) << 'x';
-        {
-            std::ofstream filler(dir_ / "filler", std::ios::binary);
-            const std::string block(512, 'x');
-            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-            }
-        }
-        {
-            std::ofstream top(dir_ / "filler", std::ios::binary | std::ios::app);
-            while (top.put('x')) top.flush();
-        }
-        for (int i = 0; i < spare; ++i) fs::remove(dir_ / ("spare" + std::to_string(i)));
-    }
-
-  private:
-    static inline int counter_ = 0;
-    fs::path dir_;
-    bool mounted_ = false;
-};
-
 void putOldPair(const fs::path& dir) {
     std::ofstream(dir / "DATA.TXT", std::ios::binary) << kOldData;
     std::ofstream(dir / "CHK.GME", std::ios::binary) << " 0 \r\n\x1a";
@@ -219,7 +177,7 @@ TEST(HandOverFaults, AFullDiskKeepsTheOldPairWhicheverFileDoesNotFit) {
     for (const int spare : {0, 1}) {
         SCOPED_TRACE(std::to_string(spare) + " blocks free");
         ScratchMount scratch("size=64k");
-        if (!scratch.mounted()) GTEST_SKIP() << "mounting a scratch filesystem is not allowed here";
+        ASSERT_TRUE(scratch.mounted()) << scratch.why();
         putOldPair(scratch.dir());
         scratch.fill(spare);
         const std::string message = failure([&] {
@@ -239,7 +197,7 @@ TEST(HandOverFaults, AFullDiskKeepsTheOldPairWhicheverFileDoesNotFit) {
 
 TEST(HandOverFaults, AReadOnlyFileSystemKeepsTheOldPair) {
     ScratchMount scratch("size=64k");
-    if (!scratch.mounted()) GTEST_SKIP() << "mounting a scratch filesystem is not allowed here";
+    ASSERT_TRUE(scratch.mounted()) << scratch.why();
     putOldPair(scratch.dir());
     scratch.remountReadOnly();
     const std::string message = failure([&] {

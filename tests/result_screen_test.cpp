@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "result/best_scores.h"
 #include "result/game_result.h"
 #include "result/result_page.h"
+#include "result/score_file.h"
 #include "services/files.h"
 #include "services/text.h"
 

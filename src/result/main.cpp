@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "result/best_scores.h"
 #include "result/game_result.h"
 #include "result/result_page.h"
+#include "result/score_file.h"
 #include "services/files.h"
 
 #ifdef SEAWARD_HAVE_SDL

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "result/best_scores.h"
+#include "result/score_file.h"
 #include "services/text.h"
 
 namespace seaward {

@@ -1,13 +1,8 @@
-#include "result/best_scores.h"
+#include "frontend/common/best_scores.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 #include <sstream>
-#include <stdexcept>
-
-#include "services/files.h"
 
 namespace seaward {
 
@@ -52,27 +47,6 @@ std::vector<std::size_t> bestGames(const std::vector<GameResult>& games, std::si
     });
     order.resize(std::min(count, order.size()));
     return order;
-}
-
-std::vector<GameResult> loadScores(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    return parseScores(std::string{std::istreambuf_iterator<char>(in), {}});
-}
-
-void saveScores(const std::filesystem::path& file, const std::vector<GameResult>& games) {
-    writeFileAtomically(file, formatScores(games));
-}
-
-ScoreBoard recordGame(const std::filesystem::path& folder, const GameResult& game) {
-    ScoreBoard board{loadScores(folder / kScoresFile), std::nullopt};
-    std::error_code ec;
-    if (!std::filesystem::exists(folder / "CHK.GME", ec)) return board;
-    addGame(board.games, game);
-    saveScores(folder / kScoresFile, board.games);
-    std::filesystem::remove(folder / "CHK.GME", ec);
-    board.thisGame = board.games.size() - 1;
-    return board;
 }
 
 }  // namespace seaward

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing: with "play" only what
 # building and playing the game need, with "package" also what builds and checks the
-# package, otherwise everything the tests, the package and the fuzzers need.
+# package, otherwise everything the tests, the package and the fuzzers need. Without root or
+# sudo rights it names what is missing in one line and exits 3.
 set -euo pipefail
 packages=(g++ cmake ninja-build libpng-dev libsdl2-dev libcli11-dev)
 package_tools=(dpkg-dev lintian desktop-file-utils appstream)
@@ -21,9 +22,17 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}" >&2
   sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    # A user with sudo rights is asked for a password only where there is a terminal.
+    if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
+      sudo_cmd=(sudo)
+    else
+      echo "seaward: needs the Debian packages ${missing[*]}; installing them needs root or sudo rights (as root: apt-get install ${missing[*]}), then run this again" >&2
+      exit 3
+    fi
+  fi
+  echo "Installing: ${missing[*]}" >&2
   "${sudo_cmd[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi

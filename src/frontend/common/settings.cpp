@@ -1,0 +1,250 @@
+#include "frontend/common/settings.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "services/file_bytes.h"
+#include "services/file_replace.h"
+
+namespace seaward {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The keys the game reads (and the keys that steer for it): a window key there would steal them.
+constexpr std::array kGameKeyNames = {
+    "2",        "4",        "6",    "8",     "s",  "q",    "space",  "keypad 2",    "keypad 4",
+    "keypad 6", "keypad 8", "left", "right", "up", "down", "return", "keypad enter"};
+// Always pause, whatever the bindings say.
+constexpr std::array kFixedPauseNames = {"escape", "pause"};
+
+using KeyField = std::pair<const char*, std::string WindowKeyBindings::*>;
+constexpr std::array<KeyField, 9> kKeyFields = {{
+    {"help", &WindowKeyBindings::help},
+    {"mute", &WindowKeyBindings::mute},
+    {"volume-down", &WindowKeyBindings::volumeDown},
+    {"volume-up", &WindowKeyBindings::volumeUp},
+    {"effects", &WindowKeyBindings::effects},
+    {"integer-scale", &WindowKeyBindings::integerScale},
+    {"fullscreen", &WindowKeyBindings::fullscreen},
+    {"screenshot", &WindowKeyBindings::screenshot},
+    {"pause", &WindowKeyBindings::pause},
+}};
+
+std::optional<bool> parseBool(std::string_view text) {
+    const std::string t = lower(text);
+    if (t == "yes" || t == "true" || t == "on" || t == "1") return true;
+    if (t == "no" || t == "false" || t == "off" || t == "0") return false;
+    return std::nullopt;
+}
+
+std::optional<int> parseInt(std::string_view text, int low, int high) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+struct Parse {
+    Settings settings;
+    std::string why;  // of the first fault
+    bool widthSeen = false, heightSeen = false, xSeen = false, ySeen = false;
+};
+
+// A fault in the line just read, as inih counts lines.
+int fault(Parse& p, std::string why) {
+    if (p.why.empty()) p.why = std::move(why);
+    return 0;
+}
+
+int number(Parse& p, std::string_view name, std::string_view value, int low, int high, int& to) {
+    const auto v = parseInt(value, low, high);
+    if (!v)
+        return fault(p, std::string(name) + " must be a whole number from " + std::to_string(low) +
+                            " to " + std::to_string(high) + ", not \"" + std::string(value) + "\"");
+    to = *v;
+    return 1;
+}
+
+int flag(Parse& p, std::string_view name, std::string_view value, bool& to) {
+    const auto v = parseBool(value);
+    if (!v)
+        return fault(p,
+                     std::string(name) + " must be yes or no, not \"" + std::string(value) + "\"");
+    to = *v;
+    return 1;
+}
+
+int windowEntry(Parse& p, const std::string& name, const char* value) {
+    Settings& s = p.settings;
+    if (name == "scale") return number(p, name, value, 0, 16, s.scale);
+    if (name == "integer-scale") return flag(p, name, value, s.integerScale);
+    if (name == "fullscreen") return flag(p, name, value, s.fullscreen);
+    if (name == "screen-effects") return flag(p, name, value, s.screenEffects);
+    if (name == "width")
+        return p.widthSeen = true, number(p, name, value, 1, 16384, s.window.width);
+    if (name == "height")
+        return p.heightSeen = true, number(p, name, value, 1, 16384, s.window.height);
+    if (name == "x") return p.xSeen = true, number(p, name, value, -32768, 32767, s.window.x);
+    if (name == "y") return p.ySeen = true, number(p, name, value, -32768, 32767, s.window.y);
+    return fault(p, "no setting \"" + name + "\" in [window]");
+}
+
+int soundEntry(Parse& p, const std::string& name, const char* value) {
+    if (name == "volume") return number(p, name, value, 0, 100, p.settings.volume);
+    if (name == "mute") return flag(p, name, value, p.settings.mute);
+    return fault(p, "no setting \"" + name + "\" in [sound]");
+}
+
+int keysEntry(Parse& p, const std::string& name, const char* value) {
+    if (name == "arrow-keys") return flag(p, name, value, p.settings.arrowKeys);
+    for (const auto& [field, member] : kKeyFields) {
+        if (name != field) continue;
+        const std::string key = lower(value);
+        if (key.empty()) return fault(p, name + " names no key");
+        if (std::find(kGameKeyNames.begin(), kGameKeyNames.end(), key) != kGameKeyNames.end())
+            return fault(p, name + " = " + value + " is a key the game reads");
+        if (name != "pause" && std::find(kFixedPauseNames.begin(), kFixedPauseNames.end(), key) !=
+                                   kFixedPauseNames.end())
+            return fault(p, name + " = " + value + " is a pause key");
+        p.settings.keys.*member = value;
+        return 1;
+    }
+    return fault(p, "no setting \"" + name + "\" in [keys]");
+}
+
+int handler(void* user, const char* section, const char* name, const char* value) {
+    auto& p = *static_cast<Parse*>(user);
+    const std::string s = lower(section), n = lower(name);
+    if (s == "window") return windowEntry(p, n, value);
+    if (s == "sound") return soundEntry(p, n, value);
+    if (s == "keys") return keysEntry(p, n, value);
+    return fault(p, "no section [" + std::string(section) + "]");
+}
+
+// Two actions on one key would leave one of them unreachable.
+std::optional<std::string> sharedKey(const WindowKeyBindings& keys) {
+    for (std::size_t i = 0; i < kKeyFields.size(); ++i)
+        for (std::size_t j = i + 1; j < kKeyFields.size(); ++j)
+            if (lower(keys.*kKeyFields[i].second) == lower(keys.*kKeyFields[j].second))
+                return std::string(kKeyFields[i].first) + " and " + kKeyFields[j].first +
+                       " share the key " + keys.*kKeyFields[i].second;
+    return std::nullopt;
+}
+
+const char* yesNo(bool b) {
+    return b ? "yes" : "no";
+}
+
+}  // namespace
+
+fs::path settingsFileFor(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome && *xdgConfigHome && fs::path(xdgConfigHome).is_absolute())
+        return fs::path(xdgConfigHome) / "seaward" / "settings.ini";
+    if (home && *home) return fs::path(home) / ".config" / "seaward" / "settings.ini";
+    return {};
+}
+
+fs::path settingsFile() {
+    return settingsFileFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+SettingsRead parseSettings(const std::string& text, const std::string& fileName) {
+    Parse p;
+    const int line = ini_parse_string(text.c_str(), handler, &p);
+    SettingsRead read;
+    if (line != 0) {
+        read.problem =
+            fileName + " line " + std::to_string(line) + ": " +
+            (p.why.empty() ? std::string("not a setting, a [section] or a comment") : p.why);
+        return read;
+    }
+    if (p.widthSeen != p.heightSeen) {
+        read.problem = fileName + ": width and height go together";
+        return read;
+    }
+    if (p.xSeen != p.ySeen) {
+        read.problem = fileName + ": x and y go together";
+        return read;
+    }
+    if (const auto why = sharedKey(p.settings.keys)) {
+        read.problem = fileName + ": " + *why;
+        return read;
+    }
+    p.settings.window.placed = p.xSeen;
+    read.settings = p.settings;
+    return read;
+}
+
+SettingsRead readSettings(const fs::path& file) {
+    std::error_code ec;
+    if (file.empty() || !fs::exists(fs::symlink_status(file, ec))) return {};
+    SettingsRead read;
+    if (!fs::is_regular_file(file, ec)) {
+        read.problem = file.string() + ": not a file";
+        return read;
+    }
+    std::string text;
+    try {
+        // A settings file is a few hundred bytes; more is not one.
+        text = readFileBytes(file, 0, kMaxSettingsBytes + 1);
+    } catch (const std::exception& e) {
+        read.problem = file.string() + ": cannot be read (" + e.what() + ")";
+        return read;
+    }
+    if (text.size() > kMaxSettingsBytes || text.find('\0') != std::string::npos) {
+        read.problem = file.string() + ": not a settings file";
+        return read;
+    }
+    return parseSettings(text, file.string());
+}
+
+std::string formatSettings(const Settings& s) {
+    std::ostringstream out;
+    out << "# Seaward's settings. The game writes them when a window key changes one;\n"
+           "# the command line changes them for one run only.\n"
+           "[window]\n"
+        << "scale = " << s.scale << "\n"
+        << "integer-scale = " << yesNo(s.integerScale) << "\n"
+        << "fullscreen = " << yesNo(s.fullscreen) << "\n"
+        << "screen-effects = " << yesNo(s.screenEffects) << "\n";
+    if (s.window.width > 0 && s.window.height > 0)
+        out << "width = " << s.window.width << "\nheight = " << s.window.height << "\n";
+    if (s.window.placed) out << "x = " << s.window.x << "\ny = " << s.window.y << "\n";
+    out << "\n[sound]\n"
+        << "volume = " << s.volume << "\n"
+        << "mute = " << yesNo(s.mute) << "\n"
+        << "\n[keys]\n"
+        << "arrow-keys = " << yesNo(s.arrowKeys) << "\n";
+    for (const auto& [field, member] : kKeyFields) out << field << " = " << s.keys.*member << "\n";
+    return out.str();
+}
+
+void writeSettings(const fs::path& file, const Settings& settings) {
+    if (file.empty()) throw std::runtime_error("no folder for the settings (HOME is not set)");
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) throw std::runtime_error(file.parent_path().string() + ": " + ec.message());
+    writeFileAtomically(file, formatSettings(settings));
+}
+
+}  // namespace seaward

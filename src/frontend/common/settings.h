@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace seaward {
+
+// The window's keys a player may move, by the names SDL gives keys ("F1", "Escape", "P").
+// Escape and Pause always pause as well; none of them may be a key the game reads.
+struct WindowKeyBindings {
+    std::string help = "F1";
+    std::string mute = "F2";
+    std::string volumeDown = "F3";
+    std::string volumeUp = "F4";
+    std::string effects = "F5";
+    std::string integerScale = "F6";
+    std::string fullscreen = "F11";
+    std::string screenshot = "F12";
+    std::string pause = "P";
+    bool operator==(const WindowKeyBindings&) const = default;
+};
+
+// Where the window was last: its size, and its position when the desktop told it.
+struct WindowPlacement {
+    int width = 0, height = 0;  // 0: from the scale
+    bool placed = false;
+    int x = 0, y = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+// What a player keeps between starts: the window, the sound and the keys.
+struct Settings {
+    int scale = 0;  // 0: fit the desktop
+    bool integerScale = false;
+    bool fullscreen = false;
+    bool screenEffects = false;
+    int volume = 60;  // 0-100
+    bool mute = false;
+    bool arrowKeys = true;
+    WindowPlacement window;
+    WindowKeyBindings keys;
+    bool operator==(const Settings&) const = default;
+};
+
+// $XDG_CONFIG_HOME/seaward/settings.ini, else $HOME/.config/seaward/settings.ini; empty
+// when neither is set (a relative $XDG_CONFIG_HOME counts as unset).
+std::filesystem::path settingsFileFor(const char* xdgConfigHome, const char* home);
+// The same from this process's environment.
+std::filesystem::path settingsFile();
+
+// A file that is missing gives the defaults quietly; a damaged one gives the defaults and
+// says where: "FILE line N: why".
+struct SettingsRead {
+    Settings settings;
+    std::optional<std::string> problem;
+};
+SettingsRead readSettings(const std::filesystem::path& file);
+SettingsRead parseSettings(const std::string& text, const std::string& fileName);
+
+std::string formatSettings(const Settings& settings);
+// Writes beside and renames, making the folder when missing. Throws std::runtime_error
+// naming the file.
+void writeSettings(const std::filesystem::path& file, const Settings& settings);
+
+}  // namespace seaward

@@ -1,0 +1,155 @@
+#include "frontend/common/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace seaward;
+
+namespace {
+
+class SettingsFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "seaward-settings-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+        file = root / "config" / "seaward" / "settings.ini";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root, file;
+};
+
+Settings changedEverywhere() {
+    Settings s;
+    s.scale = 3;
+    s.integerScale = true;
+    s.fullscreen = true;
+    s.screenEffects = true;
+    s.volume = 35;
+    s.mute = true;
+    s.arrowKeys = false;
+    s.window = {1280, 960, true, -40, 25};
+    s.keys.help = "H";
+    s.keys.pause = "Backspace";
+    s.keys.screenshot = "Print Screen";
+    return s;
+}
+
+}  // namespace
+
+TEST(SettingsFile, FollowsTheXdgConfigFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/p", "/cfg/seaward/settings.ini"},
+        {nullptr, "/home/p", "/home/p/.config/seaward/settings.ini"},
+        {"", "/home/p", "/home/p/.config/seaward/settings.ini"},
+        {"relative/cfg", "/home/p", "/home/p/.config/seaward/settings.ini"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settingsFileFor(c.xdg, c.home), fs::path(c.expected))
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+TEST_F(SettingsFolder, WhatIsWrittenReadsBackAndAMissingFileGivesTheDefaults) {
+    const SettingsRead none = readSettings(file);
+    EXPECT_FALSE(none.problem);
+    EXPECT_EQ(none.settings, Settings{});
+
+    const Settings s = changedEverywhere();
+    writeSettings(file, s);
+    const SettingsRead back = readSettings(file);
+    EXPECT_FALSE(back.problem) << *back.problem;
+    EXPECT_EQ(back.settings, s);
+    // Written beside and renamed: no temporary is left.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(file.parent_path())) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    // A window never placed writes no position, and reads back unplaced.
+    Settings unplaced;
+    unplaced.window.width = 960;
+    unplaced.window.height = 720;
+    writeSettings(file, unplaced);
+    EXPECT_EQ(readSettings(file).settings, unplaced);
+}
+
+TEST(SettingsText, AHandWrittenFileIsReadAsAPlayerWouldWriteIt) {
+    const SettingsRead read = parseSettings(
+        "; a comment\n[Window]\nScale = 2\nfullscreen=ON\n# another\n[sound]\nvolume = 0\n"
+        "mute = true\n[keys]\narrow-keys = no\nhelp = F10\n",
+        "settings.ini");
+    ASSERT_FALSE(read.problem) << *read.problem;
+    EXPECT_EQ(read.settings.scale, 2);
+    EXPECT_TRUE(read.settings.fullscreen);
+    EXPECT_EQ(read.settings.volume, 0);
+    EXPECT_TRUE(read.settings.mute);
+    EXPECT_FALSE(read.settings.arrowKeys);
+    EXPECT_EQ(read.settings.keys.help, "F10");
+    EXPECT_EQ(read.settings.keys.mute, "F2");  // not named: the default
+}
+
+TEST(SettingsText, ADamagedFileIsNamedWithItsLineAndGivesTheDefaults) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"[window]\nscale = 2\nscale = 17\n",
+         "s.ini line 3: scale must be a whole number from 0 to 16"},
+        {"[window]\nscale = 2x\n", "s.ini line 2: scale must be a whole number"},
+        {"[window]\nscale = -1\n", "s.ini line 2: scale must be"},
+        {"[sound]\nvolume = 101\n", "s.ini line 2: volume must be a whole number from 0 to 100"},
+        {"[sound]\n\nmute = maybe\n", "s.ini line 3: mute must be yes or no"},
+        {"[window]\nfullscreen\n", "s.ini line 2: not a setting"},
+        {"scale = 2\n", "s.ini line 1: no section []"},
+        {"[windows]\nscale = 2\n", "s.ini line 2: no section [windows]"},
+        {"[window]\nzoom = 2\n", "s.ini line 2: no setting \"zoom\" in [window]"},
+        {"[keys]\npause = S\n", "s.ini line 2: pause = S is a key the game reads"},
+        {"[keys]\nhelp = space\n", "s.ini line 2: help = space is a key the game reads"},
+        {"[keys]\nmute = Keypad 4\n", "s.ini line 2: mute = Keypad 4 is a key the game reads"},
+        {"[keys]\nhelp = Escape\n", "s.ini line 2: help = Escape is a pause key"},
+        {"[keys]\nhelp =\n", "s.ini line 2: help names no key"},
+        {"[keys]\nhelp = F12\n", "s.ini: help and screenshot share the key F12"},
+        {"[window]\nwidth = 800\n", "s.ini: width and height go together"},
+        {"[window]\ny = 8\n", "s.ini: x and y go together"},
+        {"[window]\n[broken\n", "s.ini line 2:"},
+    };
+    for (const Case& c : cases) {
+        const SettingsRead read = parseSettings(c.text, "s.ini");
+        ASSERT_TRUE(read.problem) << c.text;
+        EXPECT_EQ(read.problem->rfind(c.problem, 0), 0u) << *read.problem;
+        EXPECT_EQ(read.settings, Settings{}) << c.text;
+    }
+}
+
+TEST_F(SettingsFolder, AFileThatIsNoTextOrNoFileIsReported) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << std::string("[window]\nscale = 2\0\1", 20);
+    SettingsRead read = readSettings(file);
+    ASSERT_TRUE(read.problem);
+    EXPECT_NE(read.problem->find(file.string()), std::string::npos);
+    EXPECT_EQ(read.settings, Settings{});
+
+    fs::remove(file);
+    fs::create_directory(file);
+    read = readSettings(file);
+    ASSERT_TRUE(read.problem);
+    EXPECT_NE(read.problem->find(file.string()), std::string::npos);
+    // And it cannot be written either: the error names it.
+    try {
+        writeSettings(file, Settings{});
+        ADD_FAILURE() << "a folder was written over";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("settings.ini"), std::string::npos) << e.what();
+    }
+}

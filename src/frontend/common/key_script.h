@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@ class Machine;
 
 // One line of a key script: something the player does just before the N-th keyboard reading.
 struct ScriptEvent {
-    enum class Kind { Key, Stick, Button };
+    enum class Kind : std::uint8_t { Key, Stick, Button };
     std::uint64_t reading = 0;
     Kind kind = Kind::Key;
     std::string key;   // Kind::Key: the character typed
@@ -20,10 +21,60 @@ struct ScriptEvent {
     int button = 0;    // Kind::Button: 0 for A, 4 for B
 };
 
-// Parses "N KEY", "N space", "N stick X Y", "N button A|B" and "#" comments.
-// A malformed line throws std::invalid_argument naming its line number.
+// A script's events in reading order (a reading's own in script order), packed: a long
+// script costs memory by its events, never by its text.
+class KeyScript {
+  public:
+    KeyScript() = default;
+    // Sorts them by reading, keeping the order within a reading.
+    KeyScript(const std::vector<ScriptEvent>& events);  // NOLINT: a vector is a script
+
+    bool empty() const { return events_.empty(); }
+    std::size_t size() const { return events_.size(); }
+    ScriptEvent operator[](std::size_t i) const;
+    // The reading of the last event, 0 for an empty script.
+    std::uint64_t lastReading() const { return events_.empty() ? 0 : events_.back().reading; }
+
+  private:
+    friend KeyScript loadKeyScript(const std::filesystem::path& file, std::uintmax_t maxBytes);
+    struct Packed {
+        std::uint64_t reading;
+        ScriptEvent::Kind kind;
+        std::uint8_t a, b;  // the key; the stick's x and y; the button
+    };
+    void add(const ScriptEvent& event);
+    void sortByReading();
+
+    std::vector<Packed> events_;
+};
+
+// Plays a script into a host's readings: each event just before its reading, once.
+class ScriptCursor {
+  public:
+    explicit ScriptCursor(KeyScript script = {}) : script_(std::move(script)) {}
+    // The next event of this reading, until there is none. Events of readings that never
+    // came (the keyboard was held off meanwhile) are passed over.
+    std::optional<ScriptEvent> next(std::uint64_t readNumber);
+    const KeyScript& script() const { return script_; }
+
+  private:
+    KeyScript script_;
+    std::size_t next_ = 0;
+};
+
+// A scripted run without an explicit limit ends this many readings after its last event,
+// so a script that never quits cannot run forever.
+inline constexpr std::uint64_t kReadsAfterScript = 10000;
+// The largest key script read: a recorded game of many hours is a few megabytes.
+inline constexpr std::uintmax_t kMaxKeyScriptBytes = 64u << 20;
+
+// Parses "N KEY", "N space", "N stick X Y", "N button A|B" and "#" comments, in reading
+// order. A malformed line throws std::invalid_argument naming its line number.
 std::vector<ScriptEvent> parseKeyScript(std::string_view text);
-std::vector<ScriptEvent> loadKeyScript(const std::filesystem::path& file);
+// The same from a file, read a line at a time. A file that cannot be read, is longer than
+// maxBytes or holds a malformed line throws std::invalid_argument naming the file.
+KeyScript loadKeyScript(const std::filesystem::path& file,
+                        std::uintmax_t maxBytes = kMaxKeyScriptBytes);
 
 // The line that types or does the event, in the same format.
 std::string formatScriptEvent(const ScriptEvent& event);

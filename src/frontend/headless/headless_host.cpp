@@ -2,15 +2,12 @@
 
 namespace seaward {
 
-HeadlessHost::HeadlessHost(std::vector<ScriptEvent> script) : script_(std::move(script)) {}
+HeadlessHost::HeadlessHost(KeyScript script) : script_(std::move(script)) {}
 
 void HeadlessHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
-    // Events for readings that never came (keyboard held off meanwhile) are dropped.
-    while (next_ < script_.size() && script_[next_].reading < readNumber) ++next_;
-    while (next_ < script_.size() && script_[next_].reading == readNumber) {
-        const ScriptEvent& e = script_[next_++];
-        recordEvent(e);
-        applyScriptEvent(machine, e);
+    while (const auto e = script_.next(readNumber)) {
+        recordEvent(*e);
+        applyScriptEvent(machine, *e);
     }
     if (onKeyRead) onKeyRead(machine, readNumber);
 }

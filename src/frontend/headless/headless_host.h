@@ -34,7 +34,7 @@ struct BackgroundRecord {
 // player would hear and see change.
 class HeadlessHost : public Host {
   public:
-    explicit HeadlessHost(std::vector<ScriptEvent> script = {});
+    explicit HeadlessHost(KeyScript script = {});
 
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
     void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
@@ -54,8 +54,7 @@ class HeadlessHost : public Host {
     std::vector<BackgroundRecord> backgrounds;
 
   private:
-    std::vector<ScriptEvent> script_;
-    std::size_t next_ = 0;
+    ScriptCursor script_;
 };
 
 }  // namespace seaward

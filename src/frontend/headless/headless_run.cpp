@@ -13,16 +13,13 @@
 namespace seaward {
 namespace {
 
-// A scripted run without an explicit limit ends this many readings after its last event,
-// so a script that never quits cannot run forever.
-constexpr std::uint64_t kReadsAfterScript = 10000;
 // An autopilot that cannot get on still ends.
 constexpr std::uint64_t kAutopilotReadsPerCampaign = 400000;
 
 }  // namespace
 
 RunReport runHeadless(const Options& options) {
-    std::vector<ScriptEvent> script;
+    KeyScript script;
     if (options.keys) script = loadKeyScript(*options.keys);
     if (options.noiseKeys) script = loadKeyScript(*options.noiseKeys);
     MachineSettings settings = machineSettings(options);
@@ -30,7 +27,7 @@ RunReport runHeadless(const Options& options) {
         settings.maxKeyReads = options.autopilot ? kAutopilotReadsPerCampaign *
                                                        static_cast<std::uint64_t>(options.campaigns)
                                : script.empty() ? 0
-                                                : script.back().reading + kReadsAfterScript;
+                                                : script.lastReading() + kReadsAfterScript;
     }
     HeadlessHost host(std::move(script));
     Machine machine(settings, &host);

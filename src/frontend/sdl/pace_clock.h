@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "frontend/common/pacing.h"
+
 namespace seaward {
 
 // Ties the machine's virtual clock to real time at a chosen pace. A stall (a slow machine,
@@ -22,8 +24,7 @@ class PaceClock {
 
     void tie(std::uint64_t virtualMicros, Clock::time_point real);
 
-    // Late by more than this, the game is tied to now rather than rushed.
-    static constexpr std::chrono::milliseconds kMaxLag{100};
+    static constexpr std::chrono::milliseconds kMaxLag{kMaxLagMillis};
 
   private:
     double speed_;

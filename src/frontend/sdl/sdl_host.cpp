@@ -5,13 +5,13 @@
 #include <iostream>
 #include <thread>
 
+#include "frontend/common/pacing.h"
 #include "frontend/common/png_file.h"
 #include "services/speaker.h"
 
 namespace seaward {
 namespace {
 
-constexpr double kPresentsPerSecond = 60.0;
 // A screenshot is 4:3 in whole-pixel blocks: 5 by 6 is exact, 1600x1200.
 constexpr int kShotColumns = 5, kShotRows = 6;
 
@@ -88,8 +88,7 @@ SdlHost::SdlHost(const WindowSettings& settings)
     : settings_(settings),
       video_(settings.video),
       pace_(settings.speed),
-      wakeIntervalMicros_(
-          static_cast<std::uint64_t>(std::llround(1e6 / kPresentsPerSecond * pace_.speed()))) {
+      wakeIntervalMicros_(presentIntervalMicros(pace_.speed())) {
     if (!settings.mute) audio_.emplace(settings.volume, pace_.speed());
     SDL_StartTextInput();
 }
@@ -97,12 +96,12 @@ SdlHost::SdlHost(const WindowSettings& settings)
 void SdlHost::beginRun(WindowRun run) {
     run_ = std::move(run);
     relay_.emplace(run_.record);
-    nextScripted_ = 0;
+    script_ = ScriptCursor(std::move(run_.script));
     nextWakeMicros_ = 0;
     demoEnded_ = false;
     controllerReadings_ = {100, 100};  // the new machine's stick is at rest
     overlay_ = run_.demo ? Overlay::Demo : Overlay::None;
-    shownBackground_ = -1;  // a new machine: shown afresh
+    shown_.forget();  // a new machine: shown afresh
     video_.setTitle(run_.demo ? "Seaward (demo: press a key to play)" : "Seaward");
 }
 
@@ -218,34 +217,16 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
 
 void SdlHost::showIfChanged(const Machine& machine) {
     if (!video_.visible()) {
-        shownBackground_ = -1;  // shown afresh when the window comes back
+        shown_.forget();  // shown afresh when the window comes back
         return;
     }
-    const Page& page = machine.screen().page();
-    const int background = machine.background();
-    const int sync = machine.crtRegister(2);
-    const int rows = machine.crtRegister(6);
-    const bool all = background != shownBackground_ || sync != shownSync_ || rows != shownRows_;
-    std::vector<bool> changed(kScreenHeight, all);
-    bool any = all;
-    if (!all) {
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const auto at = static_cast<std::ptrdiff_t>(pageRowOffset(y));
-            if (!std::equal(page.begin() + at, page.begin() + at + kScreenWidth / 4,
-                            shownPage_.begin() + at)) {
-                changed[static_cast<std::size_t>(y)] = any = true;
-            }
-        }
-    }
+    const bool any = shown_.take(machine, &changedRows_);
     if (any) {
-        shownPage_ = page;
-        shownBackground_ = background;
-        shownSync_ = sync;
-        shownRows_ = rows;
-        renderPictureRows(page, background, sync, rows, changed, picture_);
+        renderPictureRows(shown_.page(), shown_.background(), shown_.sync(), shown_.rows(),
+                          changedRows_, picture_);
     }
     if (overlay_ == Overlay::None && shownOverlay_ == Overlay::None) {
-        if (any) video_.show(picture_, &changed);
+        if (any) video_.show(picture_, &changedRows_);
     } else if (any || overlay_ != shownOverlay_) {
         composed_ = picture_;
         switch (overlay_) {
@@ -344,22 +325,16 @@ void SdlHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
         run_.demo(machine, readNumber);
         return;
     }
-    const auto& script = run_.script;
-    while (nextScripted_ < script.size() && script[nextScripted_].reading < readNumber) {
-        ++nextScripted_;
-    }
-    for (; nextScripted_ < script.size() && script[nextScripted_].reading == readNumber;
-         ++nextScripted_) {
-        const ScriptEvent& e = script[nextScripted_];
-        switch (e.kind) {
+    while (const auto e = script_.next(readNumber)) {
+        switch (e->kind) {
             case ScriptEvent::Kind::Key:
-                relay_->typed(e.key[0]);
+                relay_->typed(e->key[0]);
                 break;
             case ScriptEvent::Kind::Stick:
-                relay_->stickMoved(e.x, e.y);
+                relay_->stickMoved(e->x, e->y);
                 break;
             case ScriptEvent::Kind::Button:
-                relay_->buttonPressed(e.button);
+                relay_->buttonPressed(e->button);
                 break;
         }
     }

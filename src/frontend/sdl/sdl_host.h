@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/common/key_script.h"
 #include "frontend/common/overlay.h"
+#include "frontend/common/shown_screen.h"
 #include "frontend/sdl/game_controller.h"
 #include "frontend/sdl/input_relay.h"
 #include "frontend/sdl/pace_clock.h"
@@ -41,7 +43,7 @@ std::optional<char> steeringKey(SDL_Scancode scancode, bool arrowKeys);
 // start card first) or the demo (the autopilot types; any key of the player ends it).
 struct WindowRun {
     std::ostream* record = nullptr;
-    std::vector<ScriptEvent> script;
+    KeyScript script;
     bool startCard = false;
     std::function<void(Machine&, std::uint64_t)> demo;
 };
@@ -88,7 +90,7 @@ class SdlHost : public Host {
     GameController controller_;
     std::optional<InputRelay> relay_;
     WindowRun run_;
-    std::size_t nextScripted_ = 0;
+    ScriptCursor script_;
     std::pair<int, int> controllerReadings_{100, 100};
     PaceClock pace_;
     std::uint64_t wakeIntervalMicros_;
@@ -103,8 +105,8 @@ class SdlHost : public Host {
     Overlay overlay_ = Overlay::None;
 
     // What the window shows now, to draw only what changed.
-    Page shownPage_{};
-    int shownBackground_ = -1, shownSync_ = -1, shownRows_ = -1;
+    ShownScreen shown_;
+    std::vector<bool> changedRows_;
     Overlay shownOverlay_ = Overlay::None;
     Picture picture_;   // the page as the display shows it
     Picture composed_;  // with the overlay

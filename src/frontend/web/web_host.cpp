@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "frontend/common/overlay.h"
+#include "frontend/common/pacing.h"
 #include "frontend/common/picture.h"
 #include "services/speaker.h"
 
 namespace seaward {
 namespace {
 
-constexpr double kPresentsPerSecond = 60.0;
-// Late by more than this, the game is tied to now rather than rushed.
-constexpr double kMaxLagMillis = 100.0;
 // Without pacing the game still lets the page draw and answer this often.
 constexpr double kFastYieldMillis = 30.0;
 constexpr int kIdleMillis = 50;
@@ -29,11 +27,10 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-WebHost::WebHost(const PageRequest& request, std::vector<ScriptEvent> script)
+WebHost::WebHost(const PageRequest& request, KeyScript script)
     : request_(request),
       script_(std::move(script)),
-      wakeIntervalMicros_(
-          static_cast<std::uint64_t>(std::llround(1e6 / kPresentsPerSecond * request.speed))) {}
+      wakeIntervalMicros_(presentIntervalMicros(request.speed)) {}
 
 double WebHost::realMillisOf(std::uint64_t virtualMicros) const {
     const double micros = static_cast<double>(virtualMicros) - static_cast<double>(tieMicros_);
@@ -112,39 +109,22 @@ void WebHost::holdWhilePaused(Machine& machine) {
 }
 
 void WebHost::present(const Machine& machine, bool paused) {
-    const Page& page = machine.screen().page();
-    const int background = machine.background();
-    const int sync = machine.crtRegister(2);
-    const int rows = machine.crtRegister(6);
-    if (page == shownPage_ && background == shownBackground_ && sync == shownSync_ &&
-        rows == shownRows_ && paused == shownPaused_) {
-        return;
-    }
-    shownPage_ = page;
-    shownBackground_ = background;
-    shownSync_ = sync;
-    shownRows_ = rows;
+    if (!shown_.take(machine) && paused == shownPaused_) return;
     shownPaused_ = paused;
-    Picture picture = renderPicture(page, background, sync, rows);
+    Picture picture =
+        renderPicture(shown_.page(), shown_.background(), shown_.sync(), shown_.rows());
     if (paused) drawPaused(picture);
     toRgba(picture, rgba_);
     pagePresent(rgba_.data(), paused);
 }
 
 void WebHost::showLast(const Machine& machine) {
-    shownBackground_ = -1;
+    shown_.forget();
     present(machine, false);
 }
 
 void WebHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
-    // Events for readings that never came (keyboard held off meanwhile) are dropped.
-    while (nextScripted_ < script_.size() && script_[nextScripted_].reading < readNumber) {
-        ++nextScripted_;
-    }
-    for (; nextScripted_ < script_.size() && script_[nextScripted_].reading == readNumber;
-         ++nextScripted_) {
-        applyScriptEvent(machine, script_[nextScripted_]);
-    }
+    while (const auto e = script_.next(readNumber)) applyScriptEvent(machine, *e);
     // The player's own come just before the reading: typed at a wake between a reading and
     // the flush that follows it, a key would be lost.
     for (const ScriptEvent& e : pending_) applyScriptEvent(machine, e);

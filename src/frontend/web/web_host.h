@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/common/key_script.h"
+#include "frontend/common/shown_screen.h"
 #include "frontend/web/page_calls.h"
 #include "game_state/game_state.h"
 #include "services/machine.h"
@@ -17,7 +18,7 @@ namespace seaward {
 class WebHost : public Host {
   public:
     // The script's events (the page's test hook) come at their readings, as headless.
-    WebHost(const PageRequest& request, std::vector<ScriptEvent> script);
+    WebHost(const PageRequest& request, KeyScript script);
 
     void sync(Machine& machine) override {
         // Called after every service: the check must stay this cheap.
@@ -42,8 +43,7 @@ class WebHost : public Host {
 
     PageRequest request_;
     const GameState* watched_ = nullptr;
-    std::vector<ScriptEvent> script_;
-    std::size_t nextScripted_ = 0;
+    ScriptCursor script_;
     std::vector<ScriptEvent> pending_;  // the player's, until the next reading
     std::uint64_t wakeIntervalMicros_;
     std::uint64_t nextWakeMicros_ = 0;
@@ -52,8 +52,7 @@ class WebHost : public Host {
     double lastYieldMillis_ = 0;
 
     // What the canvas shows now, to present only what changed.
-    Page shownPage_{};
-    int shownBackground_ = -1, shownSync_ = -1, shownRows_ = -1;
+    ShownScreen shown_;
     bool shownPaused_ = false;
     std::vector<std::uint8_t> rgba_;
 };

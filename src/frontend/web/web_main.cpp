@@ -20,19 +20,16 @@ namespace {
 // Where the page puts the packed data, DATA.TXT from the browser's storage and the
 // stand-in for the main program.
 constexpr const char* kDataDir = "/data";
-// A scripted run without an explicit limit ends this many readings after its last event,
-// so a script that never quits cannot run forever (as headless).
-constexpr std::uint64_t kReadsAfterScript = 10000;
 
 // One game; the page then reads the hand-over files the game wrote, keeps DATA.TXT and
 // shows the result.
-void playOnce(const PageRequest& request, const std::vector<ScriptEvent>& script) {
+void playOnce(const PageRequest& request, const KeyScript& script) {
     Options options;
     options.dataDir = kDataDir;
     if (request.maxReads > 0) {
         options.maxReads = request.maxReads;
     } else if (!script.empty()) {
-        options.maxReads = script.back().reading + kReadsAfterScript;
+        options.maxReads = script.lastReading() + kReadsAfterScript;
     }
     WebHost host(request, script);
     auto machine = std::make_unique<Machine>(machineSettings(options), &host);
@@ -52,8 +49,8 @@ int main() {
     ::umask(022);
     try {
         const PageRequest request = pageRequest();
-        const std::vector<ScriptEvent> script =
-            request.keysFile.empty() ? std::vector<ScriptEvent>{} : loadKeyScript(request.keysFile);
+        const KeyScript script =
+            request.keysFile.empty() ? KeyScript{} : loadKeyScript(request.keysFile);
         if (!request.fast) showStartCard();
         for (;;) {
             playOnce(request, script);

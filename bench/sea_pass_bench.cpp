@@ -9,7 +9,7 @@
 
 #include "frontend/common/key_script.h"
 #include "frontend/headless/headless_host.h"
-#include "game/game.h"
+#include "run/run.h"
 #include "sections/sections.h"
 #include "startup/start_up.h"
 

@@ -8,7 +8,7 @@
 
 #include "frontend/common/key_script.h"
 #include "frontend/headless/headless_host.h"
-#include "game/game.h"
+#include "run/run.h"
 
 namespace seaward::sea {
 

@@ -54,19 +54,16 @@ std::string Helm::wreck(Machine& machine) {
         if (!expected_ || !(*expected_ == pose) || planSection_ != s.section ||
             planShips_ != s.shipsLeft || planKills_ != s.killCount || planPos_ >= plan_.size()) {
             plan_.clear();
-            std::vector<int> slots;
-            for (int k = 1; k <= 3; ++k) {
-                const int j = s.section * 10 + k;
-                if (s.enemyDown[static_cast<std::size_t>(j)] != 1) slots.push_back(j);
-            }
-            std::sort(slots.begin(), slots.end(), [&](int a, int b) {
-                auto d = [&](int j) {
-                    return std::abs(s.enemyX[static_cast<std::size_t>(j)] - s.shipX) +
-                           std::abs(s.enemyY[static_cast<std::size_t>(j)] - s.shipY);
+            std::vector<std::size_t> slots;
+            for (int k = 1; k <= kShipsPerSection; ++k)
+                if (s.enemyDown[slot(s.section, k)] != 1) slots.push_back(slot(s.section, k));
+            std::sort(slots.begin(), slots.end(), [&](std::size_t a, std::size_t b) {
+                auto d = [&](std::size_t j) {
+                    return std::abs(s.enemyX[j] - s.shipX) + std::abs(s.enemyY[j] - s.shipY);
                 };
                 return d(a) < d(b);
             });
-            for (int j : slots) {
+            for (std::size_t j : slots) {
                 replan(machine, {SeaGoal::Kind::Ram, j});
                 if (!plan_.empty()) break;
             }

@@ -14,7 +14,7 @@
 
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/headless/headless_host.h"
-#include "game/game.h"
+#include "run/run.h"
 
 namespace seaward {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frontend/headless/headless_host.h"
-#include "game/game.h"
+#include "run/run.h"
 #include "support/fixture_assets.h"
 
 namespace seaward {

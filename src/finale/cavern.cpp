@@ -66,8 +66,8 @@ void enterCave(Game& g) {
     s.enemyShotActive = 0;
     s.flyerActive = 0;
     s.torpedoActive = 0;
-    for (int sec = 1; sec <= 13; ++sec) {
-        for (int k = 1; k <= 3; ++k) s.enemyDown[static_cast<std::size_t>(10 * sec + k)] = 0;
+    for (int sec = 1; sec <= kSections; ++sec) {
+        for (int k = 1; k <= kShipsPerSection; ++k) s.enemyDown[slot(sec, k)] = 0;
     }
     g.m.crtWrite(2, kCrtNormalSync);
     g.m.systemPort(76);

@@ -1,6 +1,6 @@
 #include "finale/finale.h"
+#include "game/shared_steps.h"
 #include "hostiles/hostiles.h"
-#include "play/play.h"
 
 namespace seaward {
 namespace {
@@ -18,8 +18,8 @@ void runDiveHazards(Game& g) {
 
 void finalDive(Game& g) {
     GameState& s = g.s;
-    if (s.killCount != 39) return;
-    if (!(s.section == 13 && s.shipX > 138 && s.shipX < 142)) return;
+    if (s.killCount != kEnemyShips) return;
+    if (!(s.section == kDiveSection && atDiveSpot(s.shipX))) return;
     g.m.systemPort(1);
     for (;;) {
         s.shipY = s.shipY + 1;

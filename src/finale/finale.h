@@ -1,10 +1,9 @@
 #pragma once
 
-#include "game/game.h"
+#include "game/shared_steps.h"
 
 namespace seaward {
 
-void finalDive(Game& g);
 void enterCave(Game& g);
 void caveLoop(Game& g);
 // The rest of a cavern frame from its keyboard reading on; true when the visit is over.
@@ -16,6 +15,12 @@ void blinkCaveTargets(Game& g);
 // On the sea: the next activity. In the cavern it returns to its caller with a ship left.
 Next loseShip(Game& g);
 [[noreturn]] void endGame(Game& g);
+
+// Once every enemy ship is sunk, the ship dives from this stretch of the dive section.
+inline constexpr int kDiveSection = kSections;
+constexpr bool atDiveSpot(float shipX) {
+    return shipX > 138 && shipX < 142;
+}
 
 // Where a fresh ship appears after a loss at sea.
 inline constexpr int kFreshShipX = 160;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "game_state/game_state.h"
 #include "services/machine.h"
 
@@ -18,20 +15,5 @@ struct Game {
 
 // The activities that hand control to each other and never return to the caller.
 enum class Next { BuildSection, FrameLoop, LoseShip };
-
-struct RunResult {
-    Outcome outcome = Outcome::Error;
-    std::string message;  // the service's message, or the program to start on hand-over
-};
-
-// What draws a section screen and names the activity after it: buildSectionScreen, or a
-// stand-in where a test or a tool wants a screen of its own.
-using BuildScreen = std::function<Next(Game&)>;
-
-// Start-up, then the activities in turn until the run ends.
-RunResult runGame(Game& g);
-// The activities in turn from next on; leaves only by RunEnded (or a host's own exception).
-[[noreturn]] void runActivities(Game& g, Next next);
-[[noreturn]] void runActivities(Game& g, Next next, const BuildScreen& build);
 
 }  // namespace seaward

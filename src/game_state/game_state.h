@@ -1,13 +1,23 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "services/screen.h"
 
 namespace seaward {
 
-inline constexpr int kEnemySlots = 134;  // slot 10*s + k for section s, ship k
+inline constexpr int kSections = 13;
+inline constexpr int kShipsPerSection = 3;
+// Sinking all of them opens the way to the dive.
+inline constexpr int kEnemyShips = kSections * kShipsPerSection;
+
+// Where the level tables keep enemy ship k (1 to 3) of a section.
+constexpr std::size_t slot(int section, int k) {
+    return static_cast<std::size_t>(section * 10 + k);
+}
+inline constexpr int kEnemySlots = static_cast<int>(slot(kSections, kShipsPerSection)) + 1;
 
 // The twenty sprites, cut from IMAGES.MVT at start-up in this order.
 struct SpriteSet {

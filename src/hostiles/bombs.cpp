@@ -6,9 +6,6 @@ namespace {
 
 constexpr float kBombTop = 34;
 constexpr float kBombStep = 1.5f;
-constexpr float kShotStep = 7;
-constexpr float kShotLaneLeft = 5;
-constexpr float kShotLaneRight = 310;
 
 void sinkShipUnderBomb(Game& g, std::size_t i) {
     destroyEnemyShip(g, static_cast<int>(i));
@@ -23,19 +20,20 @@ void updateBomb(Game& g) {
     auto& s = g.s;
     auto& m = g.m;
     if (s.section == 10) return;
-    const auto b = static_cast<std::size_t>(s.section * 10);
+    auto down = [&](int k) { return s.enemyDown[slot(s.section, k)] == 1; };
     if (s.bombActive != 1) {
-        if (s.enemyDown[b + 1] == 1 && s.enemyDown[b + 2] == 1 && s.enemyDown[b + 3] == 1) return;
+        if (down(1) && down(2) && down(3)) return;
         if (m.random() * 10.0f < 9.8f) return;
-        std::size_t k = 0;
+        int k = 0;
         do {
-            if (s.killCount == 39) return;
-            k = static_cast<std::size_t>(m.random() * 3.0f) + 1;
-        } while (s.enemyDown[b + k] == 1);
-        s.bombShip = static_cast<int>(k);
-        s.bombX = s.enemyX[b + k] - 2;
+            if (s.killCount == kEnemyShips) return;
+            k = static_cast<int>(m.random() * 3.0f) + 1;
+        } while (down(k));
+        s.bombShip = k;
+        const auto i = slot(s.section, k);
+        s.bombX = s.enemyX[i] - 2;
         m.putSprite(s.bombX, kBombTop, g.spr.sprBomb);
-        s.bombTargetY = s.enemyY[b + k];
+        s.bombTargetY = s.enemyY[i];
         s.bombY = kBombTop;
         s.bombDY = kBombStep;
         s.bombActive = 1;
@@ -56,7 +54,7 @@ void updateBomb(Game& g) {
     m.putSprite(s.bombX, s.bombY, g.spr.sprBomb);
     m.putSprite(s.bombX, s.bombPrevY, g.spr.sprBomb);
     s.bombDY = -kBombStep;
-    const auto i = static_cast<std::size_t>(s.section * 10 + s.bombShip);
+    const auto i = slot(s.section, s.bombShip);
     // A ship rammed while the bomb sank is not sunk twice.
     if (s.enemyDown[i] == 1) return;
     sinkShipUnderBomb(g, i);
@@ -67,10 +65,10 @@ void updateEnemyFire(Game& g) {
     auto& m = g.m;
     if (s.enemyShotActive != 1) {
         if (s.bombActive == 0) return;
-        if (!(s.shipY < s.bombY && s.bombY < s.shipY + 10)) return;
+        if (!levelWithBomb(s.shipY, s.bombY)) return;
         m.tone(1000, 1);
         s.enemyShotActive = 1;
-        s.enemyShotDX = s.shipX > s.bombX ? kShotStep : -kShotStep;
+        s.enemyShotDX = shotStepToward(s.shipX, s.bombX);
         s.enemyShotX = s.bombX;
         s.enemyShotY = s.bombY;
         m.putSprite(s.enemyShotX, s.enemyShotY, g.spr.sprDot);
@@ -80,14 +78,12 @@ void updateEnemyFire(Game& g) {
     s.enemyShotX = s.enemyShotX + s.enemyShotDX;
     // The lane and whatever is drawn are tested before the ship's box: a shot whose probe
     // lands on a drawn pixel ends harmlessly, even inside the box.
-    if (s.enemyShotX < kShotLaneLeft || s.enemyShotX > kShotLaneRight ||
-        m.pointColour(s.enemyShotX + 1, s.enemyShotY + 1) != 0) {
+    if (!shotInLane(s.enemyShotX) || m.pointColour(s.enemyShotX + 1, s.enemyShotY + 1) != 0) {
         m.putSprite(s.enemyShotPrevX, s.enemyShotY, g.spr.sprDot);
         s.enemyShotActive = 0;
         return;
     }
-    if (s.shipX < s.enemyShotX && s.enemyShotX < s.shipX + 34 && s.shipY - 2 < s.enemyShotY &&
-        s.enemyShotY < s.shipY + 10) {
+    if (shotHitsShip(s.shipX, s.shipY, s.enemyShotX, s.enemyShotY)) {
         m.putSprite(s.enemyShotPrevX, s.enemyShotY, g.spr.sprDot);
         s.enemyShotActive = 0;
         s.shipLost = 1;

@@ -2,22 +2,17 @@
 
 namespace seaward {
 
-namespace {
-
-// The image every live ship of the section shows for a value of enemyFrame.
-const Sprite& shownImage(const Game& g, int frame) {
+const Sprite& shownImage(const SpriteSet& spr, int frame) {
     switch (frame) {
         case 1:
         case 3:
-            return g.spr.sprEnemyA;
+            return spr.sprEnemyA;
         case 2:
-            return g.spr.sprEnemyC;
+            return spr.sprEnemyC;
         default:
-            return g.spr.sprEnemyB;
+            return spr.sprEnemyB;
     }
 }
-
-}  // namespace
 
 void animateEnemyShips(Game& g) {
     auto& s = g.s;
@@ -31,7 +26,7 @@ void animateEnemyShips(Game& g) {
     if (s.enemyFrame == 2) first = &spr.sprEnemyC, second = &spr.sprEnemyA;
     if (s.enemyFrame == 3) first = &spr.sprEnemyA, second = &spr.sprEnemyC;
     for (int k = 1; k <= 3; ++k) {
-        const auto i = static_cast<std::size_t>(s.section * 10 + k);
+        const auto i = slot(s.section, k);
         if (s.enemyDown[i] == 1) continue;
         g.m.putSprite(s.enemyX[i], s.enemyY[i], *first);
         g.m.putSprite(s.enemyX[i], s.enemyY[i], *second);
@@ -42,7 +37,7 @@ void destroyEnemyShip(Game& g, int i) {
     auto& s = g.s;
     const auto slot = static_cast<std::size_t>(i);
     s.enemyDown[slot] = 1;
-    g.m.putSprite(s.enemyX[slot], s.enemyY[slot], shownImage(g, s.enemyFrame));
+    g.m.putSprite(s.enemyX[slot], s.enemyY[slot], shownImage(g.spr, s.enemyFrame));
     s.killCount = s.killCount + 1;
 }
 

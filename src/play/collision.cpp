@@ -21,11 +21,8 @@ void checkShipCollision(Game& g) {
     auto& s = g.s;
     if (probesSeeOpenWater(g)) return;
     for (int k = 1; k <= 3; ++k) {
-        const auto j = static_cast<std::size_t>(s.section * 10 + k);
-        const float x = s.enemyX[j];
-        const float y = s.enemyY[j];
-        if (s.enemyDown[j] != 1 && s.shipX < x && x < s.shipX + 30 && s.shipY < y &&
-            y < s.shipY + 18) {
+        const auto j = slot(s.section, k);
+        if (s.enemyDown[j] != 1 && inRamBox(s.shipX, s.shipY, s.enemyX[j], s.enemyY[j])) {
             destroyEnemyShip(g, static_cast<int>(j));
             g.m.tone(500, 1);
             addHitScore(g);

@@ -1,4 +1,4 @@
-#include "finale/finale.h"
+#include "game/shared_steps.h"
 #include "hostiles/hostiles.h"
 #include "play/play.h"
 

@@ -6,9 +6,6 @@ namespace seaward {
 
 namespace {
 
-constexpr float kLeftEdge = 5;
-constexpr float kRightEdge = 280;
-constexpr float kTopRow = 31;
 constexpr int kLastRow = kScreenHeight - 1;
 
 void putShipLeft(Game& g, float x, float y) {
@@ -58,10 +55,10 @@ std::optional<Next> steerShip(Game& g) {
     if (sailLeft) {
         s.prevShipX = s.shipX;
         s.shipX = s.shipX - s.shipSpeed;
-        if (s.shipX < kLeftEdge) {
+        if (s.shipX < kShipLeftEdge) {
             // The builder clears the play area, so the old image is left as it is.
-            s.shipX = kRightEdge;
-            s.section = s.section - 1 < 1 ? 13 : s.section - 1;
+            s.shipX = kShipRightEdge;
+            s.section = sectionWestOf(s.section);
             return Next::BuildSection;
         }
         putShipLeft(g, s.shipX, s.shipY);
@@ -79,9 +76,9 @@ std::optional<Next> steerShip(Game& g) {
     if (sailRight) {
         s.prevShipX = s.shipX;
         s.shipX = s.shipX + s.shipSpeed;
-        if (s.shipX > kRightEdge) {
-            s.shipX = kLeftEdge;
-            s.section = s.section + 1 > 13 ? 1 : s.section + 1;
+        if (s.shipX > kShipRightEdge) {
+            s.shipX = kShipLeftEdge;
+            s.section = sectionEastOf(s.section);
             return Next::BuildSection;
         }
         putShipRight(g, s.shipX, s.shipY);
@@ -93,17 +90,12 @@ std::optional<Next> steerShip(Game& g) {
         return Next::LoseShip;
     }
 
-    const bool stopKey = s.fireB == -1 || s.key == "S";
-    if (s.shipSpeed == 0 && stopKey) {
-        s.shipSpeed = 2;
-    } else if (stopKey) {
-        s.shipSpeed = 0;
-    }
+    if (s.fireB == -1 || s.key == "S") s.shipSpeed = toggledSpeed(s.shipSpeed);
 
     bool redraw = false;
     if (static_cast<float>(s.joyY) > s.joyDownLimit || s.key == "2") {
         s.prevShipY = s.shipY;
-        s.shipY = s.shipY + 3;
+        s.shipY = s.shipY + kShipClimb;
         // Scenery normally ends a descent first; a picture with open water down to the
         // last row must not carry the ship or its torpedo off the screen.
         if (lowestRowFrom(g, s.shipY) > kLastRow) {
@@ -113,8 +105,8 @@ std::optional<Next> steerShip(Game& g) {
         }
     } else if (static_cast<float>(s.joyY) < s.joyUpLimit || s.key == "8") {
         s.prevShipY = s.shipY;
-        s.shipY = s.shipY - 3;
-        if (s.shipY < kTopRow) {
+        s.shipY = s.shipY - kShipClimb;
+        if (s.shipY < kShipTopRow) {
             s.shipY = s.prevShipY;
         } else {
             redraw = true;

@@ -137,7 +137,7 @@ Next buildSectionScreen(Game& g) {
     resetScreenState(g);
     printStatusLine(g);
     for (int k = 1; k <= 3; ++k) {
-        const auto j = static_cast<std::size_t>(10 * s.section + k);
+        const auto j = slot(s.section, k);
         if (s.enemyDown[j] != 1) m.putSprite(s.enemyX[j], s.enemyY[j], g.spr.sprEnemyB);
     }
     drawShip(g);

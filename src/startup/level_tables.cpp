@@ -139,9 +139,9 @@ static_assert(kStartUpStream.size() == 13 * 6 + 13 * 6 + 7 * 3 + 4 * 2 + 6 * 3 +
 
 // Slots first to first + count - 1, each taking one number per array, in the arrays' order.
 template <typename... Arrays>
-void fillSlots(ListReader& in, int first, int count, Arrays&... arrays) {
-    for (int slot = first; slot < first + count; ++slot) {
-        ((arrays.at(static_cast<std::size_t>(slot)) = static_cast<float>(in.next())), ...);
+void fillSlots(ListReader& in, std::size_t first, int count, Arrays&... arrays) {
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i) {
+        ((arrays.at(i) = static_cast<float>(in.next())), ...);
     }
 }
 
@@ -154,10 +154,10 @@ std::span<const int> startUpStream() {
 void loadLevelTables(Game& g) {
     GameState& s = g.s;
     ListReader in(kStartUpStream);
-    for (int section = 1; section <= 13; ++section)
-        fillSlots(in, 10 * section + 1, 3, s.enemyX, s.enemyY);
-    for (int section = 1; section <= 13; ++section)
-        fillSlots(in, 10 * section + 1, 3, s.enemyMapX, s.enemyMapY);
+    for (int section = 1; section <= kSections; ++section)
+        fillSlots(in, slot(section, 1), kShipsPerSection, s.enemyX, s.enemyY);
+    for (int section = 1; section <= kSections; ++section)
+        fillSlots(in, slot(section, 1), kShipsPerSection, s.enemyMapX, s.enemyMapY);
     fillSlots(in, 1, 7, s.shipProbeDX, s.shipProbeDY, s.shipProbeColour);
     fillSlots(in, 1, 4, s.torpedoProbeDX, s.torpedoProbeDY);
     fillSlots(in, 1, 6, s.diverProbeDX, s.diverProbeDY, s.diverProbeColour);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "game/game.h"
+#include "run/run.h"
 #include "sections/sections.h"
 #include "services/run_end.h"
 #include "startup/start_up.h"

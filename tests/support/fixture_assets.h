@@ -22,7 +22,7 @@
 
 #include "frontend/common/key_script.h"
 #include "frontend/headless/headless_host.h"
-#include "game/game.h"
+#include "run/run.h"
 #include "services/machine.h"
 #include "services/screen.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontend/common/key_script.h"
-#include "game/game.h"
+#include "run/run.h"
 #include "sea_helm.h"
 #include "support/fixture_assets.h"
 

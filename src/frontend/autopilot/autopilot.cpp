@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "finale/finale.h"
 #include "frontend/autopilot/cave_planner.h"
 #include "frontend/autopilot/rehearsal.h"
 #include "frontend/autopilot/sea_forecast.h"
+#include "play/play.h"
 
 namespace seaward {
 namespace {
@@ -24,12 +26,12 @@ constexpr std::size_t kLongestCheck = 700;
 
 int ringDistance(int from, int to, int step) {
     int d = 0;
-    for (int s = from; s != to; s = (s - 1 + step + 13) % 13 + 1) ++d;
+    for (int s = from; s != to; s = step > 0 ? sectionEastOf(s) : sectionWestOf(s)) ++d;
     return d;
 }
 
-bool afloat(const GameState& s, int slot) {
-    return s.enemyDown[static_cast<std::size_t>(slot)] != 1;
+bool afloat(const GameState& s, std::size_t enemy) {
+    return s.enemyDown[enemy] != 1;
 }
 
 // SEAWARD_AUTOPILOT_TRACE=1 prints every decision on stderr.
@@ -107,10 +109,10 @@ void Autopilot::replanSea(Machine& machine) {
     // ship can go on there.
     auto exitToward = [&](int target, bool right) {
         const SeaGoal::Kind kind = right ? SeaGoal::Kind::ExitRight : SeaGoal::Kind::ExitLeft;
-        const int neighbour = right ? s.section % 13 + 1 : (s.section + 11) % 13 + 1;
+        const int neighbour = right ? sectionEastOf(s.section) : sectionWestOf(s.section);
         if (neighbour == target) {
             const SeaGoal::Kind there =
-                s.killCount == 39 ? SeaGoal::Kind::DiveSpot : SeaGoal::Kind::AnyRam;
+                s.killCount == kEnemyShips ? SeaGoal::Kind::DiveSpot : SeaGoal::Kind::AnyRam;
             const auto heights = exitHeights(g_, chart, from, right);
             const auto y = entryHeight(machine, g_, neighbour, right, from.speed, there, heights);
             if (y && tryGoal({kind, 0, *y})) return true;
@@ -121,23 +123,23 @@ void Autopilot::replanSea(Machine& machine) {
         return ringDistance(s.section, target, 1) <= ringDistance(s.section, target, -1);
     };
 
-    if (s.killCount == 39) {
-        if (s.section == 13 && tryGoal({SeaGoal::Kind::DiveSpot, 0, std::nullopt})) return;
-        const bool right = s.section == 13 || nearer(13);
-        if (exitToward(13, right) || exitToward(13, !right)) return;
+    if (s.killCount == kEnemyShips) {
+        if (s.section == kDiveSection && tryGoal({SeaGoal::Kind::DiveSpot, 0, std::nullopt}))
+            return;
+        const bool right = s.section == kDiveSection || nearer(kDiveSection);
+        if (exitToward(kDiveSection, right) || exitToward(kDiveSection, !right)) return;
         return;
     }
-    std::vector<int> slots;
-    for (int k = 1; k <= 3; ++k)
-        if (afloat(s, s.section * 10 + k)) slots.push_back(s.section * 10 + k);
-    std::sort(slots.begin(), slots.end(), [&](int a, int b) {
-        auto d = [&](int j) {
-            return std::abs(s.enemyX[static_cast<std::size_t>(j)] - s.shipX) +
-                   std::abs(s.enemyY[static_cast<std::size_t>(j)] - s.shipY);
+    std::vector<std::size_t> slots;
+    for (int k = 1; k <= kShipsPerSection; ++k)
+        if (afloat(s, slot(s.section, k))) slots.push_back(slot(s.section, k));
+    std::sort(slots.begin(), slots.end(), [&](std::size_t a, std::size_t b) {
+        auto d = [&](std::size_t j) {
+            return std::abs(s.enemyX[j] - s.shipX) + std::abs(s.enemyY[j] - s.shipY);
         };
         return d(a) < d(b);
     });
-    for (int j : slots)
+    for (std::size_t j : slots)
         if (tryGoal({SeaGoal::Kind::Ram, j, std::nullopt})) return;
     // The ships here cannot be reached from this side: cross to the far side and come
     // back in from there.
@@ -148,10 +150,10 @@ void Autopilot::replanSea(Machine& machine) {
     // Nothing left here: on to the nearest section with a ship afloat.
     int target = s.section;
     int best = 99;
-    for (int t = 1; t <= 13; ++t) {
+    for (int t = 1; t <= kSections; ++t) {
         if (t == s.section) continue;
         bool any = false;
-        for (int k = 1; k <= 3; ++k) any = any || afloat(s, t * 10 + k);
+        for (int k = 1; k <= kShipsPerSection; ++k) any = any || afloat(s, slot(t, k));
         const int d = std::min(ringDistance(s.section, t, 1), ringDistance(s.section, t, -1));
         if (any && d < best) {
             best = d;
@@ -167,7 +169,7 @@ std::string Autopilot::chooseSea(Machine& machine) {
     const GameState& s = g_.s;
     const ShipPose pose = poseOf(s);
     const bool offPlan = !expected_ || !(*expected_ == pose);
-    if (s.section != planSection_) arrivedFromRight_ = pose.x >= 280;
+    if (s.section != planSection_) arrivedFromRight_ = pose.x >= kShipRightEdge;
     // A torpedo (typed by someone else) that comes or goes changes what the forecast saw.
     const bool torpedoChanged = (s.torpedoActive == 1) != torpedoSeen_;
     torpedoSeen_ = s.torpedoActive == 1;

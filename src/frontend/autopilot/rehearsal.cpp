@@ -2,6 +2,7 @@
 
 #include "finale/finale.h"
 #include "play/play.h"
+#include "run/run.h"
 
 namespace seaward {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "finale/finale.h"
 #include "frontend/autopilot/page_pixels.h"
 #include "frontend/autopilot/rehearsal.h"
 #include "hostiles/hostiles.h"
@@ -68,10 +69,7 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
             updateEruption(sim);
             toggleEnemyMap(sim);
             pages_.push_back(copy.screen().page());
-            const int look = s.enemyFrame;
-            const Sprite* enemyLook = look == 0 || look == 4 ? &g.spr.sprEnemyB
-                                      : look == 2            ? &g.spr.sprEnemyC
-                                                             : &g.spr.sprEnemyA;
+            const Sprite* enemyLook = &shownImage(g.spr, s.enemyFrame);
             updateBomb(sim);
             Hazards h;
             h.afterBomb = copy.screen().page();
@@ -80,8 +78,7 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
             h.bombX = s.bombX;
             h.bombY = s.bombY;
             for (int k = 1; k <= 3; ++k)
-                h.afloat[static_cast<std::size_t>(k)] =
-                    s.enemyDown[static_cast<std::size_t>(section_ * 10 + k)] != 1;
+                h.afloat[static_cast<std::size_t>(k)] = s.enemyDown[slot(section_, k)] != 1;
             hazards_.push_back(h);
             updateFlyer(sim);
         }
@@ -100,14 +97,13 @@ bool SeaForecast::probesClear(int f, int x, int y) const {
     return true;
 }
 
-bool SeaForecast::probesClearOnceRammed(int f, int x, int y, int slot) const {
+bool SeaForecast::probesClearOnceRammed(int f, int x, int y, std::size_t enemy) const {
     const Page& page = pages_[static_cast<std::size_t>(f - 1)];
     const Hazards& h = hazards_[static_cast<std::size_t>(f - 1)];
     // The screen of frame f shows the enemy if it was afloat after the frame before.
-    const bool shown =
-        f == 1 ? g_->s.enemyDown[static_cast<std::size_t>(slot)] != 1 : afloat(f - 1, slot);
-    const int ex = r(g_->s.enemyX[static_cast<std::size_t>(slot)]);
-    const int ey = r(g_->s.enemyY[static_cast<std::size_t>(slot)]);
+    const bool shown = f == 1 ? g_->s.enemyDown[enemy] != 1 : afloat(f - 1, enemy);
+    const int ex = r(g_->s.enemyX[enemy]);
+    const int ey = r(g_->s.enemyY[enemy]);
     const Sprite& look = *h.enemyLook;
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
@@ -120,21 +116,22 @@ bool SeaForecast::probesClearOnceRammed(int f, int x, int y, int slot) const {
     return true;
 }
 
-bool SeaForecast::afloat(int f, int slot) const {
-    return hazards_[static_cast<std::size_t>(f - 1)].afloat[static_cast<std::size_t>(slot % 10)];
+bool SeaForecast::afloat(int f, std::size_t enemy) const {
+    return hazards_[static_cast<std::size_t>(f - 1)].afloat[enemy % 10];
 }
 
 bool SeaForecast::shotFlies(int f, const ShipPose& ship, Shot& shot) const {
     const Hazards& h = hazards_[static_cast<std::size_t>(f - 1)];
     const int x = ship.x, y = ship.y;
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
     if (shot.dx == 0) {
-        if (!(h.bomb && y < h.bombY && h.bombY < y + 10)) return true;
-        shot.dx = x > h.bombX ? 7 : -7;
+        if (!(h.bomb && levelWithBomb(fy, h.bombY))) return true;
+        shot.dx = shotStepToward(fx, h.bombX);
         shot.x = h.bombX;
         shot.y = h.bombY;
     }
-    shot.x += static_cast<float>(shot.dx);
-    if (shot.x < 5 || shot.x > 310) {
+    shot.x += shot.dx;
+    if (!shotInLane(shot.x)) {
         shot.dx = 0;
         return true;
     }
@@ -149,7 +146,7 @@ bool SeaForecast::shotFlies(int f, const ShipPose& ship, Shot& shot) const {
         shot.dx = 0;
         return true;
     }
-    return !(x < shot.x && shot.x < x + 34 && y - 2 < shot.y && shot.y < y + 10);
+    return !shotHitsShip(fx, fy, shot.x, shot.y);
 }
 
 namespace {
@@ -164,14 +161,13 @@ std::vector<std::uint16_t> distances(const Game& g, const SeaChart& chart, const
             case SeaGoal::Kind::Ram:
                 return chart.ramsOnly(x, y, goal.enemySlot);
             case SeaGoal::Kind::AnyRam:
-                for (int k = 1; k <= 3; ++k) {
-                    const int j = s.section * 10 + k;
-                    if (s.enemyDown[static_cast<std::size_t>(j)] != 1 && chart.ramsOnly(x, y, j))
-                        return true;
+                for (int k = 1; k <= kShipsPerSection; ++k) {
+                    const std::size_t j = slot(s.section, k);
+                    if (s.enemyDown[j] != 1 && chart.ramsOnly(x, y, j)) return true;
                 }
                 return false;
             case SeaGoal::Kind::DiveSpot:
-                return x > 138 && x < 142 && chart.open(x, y);
+                return atDiveSpot(static_cast<float>(x)) && chart.open(x, y);
             case SeaGoal::Kind::ExitLeft:
                 return x <= 7 && chart.open(x, y) && (!goal.exitHeight || *goal.exitHeight == y);
             case SeaGoal::Kind::ExitRight:
@@ -239,7 +235,7 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     static thread_local std::vector<std::uint32_t> afterRamSeen;
     static thread_local std::uint32_t afterRamStamp = 0;
     if (afterRamSeen.empty()) afterRamSeen.assign(static_cast<std::size_t>(kW) * kH * 6, 0);
-    auto wayOn = [&](int f, const ShipPose& p, const SeaForecast::Shot& shot, int slot) {
+    auto wayOn = [&](int f, const ShipPose& p, const SeaForecast::Shot& shot, std::size_t j) {
         std::vector<Alive> alive{{p, shot}};
         for (int t = f + 1; t <= std::min(f + kFramesAfterRam, forecast.frames()); ++t) {
             if (++afterRamStamp == 0) {
@@ -256,7 +252,7 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
                     if (seen == afterRamStamp) continue;
                     seen = afterRamStamp;
                     SeaForecast::Shot nextShot = a.shot;
-                    if (!forecast.probesClearOnceRammed(t, to->x, to->y, slot) ||
+                    if (!forecast.probesClearOnceRammed(t, to->x, to->y, j) ||
                         !forecast.shotFlies(t, *to, nextShot))
                         continue;
                     next.push_back({*to, nextShot});
@@ -271,8 +267,8 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     };
     auto rams = [&](int f, const ShipPose& p, const SeaForecast::Shot& shot) {
         if (forecast.probesClear(f, p.x, p.y)) return false;
-        for (int k = 1; k <= 3; ++k) {
-            const int j = s.section * 10 + k;
+        for (int k = 1; k <= kShipsPerSection; ++k) {
+            const std::size_t j = slot(s.section, k);
             if (goal.kind == SeaGoal::Kind::Ram && j != goal.enemySlot) continue;
             if (forecast.afloat(f, j) && chart.ramsOnly(p.x, p.y, j) && wayOn(f, p, shot, j))
                 return true;
@@ -285,7 +281,7 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
     if (s.enemyShotActive == 1) {
         shot.x = s.enemyShotX;
         shot.y = s.enemyShotY;
-        shot.dx = s.enemyShotDX > 0 ? 7 : -7;
+        shot.dx = s.enemyShotDX > 0 ? kShotStep : -kShotStep;
     }
     std::vector<std::vector<Node>> layers(1, std::vector<Node>{{from, shot, -1, 0, h(from)}});
     // Marks of the poses seen, frame by frame, kept from search to search.
@@ -327,7 +323,7 @@ std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
                     return TimedPlan{unwind(layers.size() - 1, 0, std::nullopt), true};
                 }
                 if (!forecast.probesClear(f, to->x, to->y)) continue;
-                if (goal.kind == SeaGoal::Kind::DiveSpot && to->x > 138 && to->x < 142) {
+                if (goal.kind == SeaGoal::Kind::DiveSpot && atDiveSpot(static_cast<float>(to->x))) {
                     layers.push_back({{*to, nextShot, static_cast<std::int32_t>(n), k, 0}});
                     return TimedPlan{unwind(layers.size() - 1, 0, std::nullopt), true};
                 }

@@ -22,14 +22,14 @@ class SeaForecast {
     int frames() const { return static_cast<int>(pages_.size()); }
     // No probe of a ship at (x, y) meets anything in frame f (1 on).
     bool probesClear(int f, int x, int y) const;
-    // The same with enemy ship slot gone, as a ram in the frame before leaves it.
-    bool probesClearOnceRammed(int f, int x, int y, int slot) const;
-    bool afloat(int f, int slot) const;
+    // The same with that enemy ship gone, as a ram in the frame before leaves it.
+    bool probesClearOnceRammed(int f, int x, int y, std::size_t enemy) const;
+    bool afloat(int f, std::size_t enemy) const;
 
     // A bomb's shot as the planner follows it; dx 0 when there is none.
     struct Shot {
         float x = 0, y = 0;
-        int dx = 0;
+        float dx = 0;
     };
     // The bomb's fire in frame f at a ship at (x, y): fired when the ship is level with the
     // bomb, then moved; false when it hits the ship.

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <deque>
 
+#include "finale/finale.h"
 #include "frontend/autopilot/page_pixels.h"
 #include "frontend/autopilot/rehearsal.h"
+#include "hostiles/hostiles.h"
+#include "play/play.h"
 #include "sections/sections.h"
 
 namespace seaward {
@@ -51,7 +54,7 @@ std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, i
         p.facingLeft = true;
         headingRight = false;
         p.x -= p.speed;
-        if (p.x < 5) {
+        if (p.x < kShipLeftEdge) {
             *exit = -1;
             return std::nullopt;
         }
@@ -59,16 +62,17 @@ std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, i
     if (headingRight || key == "6") {
         p.facingLeft = false;
         p.x += p.speed;
-        if (p.x > 280) {
+        if (p.x > kShipRightEdge) {
             *exit = 1;
             return std::nullopt;
         }
     }
-    if (key == "S") p.speed = p.speed == 0 ? 2 : 0;
+    if (key == "S") p.speed = toggledSpeed(p.speed);
+    constexpr int climb = static_cast<int>(kShipClimb);
     if (key == "2") {
-        p.y += 3;
+        p.y += climb;
     } else if (key == "8") {
-        if (p.y - 3 >= 31) p.y -= 3;
+        if (!(p.y - climb < kShipTopRow)) p.y -= climb;
     }
     return p;
 }
@@ -84,25 +88,17 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     if (s.torpedoActive == 1) xorSprite(pixels, r(s.torpedoX), r(s.torpedoY), g.spr.sprDot);
     if (s.bombActive == 1) xorSprite(pixels, r(s.bombX), r(s.bombY), g.spr.sprBomb);
     if (s.enemyShotActive == 1) xorSprite(pixels, r(s.enemyShotX), r(s.enemyShotY), g.spr.sprDot);
-    if (s.flyerActive == 1) {
-        const Sprite& f = s.flyerKind == 1   ? g.spr.sprFlyerC
-                          : s.flyerKind == 2 ? g.spr.sprFlyerA
-                                             : g.spr.sprFlyerB;
-        xorSprite(pixels, r(s.flyerX), r(s.flyerY), f);
-    }
+    if (s.flyerActive == 1)
+        xorSprite(pixels, r(s.flyerX), r(s.flyerY), flyerSprite(g, s.flyerKind));
     // The enemy ships as drawn now are taken out too, then marked with all three of their
     // looks, since the look changes every pass.
     std::vector<std::uint8_t> enemies(pixels.size(), 0);
     for (int k = 1; k <= 3; ++k) {
-        const int j = s.section * 10 + k;
-        if (s.enemyDown[static_cast<std::size_t>(j)] == 1) continue;
-        const int ex = r(s.enemyX[static_cast<std::size_t>(j)]);
-        const int ey = r(s.enemyY[static_cast<std::size_t>(j)]);
-        const int frame = s.enemyFrame;
-        const Sprite& shown = frame == 0 || frame == 4 ? g.spr.sprEnemyB
-                              : frame == 2             ? g.spr.sprEnemyC
-                                                       : g.spr.sprEnemyA;
-        xorSprite(pixels, ex, ey, shown);
+        const std::size_t j = slot(s.section, k);
+        if (s.enemyDown[j] == 1) continue;
+        const int ex = r(s.enemyX[j]);
+        const int ey = r(s.enemyY[j]);
+        xorSprite(pixels, ex, ey, shownImage(g.spr, s.enemyFrame));
         const auto bit = static_cast<std::uint8_t>(1 << k);
         markSprite(enemies, ex, ey, g.spr.sprEnemyA, bit);
         markSprite(enemies, ex, ey, g.spr.sprEnemyB, bit);
@@ -125,7 +121,7 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     }
 }
 
-bool SeaChart::ramsOnly(int x, int y, int slot) const {
+bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
     if (!onScreen(x, y)) return false;
     std::uint8_t met = 0;
     for (std::size_t i = 1; i <= 7; ++i) {
@@ -133,19 +129,19 @@ bool SeaChart::ramsOnly(int x, int y, int slot) const {
         if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
         met |= blocked_[static_cast<std::size_t>(py * kW + px)];
     }
-    const int k = slot % 10;
+    const auto k = static_cast<int>(enemy % 10);
     if ((met & 1) || !(met & (1 << k))) return false;
     for (int other = 1; other <= 3; ++other) {
         if (!(met & (1 << other))) continue;
-        const auto j = static_cast<std::size_t>(s_.section * 10 + other);
-        const float ex = s_.enemyX[j], ey = s_.enemyY[j];
-        if (!(x < ex && ex < x + 30 && y < ey && ey < y + 18)) return false;
+        const std::size_t j = slot(s_.section, other);
+        if (!inRamBox(static_cast<float>(x), static_cast<float>(y), s_.enemyX[j], s_.enemyY[j]))
+            return false;
     }
     return true;
 }
 
 bool SeaChart::onScreen(int x, int y) {
-    return x >= 0 && x <= 284 && y >= 31 && y <= kLowestY;
+    return x >= 0 && x <= 284 && !(y < kShipTopRow) && y <= kLowestY;
 }
 
 bool SeaChart::open(int x, int y) const {
@@ -167,17 +163,17 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
                    3 +
                static_cast<std::size_t>(speedIndex(p.speed));
     };
-    auto rams = [&](const ShipPose& p, int slot) { return chart.ramsOnly(p.x, p.y, slot); };
+    auto rams = [&](const ShipPose& p, std::size_t j) { return chart.ramsOnly(p.x, p.y, j); };
     auto isGoal = [&](const ShipPose& p) {
         switch (goal.kind) {
             case SeaGoal::Kind::DiveSpot:
-                return p.x > 138 && p.x < 142;
+                return atDiveSpot(static_cast<float>(p.x));
             case SeaGoal::Kind::Ram:
                 return rams(p, goal.enemySlot);
             case SeaGoal::Kind::AnyRam:
                 for (int k = 1; k <= 3; ++k) {
-                    const int j = s.section * 10 + k;
-                    if (s.enemyDown[static_cast<std::size_t>(j)] != 1 && rams(p, j)) return true;
+                    const std::size_t j = slot(s.section, k);
+                    if (s.enemyDown[j] != 1 && rams(p, j)) return true;
                 }
                 return false;
             default:
@@ -297,7 +293,7 @@ std::optional<int> entryHeight(const Machine& machine, const Game& g, int sectio
     Machine& copy = copied.machine;
     Game& sim = copied.game;
     sim.s.section = section;
-    sim.s.shipX = fromLeft ? 5.0f : 280.0f;
+    sim.s.shipX = fromLeft ? kShipLeftEdge : kShipRightEdge;
     sim.s.facingLeft = fromLeft ? 0 : 1;
     sim.s.headingRight = fromLeft ? 1 : 0;
     try {
@@ -309,8 +305,9 @@ std::optional<int> entryHeight(const Machine& machine, const Game& g, int sectio
     std::vector<ShipPose> starts;
     for (int y : allowed) {
         // The first pass in the new section tests the ship where it arrived.
-        if (!chart.open(fromLeft ? 5 : 280, y)) continue;
-        starts.push_back({fromLeft ? 5 : 280, y, !fromLeft, speed});
+        const int x = static_cast<int>(fromLeft ? kShipLeftEdge : kShipRightEdge);
+        if (!chart.open(x, y)) continue;
+        starts.push_back({x, y, !fromLeft, speed});
     }
     if (starts.empty()) return std::nullopt;
     const auto route = planSeaFromAny(sim, chart, starts, SeaGoal{goal, 0, std::nullopt});

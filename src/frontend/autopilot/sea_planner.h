@@ -25,10 +25,11 @@ std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, i
 
 struct SeaGoal {
     enum class Kind { Ram, AnyRam, ExitLeft, ExitRight, DiveSpot };
-    SeaGoal(Kind k = Kind::ExitRight, int slot = 0, std::optional<int> height = std::nullopt)
-        : kind(k), enemySlot(slot), exitHeight(height) {}
+    SeaGoal(Kind k = Kind::ExitRight, std::size_t enemy = 0,
+            std::optional<int> height = std::nullopt)
+        : kind(k), enemySlot(enemy), exitHeight(height) {}
     Kind kind;
-    int enemySlot;                  // Kind::Ram
+    std::size_t enemySlot;          // Kind::Ram
     std::optional<int> exitHeight;  // exits: leave at this height only
 };
 
@@ -40,15 +41,10 @@ class SeaChart {
     bool open(int x, int y) const;
     // Some probe point of a ship at (x, y) meets something.
     bool touches(int x, int y) const { return onScreen(x, y) && !open(x, y); }
-    // A ship at (x, y) rams slot and nothing else: its probes meet only enemy ships whose
-    // corners all lie in its ram box, among them slot.
-    bool ramsOnly(int x, int y, int slot) const;
+    // A ship at (x, y) rams the enemy ship in that slot and nothing else: its probes meet
+    // only enemy ships whose corners all lie in its ram box, among them that one.
+    bool ramsOnly(int x, int y, std::size_t enemy) const;
     static bool onScreen(int x, int y);
-    // The pixel lies under enemy ship slot of the section, in one of its looks.
-    bool underEnemy(int px, int py, int slot) const {
-        return (blocked_[static_cast<std::size_t>(py * kScreenWidth + px)] & (1 << (slot % 10))) !=
-               0;
-    }
 
   private:
     const GameState& s_;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frontend/common/options.h"
-#include "game/game.h"
+#include "run/run.h"
 
 namespace seaward {
 

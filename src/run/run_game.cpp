@@ -1,5 +1,5 @@
 #include "finale/finale.h"
-#include "game/game.h"
+#include "run/run.h"
 #include "play/play.h"
 #include "sections/sections.h"
 #include "startup/start_up.h"

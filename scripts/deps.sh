@@ -11,7 +11,7 @@ case "${1:-}" in
   package) packages+=("${package_tools[@]}") ;;
   # What the browser build and its test need instead.
   --web)
-    packages=(emscripten chromium nodejs python3)
+    packages=(emscripten chromium nodejs python3 librsvg2-bin)
     command -v npm >/dev/null || packages+=(npm)
     ;;
   *) packages+=(build-essential pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev

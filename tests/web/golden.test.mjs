@@ -10,7 +10,7 @@ import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  golden, launch, latin1, nativeGame, openPage, pageFromCanvas, pageRows, serve, site,
+  golden, kept as keptFile, launch, latin1, nativeGame, openPage, pageFromCanvas, pageRows, serve, site,
 } from './harness.mjs';
 
 const run = promisify(execFile);
@@ -87,8 +87,8 @@ test('the golden campaign in the browser ends as the golden files and the native
   const goldenPage = await readFile(path.join(golden, 'PAGE.BIN'));
   assert.ok(pageRows(hooked, 0, 192).equals(pageRows(goldenPage, 0, 192)), 'the golden page');
 
-  // DATA.TXT is kept in the browser's storage; CHK.GME was written beside it.
-  const kept = await page.evaluate(() => localStorage.getItem('seaward/DATA.TXT'));
+  // DATA.TXT is kept in the run's storage; CHK.GME was written beside it.
+  const kept = await keptFile(page, 'DATA.TXT');
   const goldenData = await readFile(path.join(golden, 'DATA.TXT'));
   assert.ok(Buffer.from(kept, 'latin1').equals(goldenData), 'DATA.TXT in storage');
   const files = await page.evaluate(() => window.seawardFiles);
@@ -110,7 +110,7 @@ test('play again starts the next game on the DATA.TXT the last one left', async 
   const { page, errors } = await openPage(chromium.browser,
     `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, null);
   const ended = (n) => page.waitForFunction((k) => window.seawardRuns === k, { timeout: 120000 }, n);
-  const kept = () => page.evaluate(() => localStorage.getItem('seaward/DATA.TXT'));
+  const kept = () => keptFile(page, 'DATA.TXT');
   await ended(1);
   assert.equal(await kept(), 'SEAWARD PLAYER\r\n 4100          1             0 \r\n\x1a');
   await page.click('#again');
@@ -138,7 +138,7 @@ test('a run cut short hands nothing over and keeps what was stored', async () =>
   const result = JSON.parse(await page.evaluate(() => window.seawardResult));
   assert.equal(result.outcome, 'stopped');
   assert.equal(result.keyReads, 40);
-  assert.equal(await page.evaluate(() => localStorage.getItem('seaward/DATA.TXT')), stored);
+  assert.equal(await keptFile(page, 'DATA.TXT'), stored);
   assert.equal(await page.evaluate(() => window.seawardFiles['CHK.GME']), undefined);
   await page.close();
 });

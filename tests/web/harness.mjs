@@ -20,14 +20,23 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
+  '.keys': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
 };
 
 // The site at /, the golden campaign at /golden/ and any extra [prefix, folder] pairs;
-// nothing outside those folders.
-export async function serve(extra = []) {
+// nothing outside those folders. routes: paths answered by a handler of their own (a
+// redirect, say); port: a port of its own, to come back on the same origin.
+export async function serve(extra = [], { routes = {}, port = 0 } = {}) {
   const folders = [...extra, ['/golden/', golden], ['/', site]];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (routes[url.pathname]) {
+      routes[url.pathname](req, res);
+      return;
+    }
     let file = null;
     for (const [prefix, dir] of folders) {
       if (!url.pathname.startsWith(prefix)) continue;
@@ -46,9 +55,22 @@ export async function serve(extra = []) {
       res.end();
     }
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  return { origin: `http://127.0.0.1:${port}`, close: () => new Promise((r) => server.close(r)) };
+  const sockets = new Set();
+  server.on('connection', (s) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+  });
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  const address = server.address();
+  return {
+    origin: `http://127.0.0.1:${address.port}`,
+    port: address.port,
+    // Kept-alive connections too, so that the page finds no server at all.
+    close: () => new Promise((r) => {
+      server.close(r);
+      for (const s of sockets) s.destroy();
+    }),
+  };
 }
 
 // Debian's Chromium, headless, in a profile of its own that is thrown away afterwards.
@@ -82,25 +104,40 @@ export async function launch() {
   };
 }
 
-// A page whose DATA.TXT is set before the game starts; null: a visitor who has none yet.
-export async function openPage(browser, url, dataText = null, viewport = {}) {
+// A page whose DATA.TXT is set before the game starts: in the browser's storage, and as the
+// storage the test hook gives its runs; null: a visitor who has none yet. options.stored
+// plants files in the browser's storage alone; options.before runs in the page before its
+// own script (window.seawardDemoAfterMillis and the like).
+export async function openPage(browser, url, dataText = null, viewport = {}, options = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', (e) => {
+      console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`);
+    });
+  });
+  const stored = options.stored ?? (dataText === null ? {} : { 'DATA.TXT': dataText });
   // Once for the page, not again when it reloads.
-  await page.evaluateOnNewDocument((text) => {
+  await page.evaluateOnNewDocument((text, files) => {
+    window.seawardTestStorage = text === null ? {} : { 'DATA.TXT': text };
     if (sessionStorage.getItem('seaward-test-primed')) return;
-    if (text === null) localStorage.removeItem('seaward/DATA.TXT');
-    else localStorage.setItem('seaward/DATA.TXT', text);
+    localStorage.removeItem('seaward/DATA.TXT');
+    for (const [name, value] of Object.entries(files)) localStorage.setItem('seaward/' + name, value);
     sessionStorage.setItem('seaward-test-primed', '1');
-  }, dataText);
+  }, dataText, stored);
+  if (options.before) await page.evaluateOnNewDocument(options.before);
   await page.setViewport({ width: 800, height: 600, ...viewport });
   await page.goto(url, { waitUntil: 'load' });
   return { page, errors };
 }
+
+// What the page keeps of a file: in the browser's storage, or in the test run's own.
+export const kept = (page, name, where = 'run') => page.evaluate((n, w) => (w === 'run'
+  ? Seaward.store.get(n) : localStorage.getItem('seaward/' + n)), name, where);
 
 export const latin1 = (buffer) => Buffer.from(buffer).toString('latin1');
 

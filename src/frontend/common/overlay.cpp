@@ -74,10 +74,15 @@ void drawBox(Picture& picture, int x, int y, int w, int h, Rgb fillColour, Rgb f
 
 void drawStartCard(Picture& picture, const std::vector<CardKey>& gameKeys,
                    const std::vector<CardKey>& frontendKeys) {
-    // Title (two rows), a gap, the game's keys, the note on capitals, a gap, the frontend's
-    // keys, a gap, the prompt.
-    const int rows = 2 + 1 + static_cast<int>(gameKeys.size()) + 1 + 1 +
-                     static_cast<int>(frontendKeys.size()) + 1 + 1;
+    drawStartCard(picture, StartCard{gameKeys, frontendKeys});
+}
+
+void drawStartCard(Picture& picture, const StartCard& card) {
+    // Title (two rows), a gap, the game's keys, the note, a gap, the frontend's keys, a gap,
+    // the prompt.
+    const int noteRows = card.note.empty() ? 0 : 1;
+    const int rows = 2 + 1 + static_cast<int>(card.gameKeys.size()) + noteRows + 1 +
+                     static_cast<int>(card.frontendKeys.size()) + 1 + 1;
     const int w = 38 * kCell;
     const int h = (rows + 2) * kCell;
     const int x = (kScreenWidth - w) / 2;
@@ -99,12 +104,15 @@ void drawStartCard(Picture& picture, const std::vector<CardKey>& gameKeys,
     };
     centred("SEAWARD", kOverlayMagenta, 2);
     line += kCell;
-    keyLines(gameKeys);
-    drawText(picture, left, line, "Shift or Caps Lock makes S and Q", kOverlayMagenta);
-    line += 2 * kCell;
-    keyLines(frontendKeys);
+    keyLines(card.gameKeys);
+    if (noteRows) {
+        drawText(picture, left, line, card.note, kOverlayMagenta);
+        line += kCell;
+    }
     line += kCell;
-    centred("press any key", kOverlayMagenta, 1);
+    keyLines(card.frontendKeys);
+    line += kCell;
+    centred(card.prompt, kOverlayMagenta, 1);
 }
 
 void drawPaused(Picture& picture) {
@@ -114,6 +122,10 @@ void drawPaused(Picture& picture) {
 void drawDemo(Picture& picture) {
     // Low on the play area, above the status line, where it hides the least of the sea.
     drawLabel(picture, kScreenWidth / 2, kScreenHeight - 4 * kCell, "DEMO", kOverlayMagenta);
+}
+
+void drawReplay(Picture& picture) {
+    drawLabel(picture, kScreenWidth / 2, kScreenHeight - 4 * kCell, "REPLAY", kOverlayCyan);
 }
 
 }  // namespace seaward

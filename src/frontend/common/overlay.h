@@ -25,8 +25,19 @@ std::vector<CardKey> gameKeys(bool arrowKeys);
 // "press any key".
 void drawStartCard(Picture& picture, const std::vector<CardKey>& gameKeys,
                    const std::vector<CardKey>& frontendKeys);
+// The same for controls other than a keyboard, whose note (none when empty) and prompt say
+// what the player holds.
+struct StartCard {
+    std::vector<CardKey> gameKeys;
+    std::vector<CardKey> frontendKeys;
+    std::string note = "Shift or Caps Lock makes S and Q";
+    std::string prompt = "press any key";
+};
+void drawStartCard(Picture& picture, const StartCard& card);
 void drawPaused(Picture& picture);
 void drawDemo(Picture& picture);
+// A recorded game playing on its own.
+void drawReplay(Picture& picture);
 
 // Text in the font, its top-left corner at pixel (x, y), each font pixel scale x scale;
 // whatever falls outside the picture is left out.

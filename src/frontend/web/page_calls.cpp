@@ -11,6 +11,7 @@ EM_JS(int, jsFast, (), { return Seaward.request.fast ? 1 : 0; });
 EM_JS(double, jsSpeed, (), { return Seaward.request.speed; });
 EM_JS(double, jsMaxReads, (), { return Seaward.request.maxReads; });
 EM_JS(int, jsHasKeys, (), { return Seaward.request.keysFile ? 1 : 0; });
+EM_JS(int, jsReplay, (), { return Seaward.request.replay ? 1 : 0; });
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int overlay), {
     Seaward.present(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), overlay !== 0);
 });
@@ -24,6 +25,9 @@ EM_JS(int, jsNextEvent, (int* ab), {
 EM_JS(int, jsPaused, (), { return Seaward.paused ? 1 : 0; });
 EM_JS(int, jsStarted, (), { return Seaward.started ? 1 : 0; });
 EM_JS(int, jsPlayAgain, (), { return Seaward.takePlayAgain() ? 1 : 0; });
+EM_JS(int, jsInput, (), { return Seaward.inputKind(); });
+EM_JS(int, jsDemoWanted, (), { return Seaward.demoWanted() ? 1 : 0; });
+EM_JS(int, jsDemoEnded, (), { return Seaward.demoEnded ? 1 : 0; });
 EM_JS(void, jsTone, (double start, int hz, double length), { Seaward.sound.tone(start, hz, length); });
 EM_JS(void, jsSilence, (double at), { Seaward.sound.silence(at); });
 EM_JS(void, jsSoundPaused, (int paused), { Seaward.sound.setPaused(paused !== 0); });
@@ -32,8 +36,12 @@ EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, in
                     shipsLeft: ships, keyReads: reads};
 });
 EM_ASYNC_JS(void, jsYield, (), { await Seaward.yieldNow(); });
-EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes), {
-    Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes));
+EM_JS(void, jsDataUnreadable, (const char* why), { Seaward.dataUnreadable(UTF8ToString(why)); });
+EM_JS(void, jsFailed, (const char* message), { Seaward.failed(UTF8ToString(message)); });
+EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes, const char* keys,
+                         const char* best, const char* player), {
+    Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes), UTF8ToString(keys),
+                     UTF8ToString(best), UTF8ToString(player));
 });
 // clang-format on
 
@@ -45,6 +53,7 @@ PageRequest pageRequest() {
     r.speed = jsSpeed();
     if (jsHasKeys()) r.keysFile = "/keys.txt";
     r.maxReads = static_cast<std::uint64_t>(jsMaxReads());
+    r.replay = jsReplay() != 0;
     return r;
 }
 
@@ -71,6 +80,18 @@ bool pageStarted() {
 
 bool pagePlayAgain() {
     return jsPlayAgain() != 0;
+}
+
+PageInput pageInput() {
+    return static_cast<PageInput>(jsInput());
+}
+
+bool pageDemoWanted() {
+    return jsDemoWanted() != 0;
+}
+
+bool pageDemoEnded() {
+    return jsDemoEnded() != 0;
 }
 
 double pageNowMillis() {
@@ -103,8 +124,17 @@ void pageLive(const PageLive& l) {
            static_cast<double>(l.keyReads));
 }
 
-void pageGameOver(const std::string& stateJson, const std::uint8_t* page, int pageBytes) {
-    jsGameOver(stateJson.c_str(), page, pageBytes);
+void pageDataUnreadable(const std::string& why) {
+    jsDataUnreadable(why.c_str());
+}
+
+void pageFailed(const std::string& message) {
+    jsFailed(message.c_str());
+}
+
+void pageGameOver(const PageGameOver& over) {
+    jsGameOver(over.stateJson.c_str(), over.page, over.pageBytes, over.keys.c_str(),
+               over.bestScores.c_str(), over.player.c_str());
 }
 
 }  // namespace seaward

@@ -8,12 +8,13 @@ namespace seaward {
 // What the C++ side asks of the page (page.js); the page holds the canvas, the sound, the
 // input queue and the storage.
 
-// What the page's address asked for.
+// What the page's address or the player asked for.
 struct PageRequest {
     bool fast = false;  // no start card, no pacing, no sound
     double speed = 1.0;
-    std::string keysFile;        // a key script the page fetched, or empty
+    std::string keysFile;        // a key script the page fetched or the player opened, or empty
     std::uint64_t maxReads = 0;  // 0: none asked
+    bool replay = false;         // a replay the player opened: REPLAY on the picture, no scores
 };
 PageRequest pageRequest();
 
@@ -29,9 +30,17 @@ struct PageEvent {
 PageEvent pageNextEvent();
 
 bool pagePaused();
-// The start card was answered (a key, a click or a tap); it also lets the sound start.
+// The start card was answered (a key, a click, a tap or a pad's button); it also lets the
+// sound start.
 bool pageStarted();
 bool pagePlayAgain();
+
+// The input the player used last, whose controls the start card lists.
+enum class PageInput { Keys = 0, Pad = 1, Touch = 2 };
+PageInput pageInput();
+// The start card has stood untouched long enough for the demo; the player ended the demo.
+bool pageDemoWanted();
+bool pageDemoEnded();
 
 // Real milliseconds on the page's clock (performance.now).
 double pageNowMillis();
@@ -54,7 +63,23 @@ struct PageLive {
 };
 void pageLive(const PageLive& live);
 
-// The run is over: its state as --state writes it, and the 16 KB page.
-void pageGameOver(const std::string& stateJson, const std::uint8_t* page, int pageBytes);
+// DATA.TXT gives no first item: the page lays out a fresh one and tells the player.
+void pageDataUnreadable(const std::string& why);
+
+// No game can start (a key script that cannot be played): the page says why.
+void pageFailed(const std::string& message);
+
+// The run is over: its state as --state writes it, the 16 KB page, the game as a key
+// script, the captain's name as DATA.TXT gives it, and the best scores, one "SCORE\tLEVEL\tSECTION\tTHIS\tNAME" a line (THIS: 1
+// for the game just played), empty when the game was not counted.
+struct PageGameOver {
+    std::string stateJson;
+    const std::uint8_t* page = nullptr;
+    int pageBytes = 0;
+    std::string keys;
+    std::string player;
+    std::string bestScores;
+};
+void pageGameOver(const PageGameOver& over);
 
 }  // namespace seaward

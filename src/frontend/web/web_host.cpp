@@ -5,6 +5,8 @@
 #include "frontend/common/overlay.h"
 #include "frontend/common/pacing.h"
 #include "frontend/common/picture.h"
+#include "frontend/web/page_card.h"
+#include "services/run_end.h"
 #include "services/speaker.h"
 
 namespace seaward {
@@ -27,8 +29,10 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-WebHost::WebHost(const PageRequest& request, KeyScript script)
+WebHost::WebHost(const PageRequest& request, KeyScript script, Label label)
     : request_(request),
+      label_(label),
+      recording_("# keys and joystick of a game in the page; replay with seaward --headless --keys\n"),
       script_(std::move(script)),
       wakeIntervalMicros_(presentIntervalMicros(request.speed)) {}
 
@@ -49,6 +53,7 @@ void WebHost::wake(Machine& machine) {
         lastYieldMillis_ = tieMillis_;
     }
     nextWakeMicros_ = now + wakeIntervalMicros_;
+    if (demo && pageDemoEnded()) throw RunEnded(Outcome::Stopped, "the demo ended");
     takeInput(machine);
     if (pagePaused()) holdWhilePaused(machine);
     if (watched_) {
@@ -75,6 +80,8 @@ void WebHost::wake(Machine& machine) {
 
 void WebHost::takeInput(Machine& machine) {
     for (PageEvent e = pageNextEvent(); e.kind != 0; e = pageNextEvent()) {
+        // A demo or a replay plays on its own.
+        if (demo || label_ == Label::Replay) continue;
         ScriptEvent event;
         switch (e.kind) {
             case 1:
@@ -113,6 +120,8 @@ void WebHost::present(const Machine& machine, bool paused) {
     shownPaused_ = paused;
     Picture picture =
         renderPicture(shown_.page(), shown_.background(), shown_.sync(), shown_.rows());
+    if (label_ == Label::Demo) drawDemo(picture);
+    if (label_ == Label::Replay) drawReplay(picture);
     if (paused) drawPaused(picture);
     toRgba(picture, rgba_);
     pagePresent(rgba_.data(), paused);
@@ -123,11 +132,22 @@ void WebHost::showLast(const Machine& machine) {
     present(machine, false);
 }
 
+void WebHost::apply(Machine& machine, ScriptEvent event, std::uint64_t readNumber) {
+    event.reading = readNumber;
+    applyScriptEvent(machine, event);
+    recording_ += formatScriptEvent(event);
+    recording_ += '\n';
+}
+
 void WebHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
-    while (const auto e = script_.next(readNumber)) applyScriptEvent(machine, *e);
+    if (demo) {
+        demo(machine, readNumber);
+        return;
+    }
+    while (const auto e = script_.next(readNumber)) apply(machine, *e, readNumber);
     // The player's own come just before the reading: typed at a wake between a reading and
     // the flush that follows it, a key would be lost.
-    for (const ScriptEvent& e : pending_) applyScriptEvent(machine, e);
+    for (const ScriptEvent& e : pending_) apply(machine, e, readNumber);
     pending_.clear();
 }
 
@@ -141,14 +161,23 @@ void WebHost::speakerSilenced(std::uint64_t atMicros) {
     if (!request_.fast) pageSilence(realMillisOf(atMicros));
 }
 
-void showStartCard() {
-    Picture card = renderPicture(Page{}, 0, kCrtNormalSync, kCrtNormalRows);
-    drawStartCard(card, gameKeys(true),
-                  {{"Esc", "pause / go on"}, {"touch pad", "on a touch screen"}});
+bool showStartCard() {
     std::vector<std::uint8_t> rgba;
-    toRgba(card, rgba);
-    pagePresent(rgba.data(), true);
-    while (!pageStarted()) pageSleep(kIdleMillis);
+    int shown = -1;
+    while (!pageStarted()) {
+        if (pageDemoWanted()) return false;
+        // The card lists the controls of whatever the player last touched.
+        const PageInput input = pageInput();
+        if (static_cast<int>(input) != shown) {
+            shown = static_cast<int>(input);
+            Picture card = renderPicture(Page{}, 0, kCrtNormalSync, kCrtNormalRows);
+            drawStartCard(card, pageCard(input));
+            toRgba(card, rgba);
+            pagePresent(rgba.data(), true);
+        }
+        pageSleep(kIdleMillis);
+    }
+    return true;
 }
 
 }  // namespace seaward

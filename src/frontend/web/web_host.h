@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "frontend/common/key_script.h"
@@ -17,8 +19,11 @@ namespace seaward {
 // back to the browser (the build's Asyncify unwinds the game's stack there and back).
 class WebHost : public Host {
   public:
-    // The script's events (the page's test hook) come at their readings, as headless.
-    WebHost(const PageRequest& request, KeyScript script);
+    // What the picture says the run is.
+    enum class Label { None, Demo, Replay };
+    // The script's events (the page's test hook or a replay) come at their readings, as
+    // headless.
+    WebHost(const PageRequest& request, KeyScript script, Label label);
 
     void sync(Machine& machine) override {
         // Called after every service: the check must stay this cheap.
@@ -30,6 +35,11 @@ class WebHost : public Host {
 
     // The game whose ship the page's test hook follows.
     void watch(const GameState* state) { watched_ = state; }
+    // The demo's player types at each reading instead of the player, until the player ends
+    // the demo (the run ends then).
+    std::function<void(Machine&, std::uint64_t)> demo;
+    // Everything that reached the machine, as a key script that replays the game.
+    const std::string& recording() const { return recording_; }
     // The last picture of a finished run.
     void showLast(const Machine& machine);
 
@@ -41,8 +51,12 @@ class WebHost : public Host {
     void retie(std::uint64_t virtualMicros);
     double realMillisOf(std::uint64_t virtualMicros) const;
 
+    void apply(Machine& machine, ScriptEvent event, std::uint64_t readNumber);
+
     PageRequest request_;
+    Label label_;
     const GameState* watched_ = nullptr;
+    std::string recording_;
     ScriptCursor script_;
     std::vector<ScriptEvent> pending_;  // the player's, until the next reading
     std::uint64_t wakeIntervalMicros_;
@@ -57,7 +71,8 @@ class WebHost : public Host {
     std::vector<std::uint8_t> rgba_;
 };
 
-// Before the first game: the start card until the player answers it.
-void showStartCard();
+// Before the first game: the start card until the player answers it (true), or has left
+// it untouched long enough for the demo (false).
+bool showStartCard();
 
 }  // namespace seaward

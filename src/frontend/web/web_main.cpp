@@ -1,28 +1,71 @@
-// The game in a browser page: the start card, then games one after another, each ending
-// on the page's result screen, which stands in for the main program a desktop starts.
+// The game in a browser page: the start card (and the demo while it stands untouched), then
+// games one after another, each ending on the page's result screen, which stands in for
+// the main program a desktop starts.
 #include <sys/stat.h>
 
+#include <cmath>
 #include <exception>
-#include <iostream>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "frontend/autopilot/autopilot.h"
+#include "frontend/common/best_scores.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/options.h"
 #include "frontend/common/run_report.h"
 #include "frontend/web/page_calls.h"
 #include "frontend/web/web_host.h"
 #include "game/game.h"
+#include "services/files.h"
 
 using namespace seaward;
 
 namespace {
 
-// Where the page puts the packed data, DATA.TXT from the browser's storage and the
-// stand-in for the main program.
+// Where the page puts the packed data, DATA.TXT and SCORES.TXT from the browser's storage
+// and the stand-in for the main program.
 constexpr const char* kDataDir = "/data";
 
-// One game; the page then reads the hand-over files the game wrote, keeps DATA.TXT and
-// shows the result.
+std::string fileText(const std::string& name) {
+    std::ifstream in(std::string(kDataDir) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A DATA.TXT that gives no first item would lose a whole game at its end: the page lays
+// out a fresh one before the first game instead.
+void checkData() {
+    try {
+        readItemFromBytes(fileText("DATA.TXT"));
+    } catch (const std::exception& e) {
+        pageDataUnreadable(e.what());
+    }
+}
+
+// The game joins the player's last games in SCORES.TXT; the best of them, as the window's
+// result screen ranks them.
+std::string countGame(const Game& game, const std::string& player) {
+    std::vector<GameResult> games = parseScores(fileText(kScoresFile));
+    GameResult result;
+    result.player = player;
+    result.score = std::llround(game.s.score);
+    result.level = game.s.level;
+    result.caveSection = game.s.caveSection;
+    addGame(games, result);
+    std::ofstream(std::string(kDataDir) + "/" + kScoresFile, std::ios::binary | std::ios::trunc)
+        << formatScores(games);
+    std::string lines;
+    for (const std::size_t i : bestGames(games, kBestShown)) {
+        const GameResult& g = games[i];
+        lines += std::to_string(g.score) + "\t" + std::to_string(g.level) + "\t" +
+                 std::to_string(g.caveSection) + "\t" + (i + 1 == games.size() ? "1" : "0") +
+                 "\t" + g.player + "\n";
+    }
+    return lines;
+}
+
+// One game; the page then reads the hand-over files the game wrote, keeps them and shows
+// the result.
 void playOnce(const PageRequest& request, const KeyScript& script) {
     Options options;
     options.dataDir = kDataDir;
@@ -31,14 +74,47 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     } else if (!script.empty()) {
         options.maxReads = script.lastReading() + kReadsAfterScript;
     }
-    WebHost host(request, script);
+    WebHost host(request, script, request.replay ? WebHost::Label::Replay : WebHost::Label::None);
     auto machine = std::make_unique<Machine>(machineSettings(options), &host);
     auto game = std::make_unique<Game>(*machine);
     host.watch(&game->s);
     const RunResult result = runGame(*game);
     host.showLast(*machine);
     const Page& page = machine->screen().page();
-    pageGameOver(stateJson(reportRun(result, *game)), page.data(), static_cast<int>(page.size()));
+    PageGameOver over;
+    over.stateJson = stateJson(reportRun(result, *game));
+    over.page = page.data();
+    over.pageBytes = static_cast<int>(page.size());
+    over.keys = host.recording();
+    try {
+        over.player = readItemFromBytes(fileText("DATA.TXT"));
+    } catch (const std::exception&) {
+        // checked before the first game; the page names no one then
+    }
+    if (result.outcome == Outcome::HandedOver && !request.replay) {
+        over.bestScores = countGame(*game, over.player);
+    }
+    pageGameOver(over);
+}
+
+// The autopilot plays at the normal pace until the player ends the demo; a demo game that
+// ends plays again. Nothing of a demo reaches the storage.
+void playDemo(const PageRequest& request) {
+    Options options;
+    options.dataDir = kDataDir;
+    for (;;) {
+        MachineSettings settings = machineSettings(options);
+        settings.writesDisabled = true;
+        WebHost host(request, {}, WebHost::Label::Demo);
+        auto machine = std::make_unique<Machine>(settings, &host);
+        auto game = std::make_unique<Game>(*machine);
+        Autopilot autopilot(*game, options.campaigns);
+        host.demo = [&](Machine& m, std::uint64_t n) { autopilot.beforeKeyRead(m, n); };
+        host.watch(&game->s);
+        const RunResult result = runGame(*game);
+        // A demo that cannot play leaves the real game to say why.
+        if (pageDemoEnded() || result.outcome == Outcome::Error) return;
+    }
 }
 
 }  // namespace
@@ -49,16 +125,24 @@ int main() {
     ::umask(022);
     try {
         const PageRequest request = pageRequest();
-        const KeyScript script =
-            request.keysFile.empty() ? KeyScript{} : loadKeyScript(request.keysFile);
-        if (!request.fast) showStartCard();
+        KeyScript script;
+        try {
+            if (!request.keysFile.empty()) script = loadKeyScript(request.keysFile);
+        } catch (const std::exception& e) {
+            pageFailed(e.what());
+            return 1;
+        }
+        checkData();
+        if (!request.fast && !request.replay) {
+            while (!showStartCard()) playDemo(request);
+        }
         for (;;) {
             playOnce(request, script);
             // "play again" starts the next game on the files this one left.
             while (!pagePlayAgain()) pageSleep(100);
         }
     } catch (const std::exception& e) {
-        std::cerr << "seaward: " << e.what() << "\n";
+        pageFailed(e.what());
         return 1;
     }
 }

@@ -1,0 +1,90 @@
+// The player's files between visits: DATA.TXT, CHK.GME and SCORES.TXT kept in the
+// browser's storage as their bytes (one character a byte), and the page's own settings.
+
+const kPrefix = 'seaward/';
+export const kDefaultName = 'SEAWARD PLAYER';
+export const kMaxName = 40;
+
+// The browser's storage, or (for test runs and replays) one in memory that nothing else
+// sees. problem() says what went wrong with the browser's, once.
+export function makeStore(kind, given = {}) {
+  const problems = [];
+  if (kind === 'memory') {
+    const files = new Map(Object.entries(given));
+    return {
+      kind,
+      problems,
+      get: (name) => (files.has(name) ? files.get(name) : null),
+      set: (name, value) => {
+        files.set(name, value);
+        return true;
+      },
+    };
+  }
+  return {
+    kind,
+    problems,
+    get(name) {
+      try {
+        return window.localStorage.getItem(kPrefix + name);
+      } catch (e) {
+        problems.push(`The browser lets this page read nothing it kept (${e.name}).`);
+        return null;
+      }
+    },
+    set(name, value) {
+      try {
+        window.localStorage.setItem(kPrefix + name, value);
+        return true;
+      } catch (e) {
+        problems.push(`The browser would not keep ${name} (${e.name}).`);
+        return false;
+      }
+    },
+  };
+}
+
+// The fresh DATA.TXT the main program lays out for a player: the first item is carried.
+export function freshData(name) {
+  return '"' + name + '"\r\n\x1a';
+}
+
+// The game's files hold ASCII. A name is kept in its nearest ASCII letters: accents come
+// off (Zoë is kept as Zoe), a few letters become the pairs they are written as (ß as ss),
+// and whatever has no ASCII form, or a double quote, which an item cannot hold, is left
+// out.
+const kSpelled = {
+  ß: 'ss', ẞ: 'SS', æ: 'ae', Æ: 'AE', œ: 'oe', Œ: 'OE', ø: 'o', Ø: 'O', ł: 'l', Ł: 'L',
+  đ: 'd', Đ: 'D', ð: 'd', Ð: 'D', þ: 'th', Þ: 'TH', ı: 'i', ĸ: 'k', ŋ: 'ng', Ŋ: 'NG',
+  '‘': "'", '’': "'", '“': '', '”': '', '–': '-', '—': '-',
+};
+export function asciiName(typed) {
+  let out = '';
+  for (const ch of typed.normalize('NFKD')) {
+    if (/\p{M}/u.test(ch)) continue;
+    const c = kSpelled[ch] ?? ch;
+    for (const k of c) if (k >= ' ' && k <= '~' && k !== '"') out += k;
+  }
+  return out.replace(/\s+/g, ' ').trim().slice(0, kMaxName);
+}
+
+// DATA.TXT with its first line naming the captain anew; every other line stays as it was.
+export function renamedData(text, name) {
+  const lines = text.split('\x1a')[0].split('\r\n');
+  lines[0] = '"' + name + '"';
+  return lines.join('\r\n').replace(/(\r\n)?$/, '\r\n') + '\x1a';
+}
+
+// The bytes of a file, and back.
+export function latin1(bytes) {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 4096) {
+    s += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+  }
+  return s;
+}
+export function bytesOf(text) {
+  const out = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) out[i] = text.charCodeAt(i) & 0xff;
+  return out;
+}

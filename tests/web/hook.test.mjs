@@ -1,0 +1,144 @@
+// The test hook from a hostile link's side: a run it starts keeps nothing of the player's,
+// its key script comes from this site alone and whole, and whatever is wrong with one is
+// said on the page, never left at "Loading".
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { launch, openPage, serve } from './harness.mjs';
+
+let server;
+let other;
+let chromium;
+let scripts;
+const otherHits = [];
+
+before(async () => {
+  scripts = await mkdtemp(path.join(tmpdir(), 'seaward-scripts-'));
+  const bad = {
+    'words.keys': '1 hello there\n',
+    'huge-number.keys': '99999999999999999999 4\n',
+    'negative.keys': '-5 4\n',
+    'stick.keys': '3 stick 100 300\n',
+    'binary.keys': Buffer.from([0x31, 0x20, 0x34, 0x0a, 0x00, 0xff, 0x89, 0x50, 0x4e, 0x47]),
+    'long-line.keys': '1 ' + 'x'.repeat(100 * 1024) + '\n',
+    'too-large.keys': '1 4\n'.repeat(2.5 * 1024 * 1024),
+    'quit.keys': '30 4\n60 Q\n',
+  };
+  for (const [name, text] of Object.entries(bad)) await writeFile(path.join(scripts, name), text);
+  // Another site that lets anyone read its script.
+  other = await serve([], {
+    routes: {
+      '/keys.txt': (req, res) => {
+        otherHits.push(req.url);
+        res.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'text/plain' });
+        res.end('1 Q\n');
+      },
+    },
+  });
+  const redirect = (to) => (req, res) => {
+    res.writeHead(302, { Location: to() });
+    res.end();
+  };
+  server = await serve([['/scripts/', scripts]], {
+    routes: {
+      '/away.keys': redirect(() => `${other.origin}/keys.txt`),
+      '/here.keys': redirect(() => '/scripts/quit.keys'),
+    },
+  });
+  chromium = await launch();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+  await other?.close();
+  await rm(scripts, { recursive: true, force: true });
+});
+
+const planted = {
+  'DATA.TXT': '"ALICE"\r\n 5000          3             2 \r\n\x1a',
+  'CHK.GME': ' 1 \r\n\x1a',
+  'SCORES.TXT': '5000 3 2 ALICE\n',
+  player: 'ALICE',
+};
+
+test('a run of the test hook keeps nothing in the player\'s storage', { timeout: 120000 }, async () => {
+  for (const query of ['fast=1', 'fast=1&maxReads=50', 'keys=/scripts/quit.keys&fast=1',
+    'keys=/scripts/quit.keys&maxReads=40&fast=1']) {
+    const { page, errors } = await openPage(chromium.browser, `${server.origin}/index.html?${query}`,
+      null, {}, { stored: planted });
+    await page.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
+    const stored = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
+      .filter((k) => k.startsWith('seaward/')).map((k) => [k.slice(8), localStorage.getItem(k)])));
+    assert.deepEqual(stored, planted, query);
+    // What the run kept went to its own storage, and the page says what kind of run it was.
+    const own = await page.evaluate(() => Seaward.store.get('DATA.TXT'));
+    assert.ok(own === null || /^"?SEAWARD PLAYER/.test(own), `${query}: ${own}`);
+    assert.equal(await page.$eval('#mode', (e) => e.hidden), false, query);
+    assert.match(await page.$eval('#mode', (e) => e.textContent), /TEST RUN/, query);
+    assert.deepEqual(errors, [], query);
+    await page.close();
+  }
+});
+
+test('a key script from another site, or behind a redirect, is refused', { timeout: 60000 }, async () => {
+  const cases = [
+    [`${'http://localhost:1'}/keys.txt`, /must come from this site, not http:\/\/localhost:1/],
+    ['OTHER/keys.txt', /must come from this site/],
+    ['/away.keys', /could not be fetched .*redirects/],
+    ['/here.keys', /could not be fetched .*redirects/],
+    ['/scripts/missing.keys', /could not be fetched \(HTTP 404\)/],
+  ];
+  for (const [keys, message] of cases) {
+    const url = keys.replace('OTHER', other.origin);
+    const { page } = await openPage(chromium.browser,
+      `${server.origin}/index.html?keys=${encodeURIComponent(url)}&fast=1`);
+    await page.waitForFunction(() => window.seawardError !== undefined, { timeout: 30000 });
+    assert.match(await page.$eval('#status', (e) => (e.hidden ? '' : e.textContent)), message, keys);
+    assert.equal(await page.evaluate(() => window.seawardRuns), undefined, keys);
+    await page.close();
+  }
+  assert.deepEqual(otherHits, [], 'the other site was never asked');
+});
+
+test('each bad key script says on the page what is wrong with it', { timeout: 60000 }, async () => {
+  const cases = [
+    ['words.keys', /cannot be played: key script line 1: expected 'N KEY'/],
+    ['huge-number.keys', /cannot be played: key script line 1: expected a reading number/],
+    ['negative.keys', /cannot be played: key script line 1: expected a reading number/],
+    ['stick.keys', /cannot be played: key script line 1: stick readings must be 0 to 255/],
+    ['binary.keys', /is not a key script: line 2 holds binary data \(byte 0x00\)/],
+    ['long-line.keys', /cannot be played: key script line 1: expected 'N KEY'/],
+    ['too-large.keys', /is larger than 8 MB/],
+  ];
+  for (const [name, message] of cases) {
+    const { page } = await openPage(chromium.browser,
+      `${server.origin}/index.html?keys=/scripts/${name}&fast=1`);
+    await page.waitForFunction(() => window.seawardError !== undefined, { timeout: 30000 })
+      .catch(() => assert.fail(`${name}: no message`));
+    const status = await page.$eval('#status', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(status, message, name);
+    assert.doesNotMatch(status, /Loading/, name);
+    assert.equal(await page.evaluate(() => window.seawardRuns), undefined, name);
+    await page.close();
+  }
+});
+
+test('storage the browser will not keep is said on the page, and the game plays on', { timeout: 60000 }, async () => {
+  const { page } = await openPage(chromium.browser, `${server.origin}/index.html`, null, {}, {
+    before: () => {
+      Storage.prototype.setItem = function refuse() {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    },
+  });
+  await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+  await page.keyboard.press('m');
+  const notices = await page.evaluate(() => window.seawardNotices);
+  assert.ok(notices.some((n) => /would not keep mute \(QuotaExceededError\)/.test(n)), notices.join('\n'));
+  assert.equal(await page.$eval('#notices', (e) => e.hidden), false);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 30000 });
+  await page.close();
+});

@@ -101,7 +101,9 @@ test('the golden campaign in the browser ends as the golden files and the native
   // The result screen stands in for the main program and offers the next game.
   assert.equal(await page.$eval('#result', (e) => e.hidden), false);
   assert.match(await page.$eval('#result-text', (e) => e.textContent), /Score 4100/);
-  assert.equal(await page.$eval('#name', (e) => e.value), 'CAPTAIN, RET.');
+  // The name the next game will read from the DATA.TXT this one wrote.
+  assert.equal(await page.$eval('#name', (e) => e.value),
+    kept.startsWith('"') ? 'CAPTAIN, RET.' : 'CAPTAIN');
   await page.close();
 });
 

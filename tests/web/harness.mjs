@@ -124,6 +124,7 @@ export async function openPage(browser, url, dataText = null, viewport = {}, opt
   // Once for the page, not again when it reloads.
   await page.evaluateOnNewDocument((text, files) => {
     window.seawardTestStorage = text === null ? {} : { 'DATA.TXT': text };
+    if (location.protocol === 'about:') return; // the blank page before the first load
     if (sessionStorage.getItem('seaward-test-primed')) return;
     localStorage.removeItem('seaward/DATA.TXT');
     for (const [name, value] of Object.entries(files)) localStorage.setItem('seaward/' + name, value);

@@ -109,7 +109,8 @@ function fail(message) {
   $('status').classList.add('failed');
   window.seawardError = message;
 }
-page.failed = (what) => fail(scriptProblem(what));
+page.failed = (what, keyScript) => fail(scriptProblem(what, keyScript,
+  request.replay ? 'the replay opened' : request.keysUrl));
 let hintTimer = null;
 function hint(text) {
   $('hint').textContent = text;

@@ -37,7 +37,9 @@ EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, in
 });
 EM_ASYNC_JS(void, jsYield, (), { await Seaward.yieldNow(); });
 EM_JS(void, jsDataUnreadable, (const char* why), { Seaward.dataUnreadable(UTF8ToString(why)); });
-EM_JS(void, jsFailed, (const char* message), { Seaward.failed(UTF8ToString(message)); });
+EM_JS(void, jsFailed, (const char* message, int keyScript), {
+    Seaward.failed(UTF8ToString(message), keyScript !== 0);
+});
 EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes, const char* keys,
                          const char* best, const char* player), {
     Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes), UTF8ToString(keys),
@@ -128,8 +130,8 @@ void pageDataUnreadable(const std::string& why) {
     jsDataUnreadable(why.c_str());
 }
 
-void pageFailed(const std::string& message) {
-    jsFailed(message.c_str());
+void pageFailed(const std::string& message, bool keyScript) {
+    jsFailed(message.c_str(), keyScript ? 1 : 0);
 }
 
 void pageGameOver(const PageGameOver& over) {

@@ -66,8 +66,8 @@ void pageLive(const PageLive& live);
 // DATA.TXT gives no first item: the page lays out a fresh one and tells the player.
 void pageDataUnreadable(const std::string& why);
 
-// No game can start (a key script that cannot be played): the page says why.
-void pageFailed(const std::string& message);
+// No game can start (keyScript: the key script cannot be played): the page says why.
+void pageFailed(const std::string& message, bool keyScript);
 
 // The run is over: its state as --state writes it, the 16 KB page, the game as a key
 // script, the captain's name as DATA.TXT gives it, and the best scores, one "SCORE\tLEVEL\tSECTION\tTHIS\tNAME" a line (THIS: 1

@@ -81,11 +81,11 @@ export async function readReplayFile(file) {
   return checkText(new Uint8Array(await file.arrayBuffer()), what);
 }
 
-// What the game's reader found, as the page tells it.
-export function scriptProblem(what) {
-  if (/^key script/.test(what)) {
-    return `This key script cannot be played: ${what}. Open another replay, or load the page ` +
-      'without it.';
+// What the game's reader found, as the page tells it; source: where the script came from.
+export function scriptProblem(what, keyScript, source) {
+  if (keyScript) {
+    return `This key script (${source}) cannot be played: ${what.replace(/^\/keys\.txt: /, '')}. ` +
+      'Open another replay, or load the page without it.';
   }
   return `The game could not start: ${what}. Reload the page to try again.`;
 }

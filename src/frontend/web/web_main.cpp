@@ -129,7 +129,7 @@ int main() {
         try {
             if (!request.keysFile.empty()) script = loadKeyScript(request.keysFile);
         } catch (const std::exception& e) {
-            pageFailed(e.what());
+            pageFailed(e.what(), true);
             return 1;
         }
         checkData();
@@ -142,7 +142,7 @@ int main() {
             while (!pagePlayAgain()) pageSleep(100);
         }
     } catch (const std::exception& e) {
-        pageFailed(e.what());
+        pageFailed(e.what(), false);
         return 1;
     }
 }

@@ -70,8 +70,9 @@ void pageDataUnreadable(const std::string& why);
 void pageFailed(const std::string& message, bool keyScript);
 
 // The run is over: its state as --state writes it, the 16 KB page, the game as a key
-// script, the captain's name as DATA.TXT gives it, and the best scores, one "SCORE\tLEVEL\tSECTION\tTHIS\tNAME" a line (THIS: 1
-// for the game just played), empty when the game was not counted.
+// script, the captain's name as DATA.TXT gives it, and the best scores, one
+// "SCORE\tLEVEL\tSECTION\tTHIS\tNAME" a line (THIS: 1 for the game just played), empty when the
+// game was not counted.
 struct PageGameOver {
     std::string stateJson;
     const std::uint8_t* page = nullptr;

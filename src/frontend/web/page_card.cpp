@@ -26,9 +26,9 @@ StartCard pageCard(PageInput input) {
         case PageInput::Keys:
             break;
     }
-    return {gameKeys(true),
-            {{"Esc", "pause / go on"}, {"F", "full screen"}, {"M", "sound on / off"},
-             {"H", "help"}}};
+    return {
+        gameKeys(true),
+        {{"Esc", "pause / go on"}, {"F", "full screen"}, {"M", "sound on / off"}, {"H", "help"}}};
 }
 
 }  // namespace seaward

@@ -32,7 +32,8 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
 WebHost::WebHost(const PageRequest& request, KeyScript script, Label label)
     : request_(request),
       label_(label),
-      recording_("# keys and joystick of a game in the page; replay with seaward --headless --keys\n"),
+      recording_(
+          "# keys and joystick of a game in the page; replay with seaward --headless --keys\n"),
       script_(std::move(script)),
       wakeIntervalMicros_(presentIntervalMicros(request.speed)) {}
 

@@ -58,8 +58,8 @@ std::string countGame(const Game& game, const std::string& player) {
     for (const std::size_t i : bestGames(games, kBestShown)) {
         const GameResult& g = games[i];
         lines += std::to_string(g.score) + "\t" + std::to_string(g.level) + "\t" +
-                 std::to_string(g.caveSection) + "\t" + (i + 1 == games.size() ? "1" : "0") +
-                 "\t" + g.player + "\n";
+                 std::to_string(g.caveSection) + "\t" + (i + 1 == games.size() ? "1" : "0") + "\t" +
+                 g.player + "\n";
     }
     return lines;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "services/file_replace.h"
+#include "services/folder_access.h"
 #include "services/run_end.h"
 #include "support/run_failure.h"
 #include "support/scratch_mount.h"
@@ -35,7 +36,8 @@ std::string slurp(const fs::path& p) {
 
 int entries(const fs::path& dir) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename() != "filler";
+    for (const auto& e : fs::directory_iterator(dir))
+        n += e.path().filename() != "filler" && e.path().filename() != kFolderLockName;
     return n;
 }
 
@@ -55,7 +57,7 @@ struct DataFolder {
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
     }
-    void handOver() const { replaceFiles({{data(), kNewData}, {check(), kCheck}}); }
+    void handOver() const { replaceFilesInFolder(dir, {{data(), kNewData}, {check(), kCheck}}); }
     fs::path data() const { return dir / "DATA.TXT"; }
     fs::path check() const { return dir / "CHK.GME"; }
     // "old", "new", "data ahead" (the new DATA.TXT, CHK.GME not yet there) or what is wrong.
@@ -88,7 +90,7 @@ int handOverSteps() {
 
 TEST(HandOverFaults, AFailureAtAnyStepLeavesTheOldPairAndNoTemporary) {
     const int steps = handOverSteps();
-    ASSERT_EQ(steps, 11);  // 4 for each file, 2 renames, the folder
+    ASSERT_EQ(steps, 12);  // 4 for each file, then each rename and the folder after it
     for (const bool oldCheck : {true, false}) {
         for (int k = 0; k < steps; ++k) {
             SCOPED_TRACE("failing step " + std::to_string(k) + (oldCheck ? "" : ", no CHK.GME"));
@@ -110,16 +112,16 @@ TEST(HandOverFaults, AFailureAtAnyStepLeavesTheOldPairAndNoTemporary) {
                           std::string::npos)
                     << message;
                 EXPECT_NE(message.find("Input/output error"), std::string::npos) << message;
-            } else if (k == 9) {
+            } else if (k == 9 || k == 11) {
+                // Both are in place; only flushing the folder failed.
+                EXPECT_EQ(message, "");
+                EXPECT_EQ(folder.pair(oldCheck), "new");
+            } else {
                 // CHK.GME could not be put in place: it never vouches for an old DATA.TXT
                 // (and the old one holds the same bytes).
                 EXPECT_EQ(folder.pair(oldCheck), oldCheck ? "new" : "data ahead");
                 EXPECT_NE(message.find("CHK.GME: cannot be written (replacing"), std::string::npos)
                     << message;
-            } else {
-                // Both are in place; only flushing the folder failed.
-                EXPECT_EQ(message, "");
-                EXPECT_EQ(folder.pair(oldCheck), "new");
             }
         }
     }
@@ -149,15 +151,18 @@ TEST(HandOverFaults, AKillAtAnyStepLeavesAWholePairAndAtMostOneTemporaryEach) {
             // With the old CHK.GME there, its bytes are the new ones: every kill leaves a
             // whole pair. Without it, DATA.TXT may be ahead, never behind.
             const std::string pair = folder.pair(oldCheck);
-            if (oldCheck || k != 9) {
+            // Killed after DATA.TXT's rename (its folder sync, then CHK.GME's rename).
+            if (oldCheck || (k != 9 && k != 10)) {
                 EXPECT_EQ(pair, k < 9 ? "old" : "new");
             } else {
                 EXPECT_EQ(pair, "data ahead");
             }
             EXPECT_LE(folder.temporaries(), 2);
-            for (const char* name : {"DATA.TXT", "CHK.GME"}) {
-                const fs::path temp = temporaryFor(folder.dir / name);
-                EXPECT_TRUE(!fs::exists(temp) || fs::is_regular_file(temp)) << temp;
+            for (const auto& e : fs::directory_iterator(folder.dir)) {
+                const bool temporary =
+                    e.path().filename().string().find("seaward-tmp") != std::string::npos;
+                EXPECT_TRUE(!temporary || fs::is_regular_file(fs::symlink_status(e.path())))
+                    << e.path();
             }
             // The next hand-over takes the leftovers' places.
             folder.handOver();
@@ -270,7 +275,8 @@ TEST(HandOverFaults, WhatStandsInTheWayIsNamedAndNothingChanges) {
         const auto before = [&] {
             std::string all;
             for (const auto& e : fs::recursive_directory_iterator(folder.dir))
-                all += e.path().string() + "=" + slurp(e.path()) + ";";
+                if (e.path().filename() != kFolderLockName)
+                    all += e.path().string() + "=" + slurp(e.path()) + ";";
             return all;
         };
         const std::string was = before();
@@ -314,9 +320,12 @@ TEST(HandOverFaults, ALeftoverTemporaryIsReplacedAndALinkInItsPlaceNotFollowed) 
     DataFolder folder("leftover");
     const fs::path victim = folder.dir / "victim";
     std::ofstream(victim) << "untouched";
-    std::ofstream(temporaryFor(folder.data())) << "half a DATA.TXT";
-    fs::create_symlink(victim, temporaryFor(folder.check()));
-    EXPECT_EQ(temporaryFor(folder.data()), folder.dir / ".DATA.TXT.seaward-tmp");
+    // As this version and the one before name them.
+    std::ofstream(folder.dir / ".DATA.TXT.seaward-tmp") << "half a DATA.TXT";
+    std::ofstream(folder.dir / ".DATA.TXT.seaward-tmp.99999.0") << "half a DATA.TXT";
+    fs::create_symlink(victim, folder.dir / ".CHK.GME.seaward-tmp");
+    fs::create_symlink(victim, folder.dir / ".CHK.GME.seaward-tmp.99999.1");
+    EXPECT_EQ(temporaryPrefixFor("DATA.TXT"), ".DATA.TXT.seaward-tmp");
     folder.handOver();
     EXPECT_EQ(folder.pair(), "new");
     EXPECT_EQ(folder.temporaries(), 0);

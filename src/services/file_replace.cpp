@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <iostream>
 
 #include "services/file_bytes.h"
+#include "services/file_metadata.h"
+#include "services/folder_access.h"
 #include "services/run_end.h"
 
 namespace seaward {
@@ -33,10 +37,6 @@ bool attempt(ReplaceStep step, const fs::path& target, Call&& call) {
     return call();
 }
 
-fs::path folderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 std::string octal(mode_t mode) {
     char text[8];
     std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
@@ -46,10 +46,10 @@ std::string octal(mode_t mode) {
 // Write permission as the mode bits grant it. Root, whom the bits do not stop, is held to
 // them too (any write bit, as the kernel does for execute), so a file or folder made
 // read-only stays so whoever plays. `folder` is empty for the file itself.
-std::optional<std::string> modeForbids(const fs::path& path, const struct stat& st,
+std::optional<std::string> modeForbids(int at, const char* name, const struct stat& st,
                                        const std::string& folder) {
     const int access = folder.empty() ? W_OK : W_OK | X_OK;
-    const bool allowed = ::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) == 0;
+    const bool allowed = ::faccessat(at, name, access, AT_EACCESS) == 0;
     if (!allowed && errno == EROFS)
         return (folder.empty() ? "it" : "its folder " + folder) + " is on a read-only file system";
     if (allowed && (::geteuid() != 0 || (st.st_mode & 0222) != 0)) return std::nullopt;
@@ -57,39 +57,25 @@ std::optional<std::string> modeForbids(const fs::path& path, const struct stat& 
     return "its folder " + folder + " allows no writing (mode " + octal(st.st_mode) + ")";
 }
 
-struct Resolved {
-    fs::path real;
-    std::optional<std::string> problem;
-};
-
-// The file a name really stands for, following symbolic links (the last may dangle: its
-// target is then created).
-Resolved followLinks(const fs::path& file) {
-    fs::path p = file;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {p, std::nullopt};
-        std::error_code ec;
-        const fs::path to = fs::read_symlink(p, ec);
-        if (ec) return {p, "reading the link: " + ec.message()};
-        p = to.is_absolute() ? to : folderOf(p) / to;
+std::optional<std::string> whyNotReplaceable(const LocatedFile& f) {
+    if (f.exists) {
+        if (S_ISDIR(f.st.st_mode)) return std::string("it is a folder");
+        if (!S_ISREG(f.st.st_mode)) return std::string("it is not a regular file");
+        if (auto why = modeForbids(f.folder.get(), f.name.c_str(), f.st, "")) return why;
     }
-    return {p, std::string("too many levels of symbolic links")};
+    struct stat st {};
+    if (::fstat(f.folder.get(), &st) != 0) return std::string(std::strerror(errno));
+    return modeForbids(f.folder.get(), ".", st, f.folderPath.string());
 }
 
-std::optional<std::string> whyNotReplaceable(const fs::path& real) {
-    struct stat st {};
-    if (::stat(real.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return std::string("it is a folder");
-        if (!S_ISREG(st.st_mode)) return std::string("it is not a regular file");
-        if (auto why = modeForbids(real, st, "")) return why;
-    } else if (errno != ENOENT) {
-        return std::string(std::strerror(errno));
-    }
-    const fs::path folder = folderOf(real);
-    if (::stat(folder.c_str(), &st) != 0) return "its folder " + folder.string() + " is missing";
-    if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
-    return modeForbids(folder, st, folder.string());
+// Where the name leads and whether it can be replaced there, the reason in words if not.
+std::optional<std::string> locateForWriting(const fs::path& file, LocatedFile& located) {
+    if (auto why = locateFile(file, located)) return why;
+    const fs::path real = located.folderPath / located.name;
+    const std::string through =
+        real == file ? std::string() : "its link target " + real.string() + ": ";
+    if (auto why = whyNotReplaceable(located)) return through + *why;
+    return std::nullopt;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -106,8 +92,17 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A name no other game can be using at the same time, whatever it left behind.
+std::string uniqueTemporary(const std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    return temporaryPrefixFor(name) + "." + std::to_string(::getpid()) + "." +
+           std::to_string(counter++);
+}
+
 struct Prepared {
-    fs::path given, real, temp;
+    fs::path given;
+    LocatedFile target;
+    std::string temp;
     int fd = -1;
     bool created = false;
 };
@@ -119,60 +114,60 @@ class Replacement {
     void run() {
         for (const FileContent& f : files_) prepare(f);
         // DATA.TXT before CHK.GME (the caller's order): a file later in the list never
-        // stands in place before the ones it vouches for.
+        // stands in place before the ones it vouches for, on disk as in the page cache.
         for (std::size_t i = 0; i < prepared_.size(); ++i) {
             Prepared& p = prepared_[i];
-            if (!attempt(ReplaceStep::Rename, p.given,
-                         [&] { return std::rename(p.temp.c_str(), p.real.c_str()) == 0; }))
+            const int dir = p.target.folder.get();
+            if (!attempt(ReplaceStep::Rename, p.given, [&] {
+                    return ::renameat(dir, p.temp.c_str(), dir, p.target.name.c_str()) == 0;
+                }))
                 abandon(p.given, "replacing it", errno, i);
             p.created = false;
-        }
-        // The renames survive a crash only once their folders are on disk too.
-        std::set<fs::path> folders;
-        for (const Prepared& p : prepared_) folders.insert(folderOf(p.real));
-        for (const fs::path& folder : folders) {
-            // The files are in place by now: a folder that cannot be flushed is no failure.
-            attempt(ReplaceStep::FlushFolder, folder, [&] {
-                const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                if (fd < 0) return false;
-                ::fsync(fd);
-                ::close(fd);
-                return true;
-            });
+            // The file is in place by now: a folder that cannot be flushed is no failure.
+            attempt(ReplaceStep::FlushFolder, p.given, [&] { return ::fsync(dir) == 0; });
         }
     }
 
   private:
     void prepare(const FileContent& f) {
-        prepared_.push_back({f.file, f.file, {}});
+        prepared_.push_back({f.file, {}, {}});
         Prepared& p = prepared_.back();
-        const Resolved resolved = followLinks(f.file);
-        if (resolved.problem) refuse(p.given, *resolved.problem);
-        p.real = resolved.real;
-        const std::string real =
-            p.real == p.given ? std::string() : "its link target " + p.real.string() + ": ";
-        if (auto why = whyNotReplaceable(p.real)) refuse(p.given, real + *why);
-        for (std::size_t i = 0; i + 1 < prepared_.size(); ++i)
-            if (prepared_[i].real == p.real)
+        if (auto why = locateForWriting(f.file, p.target)) refuse(p.given, *why);
+        struct stat folder {};
+        ::fstat(p.target.folder.get(), &folder);
+        for (std::size_t i = 0; i + 1 < prepared_.size(); ++i) {
+            struct stat other {};
+            ::fstat(prepared_[i].target.folder.get(), &other);
+            if (other.st_dev == folder.st_dev && other.st_ino == folder.st_ino &&
+                prepared_[i].target.name == p.target.name)
                 refuse(p.given, "it is the same file as " + prepared_[i].given.string());
-        p.temp = temporaryFor(p.real);
-
-        struct stat old {};
-        const bool replacing = ::stat(p.real.c_str(), &old) == 0;
-        // A temporary a crash left behind is replaced; a link in its place is not followed.
+        }
+        const int dir = p.target.folder.get();
+        const bool replacing = p.target.exists;
+        p.temp = uniqueTemporary(p.target.name);
+        // A replaced file's own mode is set below; until then only its owner reads it.
         if (!attempt(ReplaceStep::Create, p.given, [&] {
-                if (::unlink(p.temp.c_str()) != 0 && errno != ENOENT) return false;
-                p.fd = ::open(p.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0666);
+                p.fd = ::openat(dir, p.temp.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                replacing ? 0600 : 0666);
                 return p.fd >= 0;
             }))
-            fail(p.given, "creating " + p.temp.string());
+            fail(p.given, "creating " + (p.target.folderPath / p.temp).string());
         p.created = true;
+        setOwner(p, replacing);
         if (replacing) {
-            if (::fchmod(p.fd, old.st_mode & 07777) != 0) fail(p.given, "setting its mode");
-            // Root replacing a player's file leaves it the player's.
-            if (::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0))
-                (void)!::fchown(p.fd, old.st_uid, old.st_gid);
+            const fs::path old = p.target.folderPath / p.target.name;
+            if (auto why = copyMetadata(dir, p.target.name, p.target.st, p.fd))
+                std::cerr << "seaward: " << fileMessage(p.given, *why) << "\n";
+            // Renaming leaves other names of the old file with the old bytes; writing in
+            // place instead could leave a half-written file and reach outside the folder.
+            if (p.target.st.st_nlink > 1)
+                std::cerr << "seaward: "
+                          << fileMessage(p.given, "has " +
+                                                      std::to_string(p.target.st.st_nlink - 1) +
+                                                      " other hard link(s), which keep the "
+                                                      "previous content")
+                          << "\n";
         }
         if (!attempt(ReplaceStep::Write, p.given, [&] { return writeAll(p.fd, f.bytes); }))
             fail(p.given, "writing");
@@ -184,6 +179,17 @@ class Replacement {
                 return ::close(fd) == 0;
             }))
             fail(p.given, "closing");
+    }
+
+    // Root playing in another user's folder leaves the file that user's, so their own
+    // next game can replace it; in root's own folder a player's file stays the player's.
+    static void setOwner(const Prepared& p, bool replacing) {
+        if (const auto owner = ownerForCreated(p.target.folder.get())) {
+            (void)!::fchown(p.fd, owner->first, owner->second);
+        } else if (::geteuid() == 0 && replacing &&
+                   (p.target.st.st_uid != 0 || p.target.st.st_gid != 0)) {
+            (void)!::fchown(p.fd, p.target.st.st_uid, p.target.st.st_gid);
+        }
     }
 
     [[noreturn]] void fail(const fs::path& given, const std::string& step) {
@@ -207,7 +213,7 @@ class Replacement {
         for (std::size_t i = from; i < prepared_.size(); ++i) {
             Prepared& p = prepared_[i];
             if (p.fd >= 0) ::close(p.fd);
-            if (p.created) ::unlink(p.temp.c_str());
+            if (p.created) ::unlinkat(p.target.folder.get(), p.temp.c_str(), 0);
             p.fd = -1;
             p.created = false;
         }
@@ -219,17 +225,28 @@ class Replacement {
 
 }  // namespace
 
-fs::path temporaryFor(const fs::path& file) {
-    return folderOf(file) / ("." + file.filename().string() + ".seaward-tmp");
+std::string temporaryPrefixFor(const std::string& name) {
+    return "." + name + ".seaward-tmp";
 }
 
 std::optional<std::string> whyNotWritable(const fs::path& file) {
-    const Resolved resolved = followLinks(file);
-    if (resolved.problem) return resolved.problem;
-    return whyNotReplaceable(resolved.real);
+    LocatedFile located;
+    return locateForWriting(file, located);
 }
 
 void replaceFiles(const std::vector<FileContent>& files) {
+    Replacement(files).run();
+}
+
+void replaceFilesInFolder(const fs::path& folder, const std::vector<FileContent>& files) {
+    std::optional<FolderLock> lock;
+    try {
+        lock.emplace(folder);
+    } catch (const std::runtime_error& e) {
+        throw RunEnded::error(e.what());
+    }
+    // Under the lock no other game is preparing here: what is left is a killed run's.
+    if (lock->held()) removeLeftoverTemporaries(folder);
     Replacement(files).run();
 }
 

@@ -246,7 +246,7 @@ void Machine::writeTexts(const std::vector<std::pair<std::string, TextFile>>& fi
     if (settings_.writesDisabled) return;
     std::vector<FileContent> contents;
     for (const auto& [name, file] : files) contents.push_back({dataPath(name), file.closedBytes()});
-    replaceFiles(contents);
+    replaceFilesInFolder(settings_.dataDir, contents);
     for (std::size_t i = 0; i < files.size(); ++i) charge(costs::kFile);
 }
 

@@ -173,10 +173,11 @@ class Worker {
         int temporaries = 0, strays = 0;
         for (const auto& e : fs::directory_iterator(dir_)) {
             const std::string name = e.path().filename().string();
-            if (name == ".DATA.TXT.seaward-tmp" || name == ".CHK.GME.seaward-tmp") {
+            if (name.rfind(".DATA.TXT.seaward-tmp.", 0) == 0 ||
+                name.rfind(".CHK.GME.seaward-tmp.", 0) == 0) {
                 ++temporaries;
             } else if (name != "IMAGES.MVT" && name != "MORVANTE.TXT" && name != "keys.txt" &&
-                       name != "DATA.TXT" && name != "CHK.GME") {
+                       name != "DATA.TXT" && name != "CHK.GME" && name != ".seaward.lock") {
                 ++strays;
             }
         }

@@ -1,0 +1,287 @@
+#include "services/folder_access.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "services/file_bytes.h"
+
+namespace seaward {
+
+namespace fs = std::filesystem;
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+constexpr int kMostLinks = 40;
+
+std::string userName(uid_t uid) {
+    if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name) return pw->pw_name;
+    return "user " + std::to_string(uid);
+}
+
+UniqueFd openFolder(int at, const fs::path& path) {
+    return UniqueFd(::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The leftovers a run killed half way may leave: ".NAME.seaward-tmp..." beside a file
+// being replaced, ".NAME.<digits>" beside a file the first lay-out was copying.
+bool isLeftover(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    if (name.find(".seaward-tmp") != std::string::npos) return true;
+    for (const char* data : {"IMAGES.MVT", "MORVANTE.TXT", "DATA.TXT"}) {
+        const std::string prefix = "." + std::string(data) + ".";
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            return true;
+    }
+    return false;
+}
+
+struct HeldLock {
+    int fd = -1;
+    int count = 0;
+};
+
+std::mutex& locksMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::pair<std::uint64_t, std::uint64_t>, HeldLock>& heldLocks() {
+    static std::map<std::pair<std::uint64_t, std::uint64_t>, HeldLock> locks;
+    return locks;
+}
+
+#ifndef __EMSCRIPTEN__
+// The lock file, created for the folder's owner; -1 when the folder cannot hold one.
+int openLockFile(int folderFd, const fs::path& folder) {
+    const fs::path shown = folder / kFolderLockName;
+    int fd = ::openat(folderFd, kFolderLockName,
+                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::openat(folderFd, kFolderLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            throw std::runtime_error(fileMessage(shown, "is a link, which is never followed"));
+        if (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT) return -1;
+        throw std::runtime_error(
+            fileMessage(shown, std::string("cannot be opened (") + std::strerror(errno) + ")"));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error(fileMessage(shown, "is not a regular file"));
+    }
+    if (const auto owner = ownerForCreated(folderFd); owner && st.st_uid != owner->first)
+        (void)!::fchown(fd, owner->first, owner->second);
+    return fd;
+}
+#endif
+
+}  // namespace
+
+std::optional<std::pair<uid_t, gid_t>> ownerForCreated(int folderFd) {
+    struct stat st {};
+    if (::geteuid() != 0 || ::fstat(folderFd, &st) != 0 || st.st_uid == 0) return std::nullopt;
+    return std::make_pair(st.st_uid, st.st_gid);
+}
+
+std::optional<std::string> locateFile(const fs::path& path, LocatedFile& located) {
+    located.folderPath = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    located.name = path.filename().string();
+    if (located.name.empty()) located.name = ".";
+    located.folder = openFolder(AT_FDCWD, located.folderPath);
+    if (!located.folder.valid()) {
+        located.folderMissing = errno == ENOENT;
+        if (errno == ENOENT) return "its folder " + located.folderPath.string() + " is missing";
+        if (errno == ENOTDIR) return located.folderPath.string() + " is not a folder";
+        return "its folder " + located.folderPath.string() + ": " + std::strerror(errno);
+    }
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::fstatat(located.folder.get(), located.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return std::string(std::strerror(errno));
+            located.exists = false;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            located.exists = true;
+            located.st = st;
+            return std::nullopt;
+        }
+        if (hops == kMostLinks) return std::string("too many levels of symbolic links");
+        struct stat folder {};
+        if (::fstat(located.folder.get(), &folder) != 0) return std::string(std::strerror(errno));
+        const uid_t self = ::geteuid();
+        if (folder.st_uid != self && st.st_uid != self && st.st_uid != 0)
+            return "it is a link of " + userName(st.st_uid) + " in a folder of " +
+                   userName(folder.st_uid) + ", which " + userName(self) + " does not follow";
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n =
+            ::readlinkat(located.folder.get(), located.name.c_str(), target.data(), target.size());
+        if (n < 0) return "reading the link: " + std::string(std::strerror(errno));
+        target.resize(static_cast<std::size_t>(n));
+        const fs::path to(target);
+        if (to.has_parent_path()) {
+            UniqueFd next = openFolder(located.folder.get(), to.parent_path());
+            const fs::path shown =
+                to.is_absolute() ? to.parent_path() : located.folderPath / to.parent_path();
+            if (!next.valid()) {
+                if (errno == ENOENT) return "its folder " + shown.string() + " is missing";
+                return "its link target " + to.string() + ": " + std::strerror(errno);
+            }
+            located.folder = std::move(next);
+            located.folderPath = shown;
+        }
+        located.name = to.filename().string();
+        if (located.name.empty()) located.name = ".";
+    }
+}
+
+FolderFile readFolderFile(const fs::path& folder, std::string_view name, std::size_t maxBytes) {
+    const fs::path shownPath = folder / std::string(name);
+    FolderFile file;
+    const auto fail = [&](FileStatus status, const std::string& why) {
+        file.status = status;
+        file.bytes.clear();
+        file.message = fileMessage(shownPath, why);
+        return file;
+    };
+    LocatedFile located;
+    if (const auto why = locateFile(shownPath, located)) {
+        if (located.folderMissing) return fail(FileStatus::Missing, "File not found");
+        const bool refused = why->rfind("it is a link of", 0) == 0;
+        return fail(refused ? FileStatus::LinkRefused : FileStatus::Unreadable, *why);
+    }
+    if (!located.exists) return fail(FileStatus::Missing, "File not found");
+    if (!S_ISREG(located.st.st_mode)) return fail(FileStatus::NotRegular, "not a regular file");
+    // Not blocking on open, in case a fifo took the file's place since it was looked at.
+    UniqueFd fd(::openat(located.folder.get(), located.name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid())
+        return fail(FileStatus::Unreadable,
+                    std::string("cannot be opened (") + std::strerror(errno) + ")");
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(FileStatus::NotRegular, "not a regular file");
+    file.identity = identityOf(st);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return fail(FileStatus::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    file.bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < file.bytes.size()) {
+        const ssize_t n = ::pread(fd.get(), file.bytes.data() + done, file.bytes.size() - done,
+                                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            return fail(FileStatus::Unreadable,
+                        std::string("cannot be read (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    file.bytes.resize(done);
+    file.status = FileStatus::Read;
+    return file;
+}
+
+std::optional<std::string> removeFolderFile(const fs::path& folder, std::string_view name) {
+    const UniqueFd fd = openFolder(AT_FDCWD, folder);
+    const fs::path shown = folder / std::string(name);
+    if (!fd.valid())
+        return fileMessage(shown, std::string("cannot be removed (") + std::strerror(errno) + ")");
+    if (::unlinkat(fd.get(), std::string(name).c_str(), 0) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return fileMessage(shown, std::string("cannot be removed (") + std::strerror(errno) + ")");
+}
+
+FolderLock::FolderLock(const fs::path& folder) {
+#ifndef __EMSCRIPTEN__
+    const UniqueFd dir = openFolder(AT_FDCWD, folder);
+    struct stat st {};
+    if (!dir.valid() || ::fstat(dir.get(), &st) != 0) return;
+    const std::pair<std::uint64_t, std::uint64_t> key{st.st_dev, st.st_ino};
+    std::lock_guard<std::mutex> guard(locksMutex());
+    if (auto held = heldLocks().find(key); held != heldLocks().end()) {
+        ++held->second.count;
+        key_ = key;
+        return;
+    }
+    const int fd = openLockFile(dir.get(), folder);
+    if (fd < 0) return;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        throw std::runtime_error(
+            fileMessage(folder / kFolderLockName,
+                        std::string("cannot be locked (") + std::strerror(error) + ")"));
+    }
+    heldLocks()[key] = {fd, 1};
+    key_ = key;
+#else
+    (void)folder;  // One page, one game: nothing to wait for.
+#endif
+}
+
+FolderLock::~FolderLock() {
+    if (!key_) return;
+    std::lock_guard<std::mutex> guard(locksMutex());
+    auto held = heldLocks().find(*key_);
+    if (held == heldLocks().end() || --held->second.count > 0) return;
+    ::close(held->second.fd);  // closing lets the lock go
+    heldLocks().erase(held);
+}
+
+void removeLeftoverTemporaries(int folderFd) {
+    const int listed = ::dup(folderFd);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    ::rewinddir(dir);  // the duplicate shares the folder descriptor's place in the listing
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+        if (isLeftover(entry->d_name)) leftovers.emplace_back(entry->d_name);
+    ::closedir(dir);
+    // Never a folder; a link is removed, not what it points to.
+    for (const std::string& name : leftovers) (void)::unlinkat(folderFd, name.c_str(), 0);
+}
+
+void removeLeftoverTemporaries(const fs::path& folder) {
+    const UniqueFd fd = openFolder(AT_FDCWD, folder);
+    if (fd.valid()) removeLeftoverTemporaries(fd.get());
+}
+
+}  // namespace seaward

@@ -1,0 +1,323 @@
+// Files in a folder another user may own: only regular files are read, links another user
+// planted are refused, what root creates stays the folder owner's, one hand-over at a time.
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/acl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "services/file_replace.h"
+#include "services/folder_access.h"
+#include "services/run_end.h"
+#include "support/run_failure.h"
+
+namespace seaward {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = "PLAYER ONE\r\n 700           1             3 \r\n\x1a";
+const std::string kCheck = " 1 \r\n\x1a";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Scratch {
+  public:
+    explicit Scratch(const std::string& tag)
+        : dir_(fs::temp_directory_path() /
+               ("seaward-rules-" + std::to_string(::getpid()) + "-" + tag)) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+    fs::path put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return dir_ / name;
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// Every entry below dir (links not followed) with its kind, owner and content.
+std::string snapshot(const fs::path& dir) {
+    std::ostringstream all;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        all << e.path().string() << " " << std::oct << st.st_mode << std::dec << " " << st.st_uid
+            << " " << (S_ISREG(st.st_mode) ? slurp(e.path()) : "") << "\n";
+    }
+    return all.str();
+}
+
+const passwd* nobody() {
+    return ::getpwnam("nobody");
+}
+
+TEST(FolderRules, OnlyAWholeRegularFileWithinTheCapIsRead) {
+    Scratch s("read");
+    s.put("DATA.TXT", kData);
+    s.put("BIG.TXT", std::string(101, 'x'));
+    fs::create_directory(s.dir() / "FOLDER.TXT");
+    ASSERT_EQ(::mkfifo((s.dir() / "FIFO.TXT").c_str(), 0600), 0);
+    fs::create_symlink("DATA.TXT", s.dir() / "LINK.TXT");
+    fs::create_symlink("nowhere", s.dir() / "DANGLING.TXT");
+    fs::create_symlink("/dev/zero", s.dir() / "ZERO.TXT");
+    const struct {
+        const char* name;
+        FileStatus status;
+        const char* says;
+    } cases[] = {
+        {"DATA.TXT", FileStatus::Read, ""},
+        {"LINK.TXT", FileStatus::Read, ""},
+        {"MISSING.TXT", FileStatus::Missing, "File not found"},
+        {"DANGLING.TXT", FileStatus::Missing, "File not found"},
+        {"FOLDER.TXT", FileStatus::NotRegular, "not a regular file"},
+        {"FIFO.TXT", FileStatus::NotRegular, "not a regular file"},
+        {"ZERO.TXT", FileStatus::NotRegular, "not a regular file"},
+        {"BIG.TXT", FileStatus::TooLarge, "larger than 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderFile f = readFolderFile(s.dir(), c.name, 100);
+        EXPECT_EQ(f.status, c.status) << f.message;
+        if (c.status == FileStatus::Read) {
+            EXPECT_EQ(f.bytes, kData);
+            EXPECT_EQ(f.identity.size, kData.size());
+        } else {
+            EXPECT_EQ(f.message, (s.dir() / c.name).string() + ": " + c.says);
+            EXPECT_TRUE(f.bytes.empty());
+        }
+    }
+    // The same file unchanged is the same identity; a replaced one is not.
+    const FileIdentity before = readFolderFile(s.dir(), "DATA.TXT", 100).identity;
+    EXPECT_EQ(readFolderFile(s.dir(), "LINK.TXT", 100).identity, before);
+    writeFileAtomically(s.dir() / "DATA.TXT", kData);
+    EXPECT_NE(readFolderFile(s.dir(), "DATA.TXT", 100).identity, before);
+    // Removing a link leaves what it points to.
+    EXPECT_FALSE(removeFolderFile(s.dir(), "LINK.TXT"));
+    EXPECT_FALSE(removeFolderFile(s.dir(), "LINK.TXT"));
+    EXPECT_EQ(slurp(s.dir() / "DATA.TXT"), kData);
+}
+
+TEST(FolderRules, TheLockIsOneHolderAtATimeAndTakenAgainInsideItsHolder) {
+    Scratch s("lock");
+    const auto othersCanTake = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open((s.dir() / kFolderLockName).c_str(), O_RDONLY);
+            ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    {
+        FolderLock outer(s.dir());
+        ASSERT_TRUE(outer.held());
+        EXPECT_FALSE(othersCanTake());
+        {
+            // The hand-over inside a holder of the lock does not wait for itself.
+            FolderLock inner(s.dir());
+            EXPECT_TRUE(inner.held());
+            replaceFilesInFolder(s.dir(), {{s.dir() / "DATA.TXT", kData}});
+        }
+        EXPECT_FALSE(othersCanTake()) << "the inner lock let the outer one go";
+    }
+    EXPECT_TRUE(othersCanTake());
+    // A lock file that is a link is never followed, and the hand-over does not go on.
+    Scratch t("lock-link");
+    fs::create_symlink(s.dir() / "DATA.TXT", t.dir() / kFolderLockName);
+    const std::string message = failure([&] {
+        replaceFilesInFolder(t.dir(), {{t.dir() / "DATA.TXT", kCheck}});
+    });
+    EXPECT_EQ(message,
+              (t.dir() / kFolderLockName).string() + ": is a link, which is never followed");
+    EXPECT_EQ(slurp(s.dir() / "DATA.TXT"), kData);
+    EXPECT_FALSE(fs::exists(t.dir() / "DATA.TXT"));
+}
+
+TEST(FolderRules, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
+    Scratch s("leftovers");
+    const char* leftovers[] = {".DATA.TXT.seaward-tmp", ".CHK.GME.seaward-tmp.41.0",
+                               ".SCORES.TXT.seaward-tmp.7.3", ".IMAGES.MVT.12345",
+                               ".MORVANTE.TXT.9"};
+    const char* kept[] = {"DATA.TXT", ".IMAGES.MVT.old", ".profile", "IMAGES.MVT.1", "notes"};
+    for (const char* name : leftovers) s.put(name, "x");
+    for (const char* name : kept) s.put(name, "x");
+    fs::create_directory(s.dir() / ".CHK.GME.seaward-tmp.1.1");
+    removeLeftoverTemporaries(s.dir());
+    for (const char* name : leftovers) EXPECT_FALSE(fs::exists(s.dir() / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(s.dir() / name)) << name;
+    EXPECT_TRUE(fs::is_directory(s.dir() / ".CHK.GME.seaward-tmp.1.1"));
+}
+
+// Root in a folder that nobody owns, with links nobody planted there.
+class RootInAPlayersFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0 || !nobody()) GTEST_SKIP() << "needs root and the user nobody";
+        uid_ = nobody()->pw_uid;
+        gid_ = nobody()->pw_gid;
+        ASSERT_EQ(::chown(player_.dir().c_str(), uid_, gid_), 0);
+        secret_ = outside_.put("secret", "root's own\n");
+        fs::create_directory(outside_.dir() / "folder");
+    }
+    // A link as the folder's owner would plant it.
+    void plant(const std::string& name, const fs::path& to) const {
+        fs::create_symlink(to, player_.dir() / name);
+        ASSERT_EQ(::lchown((player_.dir() / name).c_str(), uid_, gid_), 0);
+    }
+    void handOver() const {
+        replaceFilesInFolder(player_.dir(), {{player_.dir() / "DATA.TXT", kData},
+                                             {player_.dir() / "CHK.GME", kCheck}});
+    }
+    Scratch player_{"player"};
+    Scratch outside_{"outside"};
+    fs::path secret_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
+
+TEST_F(RootInAPlayersFolder, EveryPlantedLinkIsRefusedByNameAndNothingOutsideChanges) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::string to;
+    } cases[] = {
+        {"DATA.TXT to a root file", "DATA.TXT", secret_.string()},
+        {"CHK.GME to a root file", "CHK.GME", secret_.string()},
+        {"CHK.GME dangling", "CHK.GME", (outside_.dir() / "made-by-root").string()},
+        {"DATA.TXT to a folder", "DATA.TXT", (outside_.dir() / "folder").string()},
+        {"CHK.GME to a folder, relative", "CHK.GME",
+         "../" + outside_.dir().filename().string() + "/folder/"},
+        {"DATA.TXT a link of root's to one of the player's", "DATA.TXT", "hop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(player_.dir())) fs::remove(e.path());
+        player_.put(c.file == std::string("DATA.TXT") ? "CHK.GME" : "DATA.TXT", kData);
+        if (c.to == "hop") {
+            fs::create_symlink("hop", player_.dir() / c.file);  // root's: followed
+            plant("hop", secret_);
+        } else {
+            plant(c.file, c.to);
+        }
+        const std::string outside = snapshot(outside_.dir());
+        const std::string message = failure([&] { handOver(); });
+        EXPECT_NE(message.find((player_.dir() / c.file).string() +
+                               ": cannot be written (it is a link of nobody"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(snapshot(outside_.dir()), outside);
+        const FolderFile read = readFolderFile(player_.dir(), c.file, 1000);
+        EXPECT_EQ(read.status, FileStatus::LinkRefused) << read.message;
+        EXPECT_NE(read.message.find(c.file), std::string::npos);
+        EXPECT_TRUE(read.bytes.empty());
+        EXPECT_NE(failure([&] {
+                      (void)readFileBytes(player_.dir() / c.file, 0, 1000);
+                  }).find("it is a link of nobody"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(RootInAPlayersFolder, RootsOwnLinksAndThePlayersOwnGamesStillWork) {
+    // A link root made there is followed.
+    const fs::path kept = player_.dir() / "kept.txt";
+    std::ofstream(kept) << "old";
+    ASSERT_EQ(::chown(kept.c_str(), uid_, gid_), 0);
+    fs::create_symlink("kept.txt", player_.dir() / "DATA.TXT");
+    handOver();
+    EXPECT_EQ(slurp(kept), kData);
+    fs::remove(player_.dir() / "DATA.TXT");
+    player_.put("CHK.GME", "left by an earlier root game");  // root's, as before the mend
+    handOver();
+    // What root made there is the player's: the files, the lock; the player's next hand-over
+    // (links of their own in their own folder included) succeeds.
+    for (const char* name : {"DATA.TXT", "CHK.GME", kFolderLockName, "kept.txt"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((player_.dir() / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_uid, uid_) << name;
+        EXPECT_EQ(st.st_gid, gid_) << name;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(gid_) != 0 || ::setuid(uid_) != 0) ::_exit(3);
+        try {
+            ::unlink((player_.dir() / "CHK.GME").c_str());
+            ::symlink("kept.txt", (player_.dir() / "CHK.GME").c_str());
+            handOver();
+        } catch (const std::exception&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(slurp(kept), kCheck);
+}
+
+// Mode, ACL and extended attributes of a replaced file, and a file with other names.
+TEST(FolderRules, AReplacedFileKeepsItsMetadataAndOtherNamesKeepTheOldBytes) {
+    Scratch s("metadata");
+    const fs::path data = s.put("DATA.TXT", "old");
+    ASSERT_EQ(::chmod(data.c_str(), 0640), 0);
+    if (::setxattr(data.c_str(), "user.seaward.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "no extended attributes here";
+    acl_t acl = ::acl_from_text("u::rw-,u:65534:r--,g::r--,m::r--,o::---");
+    ASSERT_NE(acl, nullptr);
+    const bool acls = ::acl_set_file(data.c_str(), ACL_TYPE_ACCESS, acl) == 0;
+    ::acl_free(acl);
+    const fs::path other = s.dir() / "other-name";
+    fs::create_hard_link(data, other);
+    ::testing::internal::CaptureStderr();
+    replaceFilesInFolder(s.dir(), {{data, kData}});
+    const std::string warned = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(slurp(data), kData);
+    EXPECT_EQ(slurp(other), "old");
+    EXPECT_NE(warned.find(data.string() + ": has 1 other hard link"), std::string::npos) << warned;
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    char note[16] = {};
+    EXPECT_EQ(::getxattr(data.c_str(), "user.seaward.note", note, sizeof note), 4);
+    EXPECT_STREQ(note, "kept");
+    if (acls) {
+        acl_t now = ::acl_get_file(data.c_str(), ACL_TYPE_ACCESS);
+        ASSERT_NE(now, nullptr);
+        char* text = ::acl_to_any_text(now, nullptr, ',', TEXT_NUMERIC_IDS);
+        EXPECT_STREQ(text, "user::rw-,user:65534:r--,group::r--,mask::r--,other::---");
+        ::acl_free(text);
+        ::acl_free(now);
+    }
+    // A set-id bit is never carried over, and a wider mode never results.
+    ASSERT_EQ(::chmod(data.c_str(), 04600), 0);
+    replaceFilesInFolder(s.dir(), {{data, kData}});
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+}  // namespace
+}  // namespace seaward

@@ -1,5 +1,5 @@
-// The golden campaign: its key script played headless on the packed assets must give the
-// golden trace line for line, the same end state, page and hand-over files.
+// The golden campaign: its key script played headless on the golden runs' own assets must
+// give the golden trace line for line, the same end state, page and hand-over files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,7 +103,7 @@ TEST(GoldenCampaign, ReplaysTheGoldenRunExactly) {
 
     fixture::FixtureDir dir;
     for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
-        fs::copy_file(golden::packedAssetsDir() / name, dir.file(name),
+        fs::copy_file(golden::goldenAssetsDir() / name, dir.file(name),
                       fs::copy_options::overwrite_existing);
     fs::copy_file(campaign / "DATA-BEFORE.TXT", dir.file("DATA.TXT"),
                   fs::copy_options::overwrite_existing);

@@ -1,5 +1,6 @@
-// The atlas screens, as the section builder and the cavern set-up draw them on the packed
-// assets, against the golden screens, outside the text cells each side prints in its own font.
+// The atlas screens, as the section builder and the cavern set-up draw them on the golden
+// runs' own assets, against the golden screens, outside the text cells each side prints in
+// its own font.
 #include <gtest/gtest.h>
 
 #include "screens.h"
@@ -30,7 +31,7 @@ TEST(GoldenScreens, EveryAtlasScreenMatchesOutsideItsText) {
     const std::string mismatch = golden::assetsMismatch();
     ASSERT_TRUE(mismatch.empty()) << mismatch;
     for (const GoldenScreen& screen : goldenScreens()) {
-        assets::GameRig rig(golden::packedAssetsDir());
+        assets::GameRig rig(golden::goldenAssetsDir());
         Page page{};
         if (screen.section == 0) {
             page = assets::freshCavern(rig).page;

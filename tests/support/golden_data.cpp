@@ -15,8 +15,8 @@ fs::path goldenDir() {
     return fs::path(SEAWARD_TEST_DATA_DIR) / "golden";
 }
 
-fs::path packedAssetsDir() {
-    return fs::path(SEAWARD_BINARY_DIR) / "data";
+fs::path goldenAssetsDir() {
+    return fs::path(SEAWARD_TEST_DATA_DIR) / "golden-assets";
 }
 
 std::string readBytes(const fs::path& file) {
@@ -41,7 +41,7 @@ std::string assetsMismatch() {
     int files = 0;
     while (list >> digest >> name) {
         ++files;
-        const fs::path packed = packedAssetsDir() / name;
+        const fs::path packed = goldenAssetsDir() / name;
         std::string actual;
         try {
             actual = fixture::sha256Hex(readBytes(packed));
@@ -54,9 +54,7 @@ std::string assetsMismatch() {
     }
     if (files == 0) problems += "; " + (goldenDir() / "assets.sha256").string() + " lists no file";
     if (problems.empty()) return {};
-    return "the golden runs no longer apply to the assets: they were made with other packed "
-           "assets than these" +
-           problems;
+    return "the golden runs' own assets are not the ones they were made with" + problems;
 }
 
 std::string firstPixelDifference(const Page& page, const Page& goldenPage,

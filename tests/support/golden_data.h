@@ -11,15 +11,16 @@
 namespace seaward::golden {
 
 std::filesystem::path goldenDir();
-// Where the build packs IMAGES.MVT and MORVANTE.TXT.
-std::filesystem::path packedAssetsDir();
+// The packed IMAGES.MVT and MORVANTE.TXT the golden runs were made with, kept as they were
+// while the game's own assets move on.
+std::filesystem::path goldenAssetsDir();
 
 // The whole file; throws std::runtime_error when it cannot be read.
 std::string readBytes(const std::filesystem::path& file);
 Page readPage(const std::filesystem::path& file);
 
-// Empty when the packed assets are those the golden runs were made with; otherwise a
-// message saying that the golden runs no longer apply to the assets, and why.
+// Empty when goldenAssetsDir() holds the assets the golden runs were made with; otherwise a
+// message saying which file differs or is missing.
 std::string assetsMismatch();
 
 // Text cells (rows and columns from 1, as locate counts) a page comparison leaves out.

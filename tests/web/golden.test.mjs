@@ -5,25 +5,48 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { readFile, writeFile, copyFile, mkdtemp, rm, chmod, readdir, stat } from 'node:fs/promises';
+import { readFile, writeFile, copyFile, mkdtemp, rm, chmod, readdir, stat, cp } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  golden, kept as keptFile, launch, latin1, nativeGame, openPage, pageFromCanvas, pageRows, serve, site,
+  golden, kept as keptFile, launch, latin1, nativeGame, openPage, pageFromCanvas, pageRows, root,
+  serve, site,
 } from './harness.mjs';
 
 const run = promisify(execFile);
+// The golden runs were made with assets of their own, which the game's look has left behind.
+const goldenAssets = path.join(root, 'tests/data/golden-assets');
 let server;
 let chromium;
+let goldenSite;
+
+// A copy of the site whose packed data holds the golden runs' assets in place of the game's,
+// file for file at the places the loader's table in seaward.js gives.
+async function siteOnGoldenAssets() {
+  const dir = await mkdtemp(path.join(tmpdir(), 'seaward-golden-site-'));
+  await cp(site, dir, { recursive: true });
+  const loader = await readFile(path.join(site, 'seaward.js'), 'utf8');
+  const table = JSON.parse(loader.match(/"files":(\[[^\]]*\])/)[1]);
+  const data = await readFile(path.join(site, 'seaward.data'));
+  for (const { filename, start, end } of table) {
+    const bytes = await readFile(path.join(goldenAssets, path.basename(filename)));
+    assert.equal(bytes.length, end - start, `${filename} keeps its size`);
+    bytes.copy(data, start);
+  }
+  await writeFile(path.join(dir, 'seaward.data'), data);
+  return dir;
+}
 
 before(async () => {
-  server = await serve();
+  goldenSite = await siteOnGoldenAssets();
+  server = await serve([['/golden/', golden], ['/', goldenSite]]);
   chromium = await launch();
 });
 after(async () => {
   await chromium?.close();
   await server?.close();
+  if (goldenSite) await rm(goldenSite, { recursive: true, force: true });
 });
 
 function goldenState(text) {
@@ -40,7 +63,7 @@ async function playNative() {
   const dir = await mkdtemp(path.join(tmpdir(), 'seaward-native-'));
   try {
     for (const f of ['IMAGES.MVT', 'MORVANTE.TXT']) {
-      await copyFile(path.join(path.dirname(nativeGame), 'data', f), path.join(dir, f));
+      await copyFile(path.join(goldenAssets, f), path.join(dir, f));
     }
     await copyFile(path.join(golden, 'DATA-BEFORE.TXT'), path.join(dir, 'DATA.TXT'));
     await writeFile(path.join(dir, 'MORVANTE'), '#!/bin/sh\nexit 0\n');

@@ -5,38 +5,19 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { readFile, writeFile, copyFile, mkdtemp, rm, chmod, readdir, stat, cp } from 'node:fs/promises';
+import { readFile, writeFile, copyFile, mkdtemp, rm, chmod, readdir, stat } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  golden, kept as keptFile, launch, latin1, nativeGame, openPage, pageFromCanvas, pageRows, root,
-  serve, site,
+  golden, goldenAssets, kept as keptFile, launch, latin1, nativeGame, openPage, pageFromCanvas,
+  pageRows, serve, site, siteOnGoldenAssets,
 } from './harness.mjs';
 
 const run = promisify(execFile);
-// The golden runs were made with assets of their own, which the game's look has left behind.
-const goldenAssets = path.join(root, 'tests/data/golden-assets');
 let server;
 let chromium;
 let goldenSite;
-
-// A copy of the site whose packed data holds the golden runs' assets in place of the game's,
-// file for file at the places the loader's table in seaward.js gives.
-async function siteOnGoldenAssets() {
-  const dir = await mkdtemp(path.join(tmpdir(), 'seaward-golden-site-'));
-  await cp(site, dir, { recursive: true });
-  const loader = await readFile(path.join(site, 'seaward.js'), 'utf8');
-  const table = JSON.parse(loader.match(/"files":(\[[^\]]*\])/)[1]);
-  const data = await readFile(path.join(site, 'seaward.data'));
-  for (const { filename, start, end } of table) {
-    const bytes = await readFile(path.join(goldenAssets, path.basename(filename)));
-    assert.equal(bytes.length, end - start, `${filename} keeps its size`);
-    bytes.copy(data, start);
-  }
-  await writeFile(path.join(dir, 'seaward.data'), data);
-  return dir;
-}
 
 before(async () => {
   goldenSite = await siteOnGoldenAssets();

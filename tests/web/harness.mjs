@@ -1,7 +1,7 @@
 // What the browser tests share: the page served on 127.0.0.1, headless Chromium from the
 // system, the golden campaign and the native game to compare with.
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { cp, readFile, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -10,7 +10,26 @@ import puppeteer from 'puppeteer-core';
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.SEAWARD_WEB_SITE ?? path.join(root, 'build/web');
 export const golden = path.join(root, 'tests/data/golden/campaign-1');
+// The golden runs were made with assets of their own, which the game's look has left behind.
+export const goldenAssets = path.join(root, 'tests/data/golden-assets');
 export const nativeGame = process.env.SEAWARD_BIN ?? path.join(root, 'build/release/seaward');
+
+// A copy of the site whose packed data holds the golden runs' assets in place of the game's,
+// file for file at the places the loader's table in seaward.js gives.
+export async function siteOnGoldenAssets() {
+  const dir = await mkdtemp(path.join(tmpdir(), 'seaward-golden-site-'));
+  await cp(site, dir, { recursive: true });
+  const loader = await readFile(path.join(site, 'seaward.js'), 'utf8');
+  const table = JSON.parse(loader.match(/"files":(\[[^\]]*\])/)[1]);
+  const data = await readFile(path.join(site, 'seaward.data'));
+  for (const { filename, start, end } of table) {
+    const bytes = await readFile(path.join(goldenAssets, path.basename(filename)));
+    if (bytes.length !== end - start) throw new Error(`${filename} changed its size`);
+    bytes.copy(data, start);
+  }
+  await writeFile(path.join(dir, 'seaward.data'), data);
+  return dir;
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',

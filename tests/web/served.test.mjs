@@ -4,11 +4,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { cp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { golden, launch, openPage, root, site } from './harness.mjs';
+import { golden, launch, openPage, root, siteOnGoldenAssets } from './harness.mjs';
 
 const kPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'";
 let copy;
@@ -39,8 +38,8 @@ async function startServer() {
 }
 
 before(async () => {
-  copy = await mkdtemp(path.join(tmpdir(), 'seaward-site-'));
-  await cp(site, copy, { recursive: true });
+  // The golden campaign needs the assets it was made on.
+  copy = await siteOnGoldenAssets();
   await cp(golden, path.join(copy, 'golden'), { recursive: true });
   port = await freePort();
   chromium = await launch();

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "frontend/autopilot/sea_planner.h"
+#include "frontend/autopilot/sea_timed_search.h"
 #include "play/play.h"
+#include "sections/sections.h"
 #include "startup/start_up.h"
 #include "support/fixture_assets.h"
 
@@ -76,6 +78,54 @@ TEST(AutopilotModel, AMoveIsTheSteeringsMove) {
     EXPECT_GT(compared, 2000);
     EXPECT_GT(leaving, 100);
     EXPECT_GT(refusedDescents, 10);
+}
+
+// The search keeps its storage from one plan to the next: a plan made after others is the
+// plan a fresh search makes, and its keys, played through the model, do what it says.
+TEST(AutopilotModel, ASearchPlansAfterOthersAsAFreshOneDoes) {
+    fixture::FixtureDir dir;
+    fixture::FixtureGame fx(dir.path());
+    startUp(fx.g);
+    // Section 10 drops no bombs; the ship sails low, below the enemy ships.
+    fx.g.s.section = 10;
+    fx.g.s.shipY = 140;
+    buildSectionScreen(fx.g);
+    const SeaChart chart(fx.g, fx.m.screen().page());
+    SeaForecast forecast;
+    forecast.foresee(fx.m, fx.g, 200);
+    const ShipPose from = poseOf(fx.g.s);
+    const SeaGoal goals[] = {{SeaGoal::Kind::ExitRight},
+                             {SeaGoal::Kind::ExitLeft},
+                             {SeaGoal::Kind::AnyRam},
+                             {SeaGoal::Kind::DiveSpot},
+                             {SeaGoal::Kind::ExitRight, 0, 161}};
+    SeaTimedSearch reused;
+    for (int round = 0; round < 2; ++round)
+        for (const SeaGoal& goal : goals) {
+            const auto what = "goal " + std::to_string(static_cast<int>(goal.kind)) + " round " +
+                              std::to_string(round);
+            SeaTimedSearch fresh;
+            const auto want = fresh.plan(fx.g, chart, forecast, from, goal);
+            const auto got = reused.plan(fx.g, chart, forecast, from, goal);
+            ASSERT_TRUE(want && got) << what;
+            EXPECT_EQ(got->keys, want->keys) << what;
+            EXPECT_EQ(got->reachesGoal, want->reachesGoal) << what;
+            if (goal.kind != SeaGoal::Kind::ExitRight && goal.kind != SeaGoal::Kind::ExitLeft)
+                continue;
+            // An exit on the open fixture sea is reached, and only by the plan's last key.
+            ASSERT_TRUE(got->reachesGoal)
+                << what << " keys " << got->keys.size() << " from " << from.x << "," << from.y
+                << " speed " << from.speed << " frames " << forecast.frames() << " section "
+                << fx.g.s.section;
+            std::optional<ShipPose> pose = from;
+            int exit = 0;
+            for (const std::string& key : got->keys) {
+                ASSERT_TRUE(pose) << what << ": the ship left before the plan's end";
+                pose = stepPose(*pose, key, &exit);
+            }
+            EXPECT_FALSE(pose) << what;
+            EXPECT_EQ(exit, goal.kind == SeaGoal::Kind::ExitRight ? 1 : -1) << what;
+        }
 }
 
 }  // namespace

@@ -238,10 +238,6 @@ std::string Machine::readItem(const std::string& name) {
     return seaward::readItem(dataPath(name));
 }
 
-void Machine::writeText(const std::string& name, const TextFile& file) {
-    writeTexts({{name, file}});
-}
-
 void Machine::writeTexts(const std::vector<std::pair<std::string, TextFile>>& files) {
     if (settings_.writesDisabled) return;
     std::vector<FileContent> contents;

@@ -106,7 +106,6 @@ class Machine {
     void loadScreenImage(const std::string& name);
     std::string readRecord(const std::string& name, int n);
     std::string readItem(const std::string& name);
-    void writeText(const std::string& name, const TextFile& file);
     // Replaces the named files as one, renamed into place in the order given (replaceFiles).
     void writeTexts(const std::vector<std::pair<std::string, TextFile>>& files);
     // Never returns: ends the run with the hand-over, naming the program to start.

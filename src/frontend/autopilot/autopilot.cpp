@@ -89,7 +89,7 @@ void Autopilot::replanSea(Machine& machine) {
     // a later one can be reached.
     std::optional<std::vector<std::string>> approach;
     auto tryGoal = [&](const SeaGoal& goal) {
-        auto plan = planSeaInTime(g_, chart, forecast, from, goal);
+        auto plan = seaSearch_.plan(g_, chart, forecast, from, goal);
         if (!plan) return false;
         if (!plan->reachesGoal) {
             if (!approach) approach = std::move(plan->keys);
@@ -216,15 +216,15 @@ void Autopilot::replanCave(Machine& machine) {
     }
     // Through the bars: a way in time, with the bars opening and closing as they will.
     if (afterHit) {
-        if (auto keys = planCaveInTime(g_, machine.screen().page(), from, 0, true,
-                                       static_cast<int>(kLongestCheck)))
+        if (auto keys = caveSearch_.plan(g_, machine.screen().page(), from, 0, true,
+                                         static_cast<int>(kLongestCheck)))
             plan_ = std::move(*keys);
         return;
     }
     for (int i = 1; i <= 6; ++i) {
         if (s.caveTargetCleared[static_cast<std::size_t>(i)] == 1) continue;
-        if (auto keys = planCaveInTime(g_, machine.screen().page(), from, i, false,
-                                       static_cast<int>(kLongestCheck))) {
+        if (auto keys = caveSearch_.plan(g_, machine.screen().page(), from, i, false,
+                                         static_cast<int>(kLongestCheck))) {
             plan_ = std::move(*keys);
             return;
         }

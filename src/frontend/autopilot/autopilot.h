@@ -7,8 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "frontend/autopilot/cave_timed_search.h"
 #include "frontend/autopilot/sea_forecast.h"
 #include "frontend/autopilot/sea_planner.h"
+#include "frontend/autopilot/sea_timed_search.h"
 #include "game/game.h"
 
 namespace seaward {
@@ -57,6 +59,8 @@ class Autopilot {
     int planCaveHit_ = -1;
     int caveX_ = 0, caveY2_ = 0;
     SeaForecast forecast_;
+    SeaTimedSearch seaSearch_;
+    CaveTimedSearch caveSearch_;
     bool torpedoSeen_ = false;
 };
 

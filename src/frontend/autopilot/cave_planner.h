@@ -49,13 +49,3 @@ std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const D
                                                  int target, bool afterHit);
 
 }  // namespace seaward
-
-namespace seaward {
-
-// The same search frame by frame, with the bars opening and closing as they will and the
-// targets blinking, from the state the screen shows now; up to maxFrames frames ahead.
-std::optional<std::vector<std::string>> planCaveInTime(const Game& g, const Page& page,
-                                                       const DiverPose& from, int target,
-                                                       bool afterHit, int maxFrames);
-
-}  // namespace seaward

@@ -12,11 +12,10 @@ namespace seaward {
 
 // What came of playing a few readings ahead on a copy of the game.
 struct RehearsalOutcome {
-    bool lost = false;   // a ship was lost (or marked lost) within the horizon
-    bool ended = false;  // the run ended (game over or hand-over) within the horizon
-    bool visitEnded = false;
-    std::size_t firstLossRead = 0;  // in the cavern: the reading at which a diver was first lost //
-                                    // a cavern visit it began in was completed
+    bool lost = false;              // a ship was lost (or marked lost) within the horizon
+    bool ended = false;             // the run ended (game over or hand-over) within the horizon
+    bool visitEnded = false;        // a cavern visit it began in was completed
+    std::size_t firstLossRead = 0;  // in the cavern: the reading at which a diver was first lost
     std::size_t reads = 0;          // readings reached before the horizon or the end
     GameState state;                // the copy's state when it stopped
     Page page{};                    // and its screen
@@ -29,22 +28,6 @@ struct GameCopy {
     Machine machine;
     Game game;
 };
-
-// The keys from a search's first layer to node index of layer, then last when given.
-// Layers hold nodes with a parent index into the layer before and the key that led there.
-template <typename Layers, typename Keys>
-std::vector<std::string> unwindKeys(const Layers& layers, const Keys& keys, std::size_t layer,
-                                    std::int32_t index, std::optional<std::uint8_t> last) {
-    std::vector<std::string> out;
-    if (last) out.push_back(keys[*last]);
-    while (layer > 0) {
-        const auto& n = layers[layer][static_cast<std::size_t>(index)];
-        out.push_back(keys[n.key]);
-        index = n.parent;
-        --layer;
-    }
-    return std::vector<std::string>(out.rbegin(), out.rend());
-}
 
 // Continues the copied game from inside the keyboard reading the real game is in now.
 using ResumeFromRead = std::function<void(Game&)>;

@@ -50,14 +50,4 @@ class SeaForecast {
     int section_ = 0;
 };
 
-// The plan the forecast allows: the keys to the goal when it is reached within the frames
-// forecast, else the keys that keep the ship clear longest while nearing the goal.
-struct TimedPlan {
-    std::vector<std::string> keys;
-    bool reachesGoal = false;
-};
-std::optional<TimedPlan> planSeaInTime(const Game& g, const SeaChart& chart,
-                                       const SeaForecast& forecast, const ShipPose& from,
-                                       const SeaGoal& goal);
-
 }  // namespace seaward

@@ -25,7 +25,6 @@ class SquareSynth {
     void setAmplitude(float amplitude) { amplitude_ = amplitude; }
     // Events must come in time order; one in the past takes effect at the next sample.
     void push(const SpeakerEvent& event) { events_.push_back(event); }
-    void clearEvents() { events_.clear(); }
 
     // Fills out with the sound from virtual instant fromMicros on, microsPerSample apart.
     // The output lags the clock by kDelaySamples, the half-width of the edge kernel.

@@ -1,0 +1,178 @@
+#include "frontend/autopilot/cave_timed_search.h"
+
+#include <cmath>
+
+#include "frontend/autopilot/page_pixels.h"
+
+namespace seaward {
+namespace {
+
+constexpr int kW = kScreenWidth;
+constexpr int kH = kScreenHeight;
+const std::array<std::string, 5> kKeys{"", "4", "6", "2", "8"};
+
+int r(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+CaveTimedSearch::BarClock::Lines CaveTimedSearch::BarClock::advance() {
+    Lines drawn;
+    if (++tick < 3) return drawn;
+    tick = 0;
+    barOffset += barStep;
+    if (barOffset > 12 || barOffset < 0) {
+        barColour = barStep == 1 ? 0 : 2;
+        barStep = -barStep;
+    } else {
+        rows[static_cast<std::size_t>(barOffset)] = barColour == 2;
+        rows[static_cast<std::size_t>(25 - barOffset)] = barColour == 2;
+        drawn.row = barOffset;
+    }
+    slabOffset += slabStep;
+    if (slabOffset > 29 || slabOffset < 0) {
+        slabColour = slabStep == 1 ? 0 : 2;
+        slabStep = -slabStep;
+    } else {
+        cols[static_cast<std::size_t>(slabOffset)] = slabColour == 2;
+        cols[static_cast<std::size_t>(58 - slabOffset)] = slabColour == 2;
+        drawn.col = slabOffset;
+    }
+    return drawn;
+}
+
+CaveTimedSearch::CaveTimedSearch() : seen_(static_cast<std::size_t>(kW) * 2 * kH) {}
+
+std::optional<std::vector<std::string>> CaveTimedSearch::plan(const Game& g, const Page& page,
+                                                              const DiverPose& from, int target,
+                                                              bool afterHit, int maxFrames) {
+    g_ = &g;
+    target_ = target;
+    afterHit_ = afterHit;
+    chart_.emplace(g, page, BarMode::Open);
+    readScreen(page);
+    layers_.start({from, -1, 0});
+    for (int t = 1; t <= maxFrames; ++t) {
+        std::vector<Node>& next = layers_.open();
+        if (auto keys = expand(t, next)) return keys;
+        if (next.empty()) return std::nullopt;
+        layers_.close();
+        clock_.advance();
+    }
+    return std::nullopt;
+}
+
+void CaveTimedSearch::readScreen(const Page& page) {
+    const GameState& s = g_->s;
+    clock_ = {s.caveTick,       s.caveBarOffset, s.caveBarStep,   s.caveBarColour,
+              s.caveSlabOffset, s.caveSlabStep,  s.caveSlabColour};
+    const int bx = r(s.caveBarX[1]), by = r(s.caveBarY[1]);
+    const int sx = r(s.caveSlabX[1]), sy = r(s.caveSlabY[1]);
+    for (int i = 0; i < 26; ++i)
+        clock_.rows[static_cast<std::size_t>(i)] = pagePixel(page, bx + 5, by + i) == 2;
+    for (int i = 0; i < 59; ++i)
+        clock_.cols[static_cast<std::size_t>(i)] = pagePixel(page, sx + i, sy + 2) == 2;
+    // Whether the targets still offered are drawn now, after this frame's blink.
+    targetsShownNow_ = false;
+    for (std::size_t i = 1; i <= 6; ++i)
+        if (s.caveTargetCleared[i] != 1)
+            targetsShownNow_ = targetsShownNow_ || pagePixel(page, r(s.caveTargetX[i]) + 20,
+                                                             r(s.caveTargetY[i]) + 2) == 3;
+
+    barCell_.assign(static_cast<std::size_t>(kW) * kH, 0);
+    for (std::size_t i = 1; i <= 6; ++i) {
+        const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
+        for (int y = y0; y <= y0 + 25; ++y)
+            for (int x = x0; x <= x0 + 10; ++x)
+                barCell_[static_cast<std::size_t>(y * kW + x)] =
+                    static_cast<std::int8_t>(1 + y - y0);
+        const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
+        for (int y = y1; y <= y1 + 5; ++y)
+            for (int x = x1; x <= x1 + 58; ++x)
+                barCell_[static_cast<std::size_t>(y * kW + x)] =
+                    static_cast<std::int8_t>(-1 - (x - x1));
+    }
+}
+
+bool CaveTimedSearch::barAt(int px, int py) const {
+    const int c = barCell_[static_cast<std::size_t>(py * kW + px)];
+    if (c > 0) return clock_.rows[static_cast<std::size_t>(c - 1)];
+    if (c < 0) return clock_.cols[static_cast<std::size_t>(-1 - c)];
+    return false;
+}
+
+int CaveTimedSearch::meets(int x, int y2, bool targetsShown) const {
+    const GameState& s = g_->s;
+    const int y = (y2 + 1) / 2;
+    if (x < 0 || x + 20 > kW || y < 8 || y + 16 > kH) return 2;
+    int met = 0;
+    for (std::size_t i = 1; i <= 5; ++i) {
+        const int px = x + r(s.diverProbeDX[i]), py = y + r(s.diverProbeDY[i]);
+        if (px < 0 || px >= kW || py < 0 || py >= kH) return 2;
+        if (barAt(px, py)) met |= 2;
+        const int owner = chart_->targetAt(px, py);
+        if (owner != 0) {
+            if (targetsShown) met |= owner == target_ ? 1 : 2;
+        } else if (chart_->staticBlocked(px, py)) {
+            met |= 2;
+        }
+    }
+    return met;
+}
+
+// The bars' lines are drawn over whatever lies there: a diver crossed by one leaves pieces of
+// its image behind when it moves on, so it keeps clear of the lines being drawn.
+bool CaveTimedSearch::crossedBy(const BarClock::Lines& lines, int x, int y2) const {
+    const GameState& s = g_->s;
+    const int y = (y2 + 1) / 2;
+    for (std::size_t i = 1; i <= 6; ++i) {
+        if (lines.row >= 0) {
+            const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
+            for (const int row : {y0 + lines.row, y0 + 25 - lines.row})
+                if (row >= y && row <= y + 15 && x <= x0 + 10 && x + 19 >= x0) return true;
+        }
+        if (lines.col >= 0) {
+            const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
+            for (const int col : {x1 + lines.col, x1 + 58 - lines.col})
+                if (col >= x && col <= x + 19 && y <= y1 + 5 && y + 15 >= y1) return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::vector<std::string>> CaveTimedSearch::expand(int t, std::vector<Node>& next) {
+    // Frame t's probes see the bars as the frame before left them, and the targets blink.
+    const bool targetsShown = (t - 1) % 2 == 0 ? targetsShownNow_ : !targetsShownNow_;
+    BarClock ahead = clock_;
+    const BarClock::Lines lines = ahead.advance();
+    const std::vector<Node>& layer = layers_.last();
+    seen_.nextFrame();
+    for (std::size_t n = 0; n < layer.size(); ++n) {
+        const auto parent = static_cast<std::int32_t>(n);
+        for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
+            const auto to = stepDiver(layer[n].pose, kKeys[k], afterHit_);
+            if (!to) {
+                if (afterHit_) return layers_.unwind(kKeys, n, k);
+                continue;
+            }
+            if (to->x < 0 || to->x >= kW || to->y2 < 0 || to->y2 >= 2 * kH) continue;
+            const auto cell =
+                static_cast<std::size_t>(to->y2) * kW + static_cast<std::size_t>(to->x);
+            if (!seen_.markFirst(cell)) continue;
+            const int met = meets(to->x, to->y2, targetsShown);
+            // A hit lifts the diver ten pixels: that place must be open too.
+            if (!afterHit_ && met != 0 && chart_->inZone(target_, to->x, to->y2 / 2.0) &&
+                (meets(to->x, to->y2 - 20, targetsShown) & 2) == 0) {
+                next.assign(1, {*to, parent, k});
+                layers_.close();
+                return layers_.unwind(kKeys, 0, std::nullopt);
+            }
+            if (met != 0 || crossedBy(lines, to->x, to->y2)) continue;
+            next.push_back({*to, parent, k});
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace seaward

@@ -1,0 +1,241 @@
+#include "frontend/autopilot/sea_timed_search.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "finale/finale.h"
+#include "hostiles/hostiles.h"
+#include "play/play.h"
+
+namespace seaward {
+namespace {
+
+constexpr int kW = kScreenWidth;
+constexpr int kH = kScreenHeight;
+const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
+constexpr std::uint16_t kFar = 0xffff;
+// How many poses each frame of the search keeps, the nearest to the goal first.
+constexpr std::size_t kBeam = 700;
+// And how many more it keeps spread over the sea, one for each patch of this size.
+constexpr std::size_t kSpread = 300;
+constexpr int kPatch = 6;
+// How long after a ram, and with how many poses at most, the ship is seen to live on.
+constexpr int kFramesAfterRam = 30;
+constexpr std::size_t kAfterRamBeam = 60;
+constexpr std::size_t kPoses = static_cast<std::size_t>(kW) * kH * 2 * 3;
+
+std::size_t poseIndex(const ShipPose& p) {
+    const std::size_t speed = p.speed == 0 ? 0 : p.speed == 2 ? 1 : 2;
+    const auto place = static_cast<std::size_t>(p.y * kW + p.x);
+    return (place * 2 + (p.facingLeft ? 1 : 0)) * 3 + speed;
+}
+
+std::size_t placeIndex(int x, int y) {
+    return static_cast<std::size_t>(y * kW + x);
+}
+
+bool ramming(const SeaGoal& goal) {
+    return goal.kind == SeaGoal::Kind::Ram || goal.kind == SeaGoal::Kind::AnyRam;
+}
+
+}  // namespace
+
+SeaTimedSearch::SeaTimedSearch()
+    : seen_(kPoses),
+      seenAfterRam_(kPoses),
+      patches_(static_cast<std::size_t>(kH / kPatch + 1) * (kW / kPatch) * 2) {}
+
+std::optional<TimedPlan> SeaTimedSearch::plan(const Game& g, const SeaChart& chart,
+                                              const SeaForecast& forecast, const ShipPose& from,
+                                              const SeaGoal& goal) {
+    if (!SeaChart::onScreen(from.x, from.y)) return std::nullopt;
+    g_ = &g;
+    chart_ = &chart;
+    forecast_ = &forecast;
+    goal_ = goal;
+    measure();
+    const GameState& s = g.s;
+    SeaForecast::Shot shot;
+    if (s.enemyShotActive == 1) {
+        shot.x = s.enemyShotX;
+        shot.y = s.enemyShotY;
+        shot.dx = s.enemyShotDX > 0 ? kShotStep : -kShotStep;
+    }
+    layers_.start({from, shot, -1, 0, toGoal(from)});
+    for (int f = 1; f <= forecast.frames(); ++f) {
+        std::vector<Node>& next = layers_.open();
+        if (auto reached = expand(f, next)) return reached;
+        if (next.empty()) break;
+        prune(next);
+        layers_.close();
+    }
+    if (layers_.depth() < 2) return std::nullopt;
+    const auto& last = layers_.last();
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < last.size(); ++i)
+        if (last[i].toGoal < last[best].toGoal) best = i;
+    return unwind(best, std::nullopt, false);
+}
+
+bool SeaTimedSearch::isGoalPlace(int x, int y) const {
+    const GameState& s = g_->s;
+    const SeaChart& chart = *chart_;
+    switch (goal_.kind) {
+        case SeaGoal::Kind::Ram:
+            return chart.ramsOnly(x, y, goal_.enemySlot);
+        case SeaGoal::Kind::AnyRam:
+            for (int k = 1; k <= kShipsPerSection; ++k) {
+                const std::size_t j = slot(s.section, k);
+                if (s.enemyDown[j] != 1 && chart.ramsOnly(x, y, j)) return true;
+            }
+            return false;
+        case SeaGoal::Kind::DiveSpot:
+            return atDiveSpot(static_cast<float>(x)) && chart.open(x, y);
+        case SeaGoal::Kind::ExitLeft:
+            return x <= 7 && chart.open(x, y) && (!goal_.exitHeight || *goal_.exitHeight == y);
+        case SeaGoal::Kind::ExitRight:
+            return x >= 278 && chart.open(x, y) && (!goal_.exitHeight || *goal_.exitHeight == y);
+    }
+    return false;
+}
+
+void SeaTimedSearch::measure() {
+    constexpr int climb = static_cast<int>(kShipClimb);
+    toGoal_.assign(static_cast<std::size_t>(kW) * kH, kFar);
+    std::deque<std::pair<int, int>> queue;
+    for (int y = static_cast<int>(kShipTopRow); y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (SeaChart::onScreen(x, y) && isGoalPlace(x, y)) {
+                toGoal_[placeIndex(x, y)] = 0;
+                queue.emplace_back(x, y);
+            }
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop_front();
+        const std::uint16_t d = toGoal_[placeIndex(x, y)];
+        for (int dy = -climb; dy <= climb; dy += climb)
+            for (int dx = -climb; dx <= climb; dx += climb) {
+                const int nx = x + dx, ny = y + dy;
+                if (!SeaChart::onScreen(nx, ny)) continue;
+                auto& n = toGoal_[placeIndex(nx, ny)];
+                if (n != kFar || !chart_->open(nx, ny)) continue;
+                n = static_cast<std::uint16_t>(d + 1);
+                queue.emplace_back(nx, ny);
+            }
+    }
+}
+
+std::uint16_t SeaTimedSearch::toGoal(const ShipPose& p) const {
+    return toGoal_[placeIndex(p.x, p.y)];
+}
+
+bool SeaTimedSearch::leavesAsWanted(int exit, const ShipPose& from) const {
+    const bool wanted = (exit < 0 && goal_.kind == SeaGoal::Kind::ExitLeft) ||
+                        (exit > 0 && goal_.kind == SeaGoal::Kind::ExitRight);
+    return wanted && (!goal_.exitHeight || *goal_.exitHeight == from.y);
+}
+
+std::optional<TimedPlan> SeaTimedSearch::expand(int f, std::vector<Node>& next) {
+    const SeaForecast& forecast = *forecast_;
+    const std::vector<Node>& layer = layers_.last();
+    seen_.nextFrame();
+    for (std::size_t n = 0; n < layer.size(); ++n) {
+        const auto parent = static_cast<std::int32_t>(n);
+        for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
+            int exit = 0;
+            const auto to = stepPose(layer[n].pose, kKeys[k], &exit);
+            if (!to) {
+                if (leavesAsWanted(exit, layer[n].pose)) return unwind(n, k, true);
+                continue;
+            }
+            if (!SeaChart::onScreen(to->x, to->y)) continue;
+            if (!seen_.markFirst(poseIndex(*to))) continue;
+            SeaForecast::Shot shot = layer[n].shot;
+            if (!forecast.shotFlies(f, *to, shot)) continue;
+            const Node node{*to, shot, parent, k, toGoal(*to)};
+            if (ramming(goal_) && rams(f, *to, shot)) return reach(next, node);
+            if (!forecast.probesClear(f, to->x, to->y)) continue;
+            if (goal_.kind == SeaGoal::Kind::DiveSpot && atDiveSpot(static_cast<float>(to->x)))
+                return reach(next, node);
+            next.push_back(node);
+        }
+    }
+    return std::nullopt;
+}
+
+void SeaTimedSearch::prune(std::vector<Node>& next) {
+    if (next.size() <= kBeam) return;
+    std::nth_element(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(kBeam), next.end(),
+                     [](const Node& a, const Node& b) { return a.toGoal < b.toGoal; });
+    // Moving and stopped poses count as different patches.
+    patches_.nextFrame();
+    std::size_t kept = kBeam;
+    for (std::size_t i = kBeam; i < next.size() && kept < kBeam + kSpread; ++i) {
+        const ShipPose& p = next[i].pose;
+        const auto patch = static_cast<std::size_t>(p.y / kPatch * (kW / kPatch) + p.x / kPatch);
+        if (!patches_.markFirst(patch * 2 + (p.speed == 0 ? 1 : 0))) continue;
+        next[kept++] = next[i];
+    }
+    next.resize(kept);
+}
+
+TimedPlan SeaTimedSearch::reach(std::vector<Node>& next, const Node& node) {
+    next.assign(1, node);
+    layers_.close();
+    return unwind(0, std::nullopt, true);
+}
+
+TimedPlan SeaTimedSearch::unwind(std::size_t index, std::optional<std::uint8_t> lastKey,
+                                 bool reached) const {
+    return TimedPlan{layers_.unwind(kKeys, index, lastKey), reached};
+}
+
+bool SeaTimedSearch::rams(int f, const ShipPose& p, const SeaForecast::Shot& shot) {
+    if (forecast_->probesClear(f, p.x, p.y)) return false;
+    const GameState& s = g_->s;
+    for (int k = 1; k <= kShipsPerSection; ++k) {
+        const std::size_t j = slot(s.section, k);
+        if (goal_.kind == SeaGoal::Kind::Ram && j != goal_.enemySlot) continue;
+        if (forecast_->afloat(f, j) && chart_->ramsOnly(p.x, p.y, j) &&
+            livesOnAfterRam(f, p, shot, j))
+            return true;
+    }
+    return false;
+}
+
+// A ram is only worth it where the ship can live on after it, for a while, clear of
+// everything but the rammed enemy and of the bomb's shots.
+bool SeaTimedSearch::livesOnAfterRam(int f, const ShipPose& p, const SeaForecast::Shot& shot,
+                                     std::size_t enemy) {
+    struct Alive {
+        ShipPose pose;
+        SeaForecast::Shot shot;
+    };
+    std::vector<Alive> alive{{p, shot}};
+    const int until = std::min(f + kFramesAfterRam, forecast_->frames());
+    for (int t = f + 1; t <= until; ++t) {
+        seenAfterRam_.nextFrame();
+        std::vector<Alive> next;
+        for (const Alive& a : alive) {
+            for (const auto& key : kKeys) {
+                int exit = 0;
+                const auto to = stepPose(a.pose, key, &exit);
+                if (!to || !SeaChart::onScreen(to->x, to->y)) continue;
+                if (!seenAfterRam_.markFirst(poseIndex(*to))) continue;
+                SeaForecast::Shot nextShot = a.shot;
+                if (!forecast_->probesClearOnceRammed(t, to->x, to->y, enemy) ||
+                    !forecast_->shotFlies(t, *to, nextShot))
+                    continue;
+                next.push_back({*to, nextShot});
+                if (next.size() >= kAfterRamBeam) break;
+            }
+            if (next.size() >= kAfterRamBeam) break;
+        }
+        if (next.empty()) return false;
+        alive = std::move(next);
+    }
+    return true;
+}
+
+}  // namespace seaward

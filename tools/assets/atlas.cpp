@@ -8,6 +8,7 @@
 #include "rgb_png.h"
 #include "screens.h"
 #include "sections/sections.h"
+#include "services/text.h"
 #include "sprite_list.h"
 
 namespace seaward::assets {
@@ -67,7 +68,66 @@ bool writeSpriteSheet(const fs::path& file, const SpriteSet& set) {
     return writeRgbPng(file, kWidth, height, pixels);
 }
 
+constexpr Rgb kSheetGrey{96, 96, 96};
+constexpr Rgb kLabelWhite{255, 255, 255};
+
+void blit(RgbImage& sheet, int x0, int y0, const Picture& picture, int scale) {
+    for (int y = 0; y < kScreenHeight * scale; ++y)
+        for (int x = 0; x < kScreenWidth * scale; ++x)
+            sheet.pixels[static_cast<std::size_t>((y0 + y) * sheet.width + x0 + x)] =
+                picture.pixels[static_cast<std::size_t>((y / scale) * kScreenWidth + x / scale)];
+}
+
+// A name in the game's own 8x8 letters, twice enlarged.
+void label(RgbImage& sheet, int x0, int y0, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto& rows = glyph(text[i]);
+        for (int gy = 0; gy < 16; ++gy)
+            for (int gx = 0; gx < 16; ++gx)
+                if (rows[static_cast<std::size_t>(gy / 2)] & (0x80 >> (gx / 2)))
+                    sheet.pixels[static_cast<std::size_t>((y0 + gy) * sheet.width + x0 +
+                                                          static_cast<int>(i) * 16 + gx)] =
+                        kLabelWhite;
+    }
+}
+
+Picture screenPicture(const ScreenShot& shot) {
+    return renderPicture(shot.page, shot.background, shot.crtSync, shot.crtRows);
+}
+
 }  // namespace
+
+RgbImage drawContactSheet(const fs::path& dataDir) {
+    using L = SheetLayout;
+    constexpr int kTiles = 14;
+    RgbImage sheet;
+    sheet.width = L::tileX(L::kColumns - 1) + L::kTileWidth + L::kGap;
+    sheet.height = L::tileY(kTiles - 1) + L::kTileHeight + L::kLabel + L::kGap;
+    sheet.pixels.assign(static_cast<std::size_t>(sheet.width * sheet.height), kSheetGrey);
+    for (int i = 0; i < kTiles; ++i) {
+        GameRig rig(dataDir);
+        ScreenShot shot;
+        std::string name;
+        if (i < 13) {
+            buildFreshSection(rig, i + 1);
+            shot = shoot(rig.m);
+            name = "SECTION " + std::to_string(i + 1);
+        } else {
+            shot = freshCavern(rig);
+            name = "CAVERN";
+        }
+        blit(sheet, L::tileX(i), L::tileY(i), screenPicture(shot), L::kScale);
+        label(sheet, L::tileX(i), L::tileY(i) + L::kTileHeight + 4, name);
+    }
+    return sheet;
+}
+
+std::vector<std::string> writeContactSheet(const fs::path& dataDir, const fs::path& file) {
+    const RgbImage sheet = drawContactSheet(dataDir);
+    if (!writeRgbPng(file, sheet.width, sheet.height, sheet.pixels))
+        return {"cannot write " + file.string()};
+    return {};
+}
 
 std::vector<std::string> drawAtlas(const fs::path& dataDir, const fs::path& outDir) {
     std::vector<std::string> problems;

@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "usage: seaward-assets pack --src DIR --out DIR\n"
     "       seaward-assets check --data-dir DIR\n"
     "       seaward-assets atlas --data-dir DIR --out DIR\n"
+    "       seaward-assets sheet --data-dir DIR --out FILE.png\n"
     "       seaward-assets icon --src DIR --out DIR\n"
     "With SEAWARD_ASSETS_REACH=DIR, check also draws each section unfilled and where the\n"
     "ship can go into DIR.\n";
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
         if (command == "atlas") {
             if (!parseOptions(argc, argv, {"data-dir", "out"}, opt)) return 2;
             return report(drawAtlas(opt["data-dir"], opt["out"]));
+        }
+        if (command == "sheet") {
+            if (!parseOptions(argc, argv, {"data-dir", "out"}, opt)) return 2;
+            return report(writeContactSheet(opt["data-dir"], opt["out"]));
         }
         if (command == "icon") {
             if (!parseOptions(argc, argv, {"src", "out"}, opt)) return 2;

@@ -28,12 +28,37 @@ std::string handedOver(const std::string& item, float score, float level, float 
     return f.closedBytes();
 }
 
-std::string cells(const Page& page, int row, int column, int count) {
+// Each text cell as the player reads it: the character and its one colour ('.' for an
+// empty cell, '?' for a cell that is no character of the font in one colour).
+std::pair<std::string, std::string> readPage(const Page& page) {
     Screen screen;
     screen.page() = page;
-    std::string text;
-    for (int c = column; c < column + count; ++c) text += Text::readCell(screen, row, c);
-    return text;
+    std::string text, colours;
+    for (int row = 1; row <= kTextRows; ++row) {
+        for (int column = 1; column <= kTextColumns; ++column) {
+            int colour = 0;
+            bool mixed = false;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const int c = screen.pixel((column - 1) * 8 + x, (row - 1) * 8 + y);
+                    if (c != 0 && colour != 0 && c != colour) mixed = true;
+                    if (c != 0) colour = c;
+                }
+            // Read the cell as if it were in colour 3.
+            Screen one;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    if (screen.pixel((column - 1) * 8 + x, (row - 1) * 8 + y) != 0)
+                        one.setPixel(x, y, 3);
+            const char c = Text::readCell(one, 1, 1);
+            const bool blank = colour == 0;
+            text += blank ? ' ' : (mixed || c == ' ') ? '?' : c;
+            colours += blank ? '.' : mixed ? '?' : static_cast<char>('0' + colour);
+        }
+        text += '\n';
+        colours += '\n';
+    }
+    return {text, colours};
 }
 
 TEST(ResultScreen, ReadsWhatTheGameHandsOver) {
@@ -60,9 +85,22 @@ TEST(ResultScreen, ReadsWhatTheGameHandsOver) {
 }
 
 TEST(ResultScreen, OneLineForATerminal) {
-    EXPECT_EQ(resultLine({"P", 700, 1, 3}), "Game over. Score 700, level 1, cavern section 3.");
+    EXPECT_EQ(resultLine({"P", 3000, 1, 3}),
+              "Game over. Score 3000, level 1. Reached the cavern, fourth stretch.");
     EXPECT_EQ(resultLine({"P", 0, 1, -1}),
-              "Game over. Score 0, level 1; the cavern was not reached.");
+              "Game over. Score 0, level 1. The cavern was not reached.");
+}
+
+TEST(ResultScreen, SaysWhereTheDiveGotTo) {
+    const std::pair<int, const char*> cases[] = {
+        {-1, "The cavern was not reached"},         {0, "Reached the cavern, first stretch"},
+        {1, "Reached the cavern, second stretch"},  {4, "Reached the cavern, fifth stretch"},
+        {5, "Reached the cavern, sixth stretch"},   {6, "Reached the cavern, seventh stretch"},
+        {7, "Reached the cavern, stretch number 8"}};
+    for (const auto& [section, words] : cases)
+        EXPECT_EQ(diveWords({"", 0, 1, section}), words) << section;
+    const auto [text, colours] = readPage(resultPage({"P", 0, 1, -1}, {}, std::nullopt, nullptr));
+    EXPECT_EQ(text.substr(11 * 41, 41), "       The cavern was not reached       \n");
 }
 
 TEST(ResultScreen, KeepsTheLastGamesAndRanksTheBest) {
@@ -85,7 +123,7 @@ TEST(ResultScreen, CountsAGameOnceWhenItHasJustEnded) {
     char pattern[] = "/tmp/seaward-result-XXXXXX";
     const fs::path dir = ::mkdtemp(pattern);
     std::ofstream(dir / "CHK.GME") << " 1 \r\n\x1a";
-    const GameResult game{"ANN", 1200, 2, 4};
+    const GameResult game{"ANN", 15500, 2, 4};
     const ScoreBoard first = recordGame(dir, game);
     ASSERT_EQ(first.games, std::vector<GameResult>{game});
     EXPECT_EQ(first.thisGame, 0u);
@@ -98,17 +136,63 @@ TEST(ResultScreen, CountsAGameOnceWhenItHasJustEnded) {
 }
 
 TEST(ResultScreen, ShowsTheResultInTheGamesFont) {
-    const std::vector<GameResult> games{{"OLD", 300, 1, -1}, {"ANN", 1200, 2, 4}, {"X", 50, 1, -1}};
+    const std::vector<GameResult> games{
+        {"OLD", 300, 1, -1}, {"ANN", 15500, 2, 4}, {"X", 500, 1, -1}, {"Zoe", 15500, 2, 5}};
     const Page page = resultPage(games[1], games, 1, nullptr);
-    EXPECT_EQ(cells(page, 7, 19, 3), "ANN");
-    EXPECT_EQ(cells(page, 9, 24, 10), "      1200");
-    EXPECT_EQ(cells(page, 11, 24, 10), "         2");
-    EXPECT_EQ(cells(page, 13, 24, 10), "         4");
-    // This game stands out in white at the top of the best; the others are in cyan.
-    EXPECT_EQ(cells(page, 18, 7, 18), "     1200  L 2  AN");
-    EXPECT_EQ(cells(page, 19, 7, 18), std::string(18, ' '));
-    const Page noCavern = resultPage(games[0], games, std::nullopt, nullptr);
-    EXPECT_EQ(cells(noCavern, 13, 24, 10), std::string(10, ' '));
+    const auto [text, colours] = readPage(page);
+    // Every cell: the text, then the colours (1 cyan, 2 magenta, 3 white; '?' the rule).
+    EXPECT_EQ(text,
+              "                                        \n"
+              "           G A M E   O V E R            \n"
+              "                                        \n"
+              "                                        \n"
+              "????????????????????????????????????????\n"
+              "                                        \n"
+              "                  ANN                   \n"
+              "                                        \n"
+              "       SCORE                15500       \n"
+              "       LEVEL                    2       \n"
+              "                                        \n"
+              "   Reached the cavern, fifth stretch    \n"
+              "                                        \n"
+              "         BEST OF THE LAST GAMES         \n"
+              "          15500  L 2  Zoe               \n"
+              "     >    15500  L 2  ANN               \n"
+              "            500  L 1  X                 \n"
+              "            300  L 1  OLD               \n"
+              "                                        \n"
+              "                                        \n"
+              "                                        \n"
+              "                                        \n"
+              "                                        \n"
+              "                                        \n"
+              "    ENTER  PLAY AGAIN      ESC  QUIT    \n");
+    EXPECT_EQ(colours,
+              "........................................\n"
+              "...........2.2.2.2...2.2.2.2............\n"
+              "........................................\n"
+              "........................................\n"
+              "1111111111111111111111111111111111111111\n"
+              "........................................\n"
+              "..................333...................\n"
+              "........................................\n"
+              ".......11111................33333.......\n"
+              ".......11111....................3.......\n"
+              "........................................\n"
+              "...1111111.111.1111111.11111.1111111....\n"
+              "........................................\n"
+              ".........2222.22.222.2222.22222.........\n"
+              "..........11111..1.1..111...............\n"
+              ".....2....33333..3.3..333...............\n"
+              "............111..1.1..1.................\n"
+              "............111..1.1..111...............\n"
+              "........................................\n"
+              "........................................\n"
+              "........................................\n"
+              "........................................\n"
+              "........................................\n"
+              "........................................\n"
+              "....11111..1111.11111......111..1111....\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "result/game_result.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "services/files.h"
@@ -34,6 +35,22 @@ bool nextNumber(std::string_view& text, T& value) {
     return true;
 }
 
+// A score from ten million on is written in exponent form ("1.234568E+07").
+bool nextScore(std::string_view& text, long long& score) {
+    std::string_view digits = text;
+    if (nextNumber(digits, score)) {
+        text = digits;
+        return true;
+    }
+    double value = 0;
+    // Beyond any long long is beyond any score: no result, rather than a cast to nonsense.
+    if (!nextNumber(text, value) || !std::isfinite(value) || value != std::floor(value) ||
+        std::abs(value) > 1e15)
+        return false;
+    score = static_cast<long long>(value);
+    return true;
+}
+
 }  // namespace
 
 std::optional<GameResult> parseGameResult(std::string_view dataTxt) {
@@ -47,17 +64,25 @@ std::optional<GameResult> parseGameResult(std::string_view dataTxt) {
     }
     // The result is the game's last line; a first item may itself have held a line end.
     std::string_view line = lines.back();
-    if (!nextNumber(line, result.score) || !nextNumber(line, result.level) ||
+    if (!nextScore(line, result.score) || !nextNumber(line, result.level) ||
         !nextNumber(line, result.caveSection) || line.find_first_not_of(' ') != line.npos)
         return std::nullopt;
     return result;
 }
 
+std::string diveWords(const GameResult& result) {
+    static constexpr const char* kOrdinals[] = {"first", "second", "third",  "fourth",
+                                                "fifth", "sixth",  "seventh"};
+    if (result.caveSection < 0) return "The cavern was not reached";
+    const auto n = static_cast<std::size_t>(result.caveSection);
+    const std::string stretch = n < std::size(kOrdinals) ? kOrdinals[n] : "";
+    if (stretch.empty()) return "Reached the cavern, stretch number " + std::to_string(n + 1);
+    return "Reached the cavern, " + stretch + " stretch";
+}
+
 std::string resultLine(const GameResult& result) {
-    std::string line = "Game over. Score " + std::to_string(result.score) + ", level " +
-                       std::to_string(result.level);
-    if (result.caveSection < 0) return line + "; the cavern was not reached.";
-    return line + ", cavern section " + std::to_string(result.caveSection) + ".";
+    return "Game over. Score " + std::to_string(result.score) + ", level " +
+           std::to_string(result.level) + ". " + diveWords(result) + ".";
 }
 
 }  // namespace seaward

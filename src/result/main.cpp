@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +25,6 @@ using namespace seaward;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string{std::istreambuf_iterator<char>(in), {}};
-}
 
 #ifdef SEAWARD_HAVE_SDL
 std::optional<Sprite> shipSprite() {
@@ -61,12 +53,41 @@ int playAgain() {
 }
 #endif
 
+int showResult() {
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    if (ec) here = ".";
+    const HandOverRead handOver = readHandOver(here);
+    if (!handOver.game) {
+        std::cerr << "seaward-result: " << handOver.message << "\n";
+        return 1;
+    }
+    const GameResult& game = *handOver.game;
+    // The result is still worth showing when the scores cannot be kept.
+    const ScoreBoard board = recordGame(here, game);
+    for (const std::string& message : board.messages)
+        std::cerr << "seaward-result: " << message << "\n";
+    const auto& games = board.games;
+
+#ifdef SEAWARD_HAVE_SDL
+    const auto ship = shipSprite();
+    const Page page = resultPage(game, games, board.thisGame, ship ? &*ship : nullptr);
+    if (const auto choice = showResultWindow(page, kResultBackground))
+        return *choice == ResultChoice::PlayAgain ? playAgain() : 0;
+#endif
+    std::string line = resultLine(game);
+    if (const auto best = bestGames(games, 1); !best.empty())
+        line += " Best " + std::to_string(games[best.front()].score) + ".";
+    std::cout << line << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) {
         const std::string arg = argv[1];
-        if (arg == "--help" || arg == "-h") {
+        if (argc == 2 && (arg == "--help" || arg == "-h")) {
             std::cout << "Usage: seaward-result\nShows the result of the game that handed over "
                          "in this folder (DATA.TXT); Enter plays again, Esc quits.\n";
             return 0;
@@ -74,38 +95,12 @@ int main(int argc, char** argv) {
         std::cerr << "seaward-result: takes no arguments (try --help)\n";
         return 2;
     }
-    std::error_code ec;
-    const fs::path here = fs::current_path(ec);
-    const auto data = readFile("DATA.TXT");
-    if (!data) {
-        std::cerr << "seaward-result: " << (here / "DATA.TXT").string() << ": File not found\n";
-        return 1;
-    }
-    const auto game = parseGameResult(*data);
-    if (!game) {
-        std::cerr << "seaward-result: " << (here / "DATA.TXT").string()
-                  << ": no result of a game on its last line\n";
-        return 1;
-    }
-
-    ScoreBoard board;
     try {
-        board = recordGame(".", *game);
+        return showResult();
     } catch (const std::exception& e) {
-        // The result is still worth showing when the scores cannot be kept.
         std::cerr << "seaward-result: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "seaward-result: an unexpected failure\n";
     }
-    const auto& games = board.games;
-
-#ifdef SEAWARD_HAVE_SDL
-    const auto ship = shipSprite();
-    const Page page = resultPage(*game, games, board.thisGame, ship ? &*ship : nullptr);
-    if (const auto choice = showResultWindow(page, kResultBackground))
-        return *choice == ResultChoice::PlayAgain ? playAgain() : 0;
-#endif
-    std::string line = resultLine(*game);
-    if (const auto best = bestGames(games, 1); !best.empty())
-        line += " Best " + std::to_string(games[best.front()].score) + ".";
-    std::cout << line << std::endl;
-    return 0;
+    return 1;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "result/score_file.h"
+#include "frontend/common/best_scores.h"
 #include "services/text.h"
 
 namespace seaward {
@@ -42,8 +42,9 @@ std::string printable(const std::string& text, std::size_t width) {
     return shown;
 }
 
-std::string section(const GameResult& game) {
-    return game.caveSection < 0 ? "-" : std::to_string(game.caveSection);
+std::string scoreLine(long long score, int level) {
+    return rightAligned(std::to_string(score), 9) + "  L" + rightAligned(std::to_string(level), 2) +
+           "  ";
 }
 
 }  // namespace
@@ -60,25 +61,18 @@ Page resultPage(const GameResult& game, const std::vector<GameResult>& games,
 
     print(screen, 9, 8, "SCORE", kCyan);
     print(screen, 9, 24, rightAligned(std::to_string(game.score), 10));
-    print(screen, 11, 8, "LEVEL", kCyan);
-    print(screen, 11, 24, rightAligned(std::to_string(game.level), 10));
-    if (game.caveSection < 0) {
-        print(screen, 13, 8, "CAVERN NOT REACHED", kCyan);
-    } else {
-        print(screen, 13, 8, "CAVERN SECTION", kCyan);
-        print(screen, 13, 24, rightAligned(section(game), 10));
-    }
+    print(screen, 10, 8, "LEVEL", kCyan);
+    print(screen, 10, 24, rightAligned(std::to_string(game.level), 10));
+    printCentred(screen, 12, diveWords(game), kCyan);
 
-    printCentred(screen, 16, "BEST OF THE LAST GAMES", kMagenta);
-    int row = 18;
+    printCentred(screen, 14, "BEST OF THE LAST GAMES", kMagenta);
+    int row = 15;
     for (const std::size_t i : bestGames(games, kBestShown)) {
         const GameResult& g = games[i];
         const bool mine = thisGame && *thisGame == i;
-        const std::string line = rightAligned(std::to_string(g.score), 9) + "  L" +
-                                 rightAligned(std::to_string(g.level), 2) + "  " +
-                                 printable(g.player, 20);
         print(screen, row, 6, mine ? ">" : " ", kMagenta);
-        print(screen, row, 7, line, mine ? kWhite : kCyan);
+        print(screen, row, 7, scoreLine(g.score, g.level) + printable(g.player, 20),
+              mine ? kWhite : kCyan);
         ++row;
     }
     printCentred(screen, 25, "ENTER  PLAY AGAIN      ESC  QUIT", kCyan);

@@ -31,13 +31,13 @@ name="$(head -1 "$folder/DATA.TXT" | tr -d '\r"')"
 
 # Q ends the game; the result screen prints its line and counts the game.
 out="$("$game" --headless --keys "$work/quit.keys")" || fail "the game ended badly: $out"
-[ "$out" = "Game over. Score 0, level 1; the cavern was not reached. Best 0." ] ||
+[ "$out" = "Game over. Score 0, level 1. The cavern was not reached. Best 0." ] ||
   fail "the result screen said: $out"
 [ "$(sed -n 2p "$folder/DATA.TXT")" = " 0             1            -1 "$'\r' ] ||
   fail "DATA.TXT holds no result: $(od -c "$folder/DATA.TXT")"
 [ "$(head -1 "$folder/DATA.TXT")" = "$name"$'\r' ] || fail "the player's name was not carried over"
 [ ! -e "$folder/CHK.GME" ] || fail "the result screen left CHK.GME, so it would count the game again"
-[ "$(cat "$folder/SCORES.TXT")" = "0 1 -1 $name" ] || fail "SCORES.TXT: $(cat "$folder/SCORES.TXT")"
+[ "$(grep -v "^#" "$folder/SCORES.TXT")" = "0 1 -1 $name" ] || fail "SCORES.TXT: $(cat "$folder/SCORES.TXT")"
 [ -z "$(ls -A "$work/empty")" ] || fail "the game wrote into the folder it was started from: $(ls -A)"
 
 # A main program of the player's own is kept and started; the data the player has stays.

@@ -55,7 +55,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ "$corner" = "srgb(0,0,170)" ] || fail "the result screen's background is $corner, not the blue"
-[ "$(wc -l <"$folder/SCORES.TXT")" = 1 ] || fail "the first game was not counted"
+[ "$(grep -vc "^#" "$folder/SCORES.TXT")" = 1 ] || fail "the first game was not counted"
 
 xdotool key Return
 again="$(window_named '^Seaward$' 'second game window')"
@@ -65,7 +65,7 @@ again="$(window_named '^Seaward$' 'second game window')"
   fail "played again as: $(tr '\0' ' ' <"/proc/$game_pid/cmdline")"
 quit_game "$again"
 result="$(window_named 'game over' 'second result window')"
-[ "$(wc -l <"$folder/SCORES.TXT")" = 2 ] || fail "the game played again was not counted"
+[ "$(grep -vc "^#" "$folder/SCORES.TXT")" = 2 ] || fail "the game played again was not counted"
 xdotool key Escape
 
 status=0

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,32 @@ struct GameResult {
     bool operator==(const GameResult&) const = default;
 };
 
+// What a game can hand over. Points come in hundreds (a hit) and in 500 times a cavern
+// target's number; a score from ten million on is printed in exponent form, to seven
+// digits. The single-precision score stops growing at 2^36, where even a target's 3000
+// points are less than half a step, so nothing beyond that printed value is a score.
+inline constexpr long long kScorePrintedInFull = 10'000'000;
+inline constexpr long long kHighestScore = 68'719'480'000;
+inline constexpr int kHighestLevel = 9'999'999;
+inline constexpr int kCaveTargets = 6;
+inline constexpr int kCaveTargetPoints = 500;
+
+// Why the numbers are none a game can end with, in words; nothing when they are.
+std::optional<std::string> whyNotAGame(const GameResult& game);
+
 // The result screen's own file: the last games, oldest first, one a line as
-// "SCORE LEVEL SECTION NAME".
+// "SCORE LEVEL SECTION NAME". Lines starting with '#' are the file's own notes.
 inline constexpr const char* kScoresFile = "SCORES.TXT";
 inline constexpr std::size_t kGamesKept = 20;
 inline constexpr std::size_t kBestShown = 5;
+inline constexpr std::size_t kLongestName = 255;
 
+struct ScoresRead {
+    std::vector<GameResult> games;
+    std::vector<std::string> problems;  // "line N: why", for each line passed over
+};
+// Lines that are not a game (damaged, edited by hand, numbers no game gives) are passed over.
+ScoresRead readScores(std::string_view text);
 std::vector<GameResult> parseScores(std::string_view text);
 std::string formatScores(const std::vector<GameResult>& games);
 

@@ -1,0 +1,266 @@
+// Kills seaward-result with SIGKILL at random moments while it counts a game, again and
+// again, and checks after every kill and after the next look that follows it: SCORES.TXT is
+// always whole, and every game is in it exactly once, none lost, none twice.
+//
+//   result_kill SEAWARD_RESULT KILLS [WORKERS]
+//
+// Each game leaves DATA.TXT with a score of its own and a new CHK.GME; a kill is aimed at the
+// stretch from the program opening DATA.TXT to its end, measured first on runs left alone.
+// Exit status 0 when every kill left whole, once-counted scores, 1 otherwise.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/common/best_scores.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Tally {
+    long kills = 0, countedBeforeKill = 0, countedAfter = 0, bad = 0;
+    std::string firstBad;
+};
+
+class Worker {
+  public:
+    Worker(const fs::path& program, int index) : program_(program) {
+        dir_ = fs::temp_directory_path() /
+               ("seaward-result-kill-" + std::to_string(::getpid()) + "-" + std::to_string(index));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ::inotify_add_watch(inotify_, dir_.c_str(), IN_OPEN);
+        random_.seed(static_cast<unsigned>(index) * 7919u + 29u);
+    }
+    ~Worker() {
+        ::close(inotify_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    bool calibrate(std::chrono::nanoseconds& longest) {
+        endGame();
+        const pid_t pid = spawn();
+        Clock::time_point opened;
+        const bool seen = waitForDataTxt(opened);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        longest = std::max(longest, std::chrono::nanoseconds(Clock::now() - opened));
+        return seen && WIFEXITED(status) && WEXITSTATUS(status) == 0 && check(games_, "");
+    }
+
+    void killOnce(std::chrono::nanoseconds window, Tally& tally) {
+        endGame();
+        const pid_t pid = spawn();
+        Clock::time_point opened;
+        if (!waitForDataTxt(opened)) opened = Clock::now();
+        std::uniform_int_distribution<long> pick(0, window.count());
+        const auto at = opened + std::chrono::nanoseconds(pick(random_));
+        while (Clock::now() < at) {
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFSIGNALED(status)) {
+            // It ended first: counted, as a run left alone.
+            judge(check(games_, "a run that ended before its kill"), tally);
+            return;
+        }
+        ++tally.kills;
+        // Whole and either without this game or with it once.
+        const bool counted = check(games_, "");
+        if (counted) {
+            ++tally.countedBeforeKill;
+        } else if (!check(games_ - 1, "")) {
+            judge(check(games_ - 1, "after a kill"), tally);
+            return;
+        }
+        // The next look counts what the kill left uncounted, and nothing twice.
+        const pid_t again = spawn();
+        ::waitpid(again, &status, 0);
+        if (!counted) ++tally.countedAfter;
+        judge(WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                  check(games_, "after the next look") && !fs::exists(dir_ / "CHK.GME"),
+              tally);
+    }
+
+  private:
+    // What a game leaves: its own score in DATA.TXT, then a new CHK.GME.
+    void endGame() {
+        ++games_;
+        std::ofstream(dir_ / "DATA.TXT", std::ios::binary | std::ios::trunc)
+            << "\"G" << games_ << "\"\r\n " << games_ * 100 << " 1 -1 \r\n\x1a";
+        std::ofstream(dir_ / ".CHK.GME.game", std::ios::binary | std::ios::trunc) << " 1 \r\n\x1a";
+        fs::rename(dir_ / ".CHK.GME.game", dir_ / "CHK.GME");
+        char buffer[4096];
+        while (::read(inotify_, buffer, sizeof buffer) > 0) {
+        }
+        pending_.clear();
+    }
+
+    // SCORES.TXT holds games 1 to last, the last kGamesKept of them, each once and whole.
+    bool check(long last, const char* when) {
+        const std::string text = slurp(dir_ / "SCORES.TXT");
+        const seaward::ScoresRead read = seaward::readScores(text);
+        std::vector<seaward::GameResult> expected;
+        for (long g = std::max(1L, last - static_cast<long>(seaward::kGamesKept) + 1); g <= last;
+             ++g)
+            expected.push_back({"G" + std::to_string(g), g * 100, 1, -1});
+        const bool ok = read.problems.empty() && read.games == expected &&
+                        (text.empty() || text.back() == '\n');
+        if (!ok && *when) lastProblem_ = std::string(when) + " in " + dir_.string() + ": " + text;
+        return ok;
+    }
+
+    void judge(bool ok, Tally& tally) {
+        if (ok) return;
+        ++tally.bad;
+        if (tally.firstBad.empty()) tally.firstBad = lastProblem_;
+    }
+
+    pid_t spawn() {
+        const std::string dir = dir_.string();
+        std::vector<std::string> args = {program_.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0 &&
+                std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+                env.push_back(*e);
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Events come in batches: those after the one waited for are kept for the next wait.
+    bool waitForDataTxt(Clock::time_point& when) {
+        const auto give_up = Clock::now() + std::chrono::seconds(10);
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            while (!pending_.empty()) {
+                const std::string seen = pending_.front();
+                pending_.pop_front();
+                if (seen == "DATA.TXT") {
+                    when = Clock::now();
+                    return true;
+                }
+            }
+            if (Clock::now() >= give_up) return false;
+            pollfd p{inotify_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0) pending_.emplace_back(e->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+    fs::path program_, dir_;
+    long games_ = 0;
+    int inotify_ = -1;
+    std::deque<std::string> pending_;
+    std::mt19937_64 random_;
+    std::string lastProblem_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: result_kill SEAWARD_RESULT KILLS [WORKERS]\n";
+        return 2;
+    }
+    const fs::path program = fs::absolute(argv[1]);
+    const long wanted = std::stol(argv[2]);
+    const int workers = argc > 3 ? std::stoi(argv[3]) : 2;
+    std::vector<std::unique_ptr<Worker>> pool;
+    for (int t = 0; t < workers; ++t) pool.push_back(std::make_unique<Worker>(program, t));
+    const auto inParallel = [&](const std::function<void(Worker&)>& job) {
+        std::vector<std::thread> threads;
+        for (auto& w : pool) threads.emplace_back([&job, &w] { job(*w); });
+        for (auto& t : threads) t.join();
+    };
+
+    std::chrono::nanoseconds window{0};
+    std::mutex mutex;
+    bool counted = true;
+    inParallel([&](Worker& w) {
+        for (int i = 0; i < 10; ++i) {
+            std::chrono::nanoseconds longest{0};
+            const bool ok = w.calibrate(longest);
+            std::lock_guard lock(mutex);
+            counted = counted && ok;
+            window = std::max(window, longest);
+        }
+    });
+    if (!counted) {
+        std::cerr << "result_kill: a run left alone did not count its game once\n";
+        return 1;
+    }
+
+    Tally total;
+    std::atomic<long> kills{0};
+    inParallel([&](Worker& w) {
+        for (long tries = 0; kills < wanted && tries < 4 * wanted; ++tries) {
+            Tally one;
+            w.killOnce(window, one);
+            kills += one.kills;
+            std::lock_guard lock(mutex);
+            total.kills += one.kills;
+            total.countedBeforeKill += one.countedBeforeKill;
+            total.countedAfter += one.countedAfter;
+            total.bad += one.bad;
+            if (total.firstBad.empty()) total.firstBad = one.firstBad;
+        }
+    });
+
+    std::cout << "result kills: " << total.kills << ", window "
+              << std::chrono::duration_cast<std::chrono::microseconds>(window).count()
+              << " us; counted before the kill " << total.countedBeforeKill << ", by the next look "
+              << total.countedAfter << ", lost, twice or partial " << total.bad << "\n";
+    if (total.bad > 0) std::cout << "first: " << total.firstBad << "\n";
+    return total.bad == 0 && total.kills >= wanted ? 0 : 1;
+}

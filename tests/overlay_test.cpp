@@ -110,8 +110,9 @@ TEST(Overlay, LabelsShowTheirWordInLargeLetters) {
         Rgb colour;
         int x, y;  // the word's top-left corner
     } cases[] = {
-        {drawPaused, "PAUSED", kOverlayWhite, 160 - 48, 92},
+        {[](Picture& p) { drawPaused(p); }, "PAUSED", kOverlayWhite, 160 - 48, 92},
         {drawDemo, "DEMO", kOverlayMagenta, 160 - 32, 168},
+        {drawReplay, "REPLAY", kOverlayCyan, 160 - 48, 168},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

@@ -153,3 +153,26 @@ TEST_F(SettingsFolder, AFileThatIsNoTextOrNoFileIsReported) {
         EXPECT_NE(std::string(e.what()).find("settings.ini"), std::string::npos) << e.what();
     }
 }
+
+TEST(SettingsText, TheCommandLineHoldsForOneRunOverWhatIsKept) {
+    const Settings kept = changedEverywhere();
+    Options none;
+    EXPECT_EQ(withCommandLine(kept, none), kept);
+    // Every option the command line named wins; the rest stay as kept.
+    Options o;
+    o.scale = 2, o.given.scale = true;
+    o.integerScale = false, o.given.integerScale = true;
+    o.fullscreen = false, o.given.fullscreen = true;
+    o.volume = 90, o.given.volume = true;
+    const Settings run = withCommandLine(kept, o);
+    EXPECT_EQ(run.scale, 2);
+    EXPECT_EQ(run.window.width, 0);  // the scale named decides the size
+    EXPECT_TRUE(run.window.placed);  // but not the place
+    EXPECT_FALSE(run.integerScale);
+    EXPECT_FALSE(run.fullscreen);
+    EXPECT_EQ(run.volume, 90);
+    EXPECT_TRUE(run.mute);
+    EXPECT_TRUE(run.screenEffects);
+    EXPECT_FALSE(run.arrowKeys);
+    EXPECT_EQ(run.keys, kept.keys);
+}

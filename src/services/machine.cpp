@@ -239,7 +239,12 @@ std::string Machine::readItem(const std::string& name) {
 }
 
 void Machine::writeTexts(const std::vector<std::pair<std::string, TextFile>>& files) {
-    if (settings_.writesDisabled) return;
+    if (settings_.writesDisabled) {
+        // Nothing reaches the disk, but the writes take their time as ever: a game watched
+        // again ends at the same instant as it was played.
+        for (std::size_t i = 0; i < files.size(); ++i) charge(costs::kFile);
+        return;
+    }
     std::vector<FileContent> contents;
     for (const auto& [name, file] : files) contents.push_back({dataPath(name), file.closedBytes()});
     replaceFilesInFolder(settings_.dataDir, contents);

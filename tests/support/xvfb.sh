@@ -24,4 +24,11 @@ start_xvfb() {
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+  # The game keeps settings, pictures and a player's folder under the home: a home of the
+  # test's own (unless the caller made one), so nothing of the machine's is read or written.
+  case "${HOME:-}" in "$work"/*) ;; *) export HOME="$work/home" ;; esac
+  case "${XDG_CONFIG_HOME:-}" in "$work"/*) ;; *) export XDG_CONFIG_HOME="$HOME/.config" ;; esac
+  case "${XDG_DATA_HOME:-}" in "$work"/*) ;; *) export XDG_DATA_HOME="$HOME/.local/share" ;; esac
+  unset XDG_PICTURES_DIR
+  mkdir -p "$HOME"
 }

@@ -1,7 +1,8 @@
 // Reads window captures for the Xvfb test.
 //   capture_check runs CAPTURE.png OUT.png   every page pixel the same whole block of columns
 //                                            and rows; prints them, writes the 320x200 picture
-//   capture_check overlay card|paused|demo PICTURE.png
+//   capture_check overlay card|help|paused|demo|replay PICTURE.png
+//   capture_check overlay notice PICTURE.png TEXT
 //                                            the overlay shows in the 320x200 picture
 #include <png.h>
 
@@ -89,11 +90,18 @@ int runs(const char* capture, const char* out) {
     return 0;
 }
 
-int overlay(const std::string& which, const char* file) {
+int overlay(const std::string& which, const char* file, const std::string& text) {
     const auto draw = [&](Picture& p) {
         if (which == "card") drawStartCard(p, gameKeys(true), windowKeys());
-        if (which == "paused") drawPaused(p);
+        if (which == "help") {
+            StartCard card{gameKeys(true), windowKeys()};
+            card.prompt = "press any key to go on";
+            drawStartCard(p, card);
+        }
+        if (which == "paused") drawPaused(p, pauseHint({}));
         if (which == "demo") drawDemo(p);
+        if (which == "replay") drawReplay(p);
+        if (which == "notice") drawNotice(p, text);
     };
     // The overlay's own pixels: what it draws the same over any picture.
     Picture black, white;
@@ -125,7 +133,8 @@ int overlay(const std::string& which, const char* file) {
 int main(int argc, char** argv) {
     try {
         if (argc == 4 && std::string(argv[1]) == "runs") return runs(argv[2], argv[3]);
-        if (argc == 4 && std::string(argv[1]) == "overlay") return overlay(argv[2], argv[3]);
+        if ((argc == 4 || argc == 5) && std::string(argv[1]) == "overlay")
+            return overlay(argv[2], argv[3], argc == 5 ? argv[4] : "");
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: it opens with the start card, whose key does not reach the game;
-# Pause shows PAUSED; F11 fills the screen with no window manager and Alt+Enter comes back;
+# Pause, Esc and P show PAUSED; F12 saves in the pictures folder; F11 fills the screen with no window manager and Alt+Enter comes back;
 # every capture is whole-pixel blocks; keys typed into it through the X test extension are
 # recorded, and the recording replays headless to the same state and the same picture. The
 # demo ends at a key and a real game follows from start-up.
@@ -33,6 +33,9 @@ setup_dir "$work/replay"
 setup_dir "$work/demo"
 
 start_xvfb 1920x1280
+# The desktop names the pictures folder: F12 saves in Seaward there.
+mkdir -p "$XDG_CONFIG_HOME"
+printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 
 # The desktop libraries (D-Bus, OpenGL drivers) keep allocations to the end, which a leak
 # check would blame on the game; the headless replay keeps the check.
@@ -96,6 +99,15 @@ capture still-paused paused
   fail "the game moved on while paused"
 xdotool key --delay 0 Pause
 title_is "Seaward"
+# Esc and P pause as Pause does, and any of them goes on; P reaches the game neither time.
+xdotool key --delay 0 Escape
+title_is "Seaward (paused)"
+xdotool key --delay 0 P
+title_is "Seaward"
+xdotool key --delay 0 p
+title_is "Seaward (paused)"
+xdotool key --delay 0 Escape
+title_is "Seaward"
 # Losing the focus pauses the same way, and the focus coming back goes on.
 root="$(xdotool search --maxdepth 0 --name '' | head -1)"
 xdotool windowfocus "$root"
@@ -116,6 +128,8 @@ for _ in $(seq 50); do
 done
 [[ "$(basename "$shot")" =~ ^seaward-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\.png$ ]] ||
   fail "F12 saved no screenshot named with the date and time: '$shot'"
+[ "$(dirname "$shot")" = "$HOME/Bilder/Seaward" ] || fail "F12 saved $shot, not in the pictures folder"
+[ -z "$(find "$work/window" -name '*.png')" ] || fail "F12 saved among the game's files"
 [ "$("$check" runs "$shot" "$work/f12-320.png")" = "5 6" ] || fail "F12's screenshot is not 5x6 blocks"
 
 # No window manager runs here: F11 fills the screen all the same, Alt+Enter comes back.
@@ -189,6 +203,7 @@ game_pid=""
 if [ -n "$stopped" ]; then
   grep -Eq '^[0-9]+ ' "$work/keys.txt" || fail "nothing typed reached the recording"
   grep -q ' 8$' "$work/keys.txt" && fail "the key that ended the start card reached the game"
+  grep -Eq ' [Pp]$' "$work/keys.txt" && fail "the pause key reached the game"
   same_picture "$work/window-shot-320.png" "$work/replay.png" "the window as shown"
   echo "the window session of $(grep -c '^[0-9]' "$work/keys.txt") events replayed exactly: $(cat "$work/replay.json")"
 else

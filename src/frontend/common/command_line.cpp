@@ -19,7 +19,11 @@ constexpr const char* kControls = R"(Controls:
   joystick   axes steer; button A fires, button B stops and restarts
   The keypad's digits steer with Num Lock on or off.
 Window keys (the game never sees them):
-  F11, Alt+Enter  fullscreen     F12  4:3 screenshot     Pause  freeze the game
+  F1  help card        F2  sound off / on     F3 F4  volume down / up
+  F5  screen effects   F6  integer scaling    F11, Alt+Enter  fullscreen
+  F12 4:3 screenshot   P, Esc, Pause  pause / go on
+  Every change is kept in $XDG_CONFIG_HOME/seaward/settings.ini (else
+  ~/.config/seaward/); the options above change it for one run only.
 The window opens on a card of the keys; the key that clears it is not the game's.
 Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space"),
   "N stick X Y", "N button A|B"; N is the keyboard reading it comes before; "#" comments.)";
@@ -77,21 +81,36 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     keysOpt->excludes(autopilotOpt);
 
     app.add_option("--speed", o.speed, "Pace relative to the PC's")->check(CLI::Range(0.1, 20.0));
-    app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
-        ->check(CLI::Range(1, 16));
-    app.add_flag("--integer-scale", o.integerScale,
-                 "Every page pixel k columns by the whole rows nearest 4:3 (5 by 6 is exact: "
-                 "1600x1200), k as large as the window allows");
-    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
-    app.add_option("--volume", o.volume, "Speaker volume 0-100")->check(CLI::Range(0, 100));
-    app.add_flag("--mute", o.mute, "No sound");
+    auto* scaleOpt = app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
+                         ->check(CLI::Range(1, 16));
+    auto* integerOpt =
+        app.add_flag("--integer-scale,!--no-integer-scale", o.integerScale,
+                     "Every page pixel k columns by the whole rows nearest 4:3 (5 by 6 is exact: "
+                     "1600x1200), k as large as the window allows");
+    auto* fullscreenOpt =
+        app.add_flag("--fullscreen,!--windowed", o.fullscreen, "Start in fullscreen, or not");
+    auto* effectsOpt = app.add_flag("--screen-effects,!--no-screen-effects", o.screenEffects,
+                                    "Scan lines between the rows of a large picture, or none");
+    auto* volumeOpt =
+        app.add_option("--volume", o.volume, "Speaker volume 0-100")->check(CLI::Range(0, 100));
+    auto* muteOpt = app.add_flag("--mute,!--sound", o.mute, "No sound, or sound");
     bool noArrowKeys = false, noStartCard = false, arrowKeys = false;
-    app.add_flag("--no-arrow-keys", noArrowKeys,
-                 "The arrow keys do not steer (by default they do, like 4, 6, 8 and 2)");
-    app.add_flag("--arrow-keys", arrowKeys)->group("");  // the default now; kept for old scripts
+    auto* noArrowOpt =
+        app.add_flag("--no-arrow-keys", noArrowKeys,
+                     "The arrow keys do not steer (by default they do, like 4, 6, 8 and 2)");
+    auto* arrowOpt = app.add_flag("--arrow-keys", arrowKeys, "The arrow keys steer");
+    noArrowOpt->excludes(arrowOpt);
     app.add_flag("--no-start-card", noStartCard,
                  "Start the game at once, without the card of keys (--keys and --autopilot do)");
     app.add_option("--record", record, "Record the session's keys and joystick as a key script");
+    std::string replay, screenshotDir;
+    auto* replayOpt =
+        app.add_option("--replay", replay,
+                       "Watch a recorded game in the window (a key script); writes nothing")
+            ->check(CLI::ExistingFile);
+    replayOpt->excludes(headless)->excludes(keysOpt)->excludes(autopilotOpt);
+    app.add_option("--screenshot-dir", screenshotDir,
+                   "Folder for F12's screenshots (default: Seaward in the pictures folder)");
 
     // Ranges let NaN through: every number option refuses it and the infinities outright.
     for (CLI::Option* option : app.get_options())
@@ -114,6 +133,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (!state.empty()) o.state = state;
     if (!record.empty()) o.record = record;
     o.arrowKeys = !noArrowKeys;
+    if (!replay.empty()) o.replay = replay;
+    if (!screenshotDir.empty()) o.screenshotDir = screenshotDir;
+    o.given = {*scaleOpt ? true : false,      *integerOpt ? true : false,
+               *fullscreenOpt ? true : false, *effectsOpt ? true : false,
+               *volumeOpt ? true : false,     *muteOpt ? true : false,
+               *noArrowOpt || *arrowOpt};
     o.startCard = !noStartCard;
     if (!trace.empty()) o.trace = trace;
     if (const auto why = refuseOptions(o)) {

@@ -34,7 +34,17 @@ struct Options {
     bool mute = false;
     bool arrowKeys = true;
     bool startCard = true;
+    bool screenEffects = false;
     std::optional<std::filesystem::path> record;
+    // Plays a recorded game in the window, writing nothing of the game's.
+    std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> screenshotDir;
+
+    // The window options the command line named: they hold for this run over the settings.
+    struct Given {
+        bool scale = false, integerScale = false, fullscreen = false, screenEffects = false,
+             volume = false, mute = false, arrowKeys = false;
+    } given;
 };
 
 }  // namespace seaward

@@ -34,6 +34,17 @@ void drawLabel(Picture& picture, int centreX, int y, std::string_view text, Rgb 
     drawText(picture, x, y, text, colour, kScale);
 }
 
+// A line of text in a framed box, centred, its text's top at y.
+void noticeAt(Picture& picture, int y, std::string_view text) {
+    constexpr int kPad = 3;
+    const std::string_view shown = text.substr(0, 38);
+    const int w = textWidth(shown, 1);
+    const int x = (kScreenWidth - w) / 2;
+    drawBox(picture, x - kPad, y - kPad, w + 2 * kPad, kCell + 2 * kPad, kOverlayBlack,
+            kOverlayCyan);
+    drawText(picture, x, y, shown, kOverlayWhite);
+}
+
 }  // namespace
 
 std::vector<CardKey> gameKeys(bool arrowKeys) {
@@ -115,8 +126,9 @@ void drawStartCard(Picture& picture, const StartCard& card) {
     centred(card.prompt, kOverlayMagenta, 1);
 }
 
-void drawPaused(Picture& picture) {
+void drawPaused(Picture& picture, std::string_view howToGoOn) {
     drawLabel(picture, kScreenWidth / 2, kScreenHeight / 2 - kCell, "PAUSED", kOverlayWhite);
+    if (!howToGoOn.empty()) noticeAt(picture, kScreenHeight / 2 + 2 * kCell, howToGoOn);
 }
 
 void drawDemo(Picture& picture) {
@@ -126,6 +138,11 @@ void drawDemo(Picture& picture) {
 
 void drawReplay(Picture& picture) {
     drawLabel(picture, kScreenWidth / 2, kScreenHeight - 4 * kCell, "REPLAY", kOverlayCyan);
+}
+
+void drawNotice(Picture& picture, std::string_view text) {
+    // Below the strip (rows 0 to 30), where it hides the least of the sea.
+    noticeAt(picture, 36, text);
 }
 
 }  // namespace seaward

@@ -34,10 +34,13 @@ struct StartCard {
     std::string prompt = "press any key";
 };
 void drawStartCard(Picture& picture, const StartCard& card);
-void drawPaused(Picture& picture);
+// PAUSED, and under it how to go on ("P, Esc or Pause goes on") when given.
+void drawPaused(Picture& picture, std::string_view howToGoOn = {});
 void drawDemo(Picture& picture);
 // A recorded game playing on its own.
 void drawReplay(Picture& picture);
+// A short line in a framed box just under the overview strip, for a change the player made.
+void drawNotice(Picture& picture, std::string_view text);
 
 // Text in the font, its top-left corner at pixel (x, y), each font pixel scale x scale;
 // whatever falls outside the picture is left out.

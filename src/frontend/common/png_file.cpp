@@ -3,10 +3,11 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "services/file_replace.h"
 
 namespace seaward {
 
@@ -14,22 +15,32 @@ void writePng(const std::filesystem::path& file, const Picture& picture) {
     writePng(file, picture, 1, 1);
 }
 
-void writePng(const std::filesystem::path& file, const Picture& picture, int columns, int rows) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "wb"), &std::fclose);
-    if (!f) throw std::runtime_error("cannot write " + file.string());
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+}  // namespace
+
+std::string encodePng(const Picture& picture, int columns, int rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + file.string());
+        throw std::runtime_error("cannot encode a PNG");
     }
     // Made before the jump point, which skips destructors.
+    std::string bytes;
     std::vector<Rgb> row(static_cast<std::size_t>(kScreenWidth * columns));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + file.string());
+        throw std::runtime_error("cannot encode a PNG");
     }
-    png_init_io(png, f.get());
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(kScreenWidth * columns),
                  static_cast<png_uint_32>(kScreenHeight * rows), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -43,6 +54,12 @@ void writePng(const std::filesystem::path& file, const Picture& picture, int col
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+void writePng(const std::filesystem::path& file, const Picture& picture, int columns, int rows) {
+    // Written beside and renamed: a crash never leaves half a picture under the name.
+    writeFileAtomically(file, encodePng(picture, columns, rows));
 }
 
 }  // namespace seaward

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "frontend/common/picture.h"
 
 namespace seaward {
 
-// Writes the picture as an RGB PNG; throws std::runtime_error on failure.
+// The picture as the bytes of an RGB PNG, every pixel a block of columns x rows.
+std::string encodePng(const Picture& picture, int columns, int rows);
+// Writes the picture as an RGB PNG, beside and renamed; throws std::runtime_error on failure.
 void writePng(const std::filesystem::path& file, const Picture& picture);
 // The same with every pixel a block of columns x rows.
 void writePng(const std::filesystem::path& file, const Picture& picture, int columns, int rows);

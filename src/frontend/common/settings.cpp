@@ -218,6 +218,22 @@ SettingsRead readSettings(const fs::path& file) {
     return parseSettings(text, file.string());
 }
 
+Settings withCommandLine(const Settings& kept, const Options& o) {
+    Settings s = kept;
+    if (o.given.scale) {
+        s.scale = o.scale;
+        // The scale asked for decides the size, not the size kept.
+        s.window.width = s.window.height = 0;
+    }
+    if (o.given.integerScale) s.integerScale = o.integerScale;
+    if (o.given.fullscreen) s.fullscreen = o.fullscreen;
+    if (o.given.screenEffects) s.screenEffects = o.screenEffects;
+    if (o.given.volume) s.volume = o.volume;
+    if (o.given.mute) s.mute = o.mute;
+    if (o.given.arrowKeys) s.arrowKeys = o.arrowKeys;
+    return s;
+}
+
 std::string formatSettings(const Settings& s) {
     std::ostringstream out;
     out << "# Seaward's settings. The game writes them when a window key changes one;\n"

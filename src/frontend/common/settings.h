@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/common/options.h"
+
 namespace seaward {
 
 // The window's keys a player may move, by the names SDL gives keys ("F1", "Escape", "P").
@@ -57,6 +59,9 @@ struct SettingsRead {
 };
 SettingsRead readSettings(const std::filesystem::path& file);
 SettingsRead parseSettings(const std::string& text, const std::string& fileName);
+
+// The settings this run plays with: the kept ones, with what the command line named over them.
+Settings withCommandLine(const Settings& kept, const Options& options);
 
 std::string formatSettings(const Settings& settings);
 // Writes beside and renames, making the folder when missing. Throws std::runtime_error

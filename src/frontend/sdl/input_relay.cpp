@@ -4,7 +4,7 @@
 
 namespace seaward {
 
-InputRelay::InputRelay(std::ostream* record) : record_(record) {}
+InputRelay::InputRelay(std::ostream* record, std::ostream* keep) : record_(record), keep_(keep) {}
 
 void InputRelay::typed(char c) {
     if (c < ' ' || c > '~') return;
@@ -52,6 +52,7 @@ void InputRelay::deliver(Machine& machine, std::uint64_t readNumber) {
 }
 
 void InputRelay::write(const ScriptEvent& event) {
+    if (keep_) *keep_ << formatScriptEvent(event) << '\n';
     if (!record_) return;
     *record_ << formatScriptEvent(event) << '\n';
     record_->flush();

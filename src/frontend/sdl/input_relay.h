@@ -16,7 +16,8 @@ namespace seaward {
 // the same game, so a recorded session replays with the headless host.
 class InputRelay {
   public:
-    explicit InputRelay(std::ostream* record = nullptr);
+    // keep: a second copy of the recording, written as it goes.
+    explicit InputRelay(std::ostream* record = nullptr, std::ostream* keep = nullptr);
 
     // A typed character, " " to "~"; anything else types nothing.
     void typed(char c);
@@ -30,6 +31,7 @@ class InputRelay {
     void write(const ScriptEvent& event);
 
     std::ostream* record_;
+    std::ostream* keep_;
     std::vector<ScriptEvent> pending_;
     std::optional<std::pair<int, int>> pendingStick_;
     std::pair<int, int> stick_{100, 100};  // as the machine's joystick has it

@@ -1,11 +1,12 @@
 #include "frontend/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <iostream>
 #include <thread>
 
 #include "frontend/common/pacing.h"
+#include "frontend/common/pictures_folder.h"
 #include "frontend/common/png_file.h"
 #include "services/speaker.h"
 
@@ -14,19 +15,8 @@ namespace {
 
 // A screenshot is 4:3 in whole-pixel blocks: 5 by 6 is exact, 1600x1200.
 constexpr int kShotColumns = 5, kShotRows = 6;
-
-std::filesystem::path freeScreenshotName(const std::filesystem::path& dir) {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-    std::filesystem::path p = dir / (std::string("seaward-") + stamp + ".png");
-    for (int n = 2; std::filesystem::exists(p); ++n) {
-        p = dir / (std::string("seaward-") + stamp + "-" + std::to_string(n) + ".png");
-    }
-    return p;
-}
+constexpr int kVolumeStep = 10;
+constexpr auto kNoticeTime = std::chrono::seconds(2);
 
 // Shift, Caps Lock and the like only change what another key makes.
 bool modifierOnly(SDL_Keycode key) {
@@ -49,17 +39,67 @@ bool modifierOnly(SDL_Keycode key) {
     }
 }
 
-bool fullscreenKey(const SDL_Keysym& k) {
-    return k.sym == SDLK_F11 || ((k.mod & KMOD_ALT) != 0 && k.sym == SDLK_RETURN);
+const char* onOff(bool on) {
+    return on ? "on" : "off";
 }
 
 }  // namespace
 
-std::vector<CardKey> windowKeys() {
+WindowKeyTable windowKeyTable(const WindowKeyBindings& bindings) {
+    const WindowKeyBindings standard;
+    const std::pair<std::string WindowKeyBindings::*, WindowAction> fields[] = {
+        {&WindowKeyBindings::help, WindowAction::Help},
+        {&WindowKeyBindings::mute, WindowAction::Mute},
+        {&WindowKeyBindings::volumeDown, WindowAction::VolumeDown},
+        {&WindowKeyBindings::volumeUp, WindowAction::VolumeUp},
+        {&WindowKeyBindings::effects, WindowAction::ScreenEffects},
+        {&WindowKeyBindings::integerScale, WindowAction::IntegerScale},
+        {&WindowKeyBindings::fullscreen, WindowAction::Fullscreen},
+        {&WindowKeyBindings::screenshot, WindowAction::Screenshot},
+        {&WindowKeyBindings::pause, WindowAction::Pause},
+    };
+    WindowKeyTable table;
+    for (const auto& [member, action] : fields) {
+        SDL_Keycode key = SDL_GetKeyFromName((bindings.*member).c_str());
+        if (key == SDLK_UNKNOWN) {
+            table.unknown.push_back(bindings.*member);
+            key = SDL_GetKeyFromName((standard.*member).c_str());
+        }
+        table.keys.emplace_back(key, action);
+    }
+    table.keys.emplace_back(SDLK_ESCAPE, WindowAction::Pause);
+    table.keys.emplace_back(SDLK_PAUSE, WindowAction::Pause);
+    return table;
+}
+
+std::optional<WindowAction> windowAction(const WindowKeyTable& table, const SDL_Keysym& key) {
+    if ((key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))
+        return WindowAction::Fullscreen;
+    // With Ctrl, Alt or the logo key a key is the desktop's, never the window's.
+    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+    for (const auto& [code, action] : table.keys)
+        if (code == key.sym) return action;
+    return std::nullopt;
+}
+
+std::string pauseHint(const WindowKeyBindings& bindings) {
+    return bindings.pause + ", Esc or Pause goes on";
+}
+
+std::vector<CardKey> windowKeys(const WindowKeyBindings& k) {
+    const auto name = [](const std::string& key) {
+        const char* n = SDL_GetKeyName(SDL_GetKeyFromName(key.c_str()));
+        return std::string(n && *n ? n : key.c_str());
+    };
     return {
-        {"F11", "fullscreen (or Alt+Enter)"},
-        {"F12", "screenshot"},
-        {"Pause", "pause / go on"},
+        {name(k.help), "this card of keys"},
+        {name(k.mute), "sound off / on"},
+        {name(k.volumeDown) + " " + name(k.volumeUp), "volume down / up"},
+        {name(k.effects), "screen effects"},
+        {name(k.integerScale), "integer scaling"},
+        {name(k.fullscreen), "fullscreen (or Alt+Enter)"},
+        {name(k.screenshot), "screenshot"},
+        {name(k.pause) + " Esc", "pause / go on (or Pause)"},
     };
 }
 
@@ -84,25 +124,45 @@ std::optional<char> steeringKey(SDL_Scancode scancode, bool arrowKeys) {
     }
 }
 
-SdlHost::SdlHost(const WindowSettings& settings)
+SdlHost::SdlHost(const WindowSettings& settings, SettingChanged changed)
     : settings_(settings),
+      changed_(std::move(changed)),
+      keyTable_(windowKeyTable(settings.keys)),
       video_(settings.video),
       pace_(settings.speed),
       wakeIntervalMicros_(presentIntervalMicros(pace_.speed())) {
     if (!settings.mute) audio_.emplace(settings.volume, pace_.speed());
     SDL_StartTextInput();
+    std::string notice = settings.startNotice;
+    for (const std::string& name : keyTable_.unknown)
+        notice = (notice.empty() ? "" : notice + "; ") + "no key \"" + name + "\"";
+    if (!notice.empty()) {
+        std::cerr << "seaward: " << notice << "\n";
+        this->notice(notice);
+    }
+}
+
+const char* SdlHost::runTitle() const {
+    if (run_.demo) return "Seaward (demo: press a key to play)";
+    if (run_.replay) return "Seaward (replay: any key ends it)";
+    return "Seaward";
 }
 
 void SdlHost::beginRun(WindowRun run) {
     run_ = std::move(run);
-    relay_.emplace(run_.record);
+    relay_.emplace(run_.record, run_.keep);
     script_ = ScriptCursor(std::move(run_.script));
     nextWakeMicros_ = 0;
     demoEnded_ = false;
     controllerReadings_ = {100, 100};  // the new machine's stick is at rest
-    overlay_ = run_.demo ? Overlay::Demo : Overlay::None;
+    // The card shows from the first picture: a key pressed while the game starts answers it.
+    cardWaiting_ = run_.startCard;
+    overlay_ = run_.demo      ? Overlay::Demo
+               : run_.replay  ? Overlay::Replay
+               : cardWaiting_ ? Overlay::StartCard
+                              : Overlay::None;
     shown_.forget();  // a new machine: shown afresh
-    video_.setTitle(run_.demo ? "Seaward (demo: press a key to play)" : "Seaward");
+    video_.setTitle(runTitle());
 }
 
 void SdlHost::sync(Machine& machine) {
@@ -139,24 +199,91 @@ void SdlHost::handleEvents(Machine& machine) {
     while (SDL_PollEvent(&e)) handle(machine, e);
     // Only a stick that moved speaks, so a script's position holds until the player's stick moves.
     const auto readings = controller_.readings();
-    if (readings != controllerReadings_ && !run_.demo) {
+    if (readings != controllerReadings_ && !run_.demo && !run_.replay) {
         relay_->stickMoved(readings.first, readings.second);
     }
     controllerReadings_ = readings;
     if (paused_) pauseLoop(machine);
 }
 
-bool SdlHost::handleWindowKey(const Machine& machine, const SDL_KeyboardEvent& key) {
-    if (fullscreenKey(key.keysym)) {
-        if (!key.repeat) video_.toggleFullscreen();
-        redrawWanted_ = true;
-        return true;
+bool SdlHost::handleWindowKey(Machine& machine, const SDL_KeyboardEvent& key) {
+    const auto action = windowAction(keyTable_, key.keysym);
+    if (!action || *action == WindowAction::Pause) return false;
+    // A letter bound to the window makes text, which is not the game's either.
+    swallowText_ = true;
+    perform(machine, *action, key.repeat != 0);
+    return true;
+}
+
+void SdlHost::notice(std::string text) {
+    notice_ = std::move(text);
+    noticeUntil_ = std::chrono::steady_clock::now() + kNoticeTime;
+}
+
+void SdlHost::applySound() {
+    if (settings_.mute) {
+        if (audio_) audio_->setVolume(0);
+        return;
     }
-    if (key.keysym.sym == SDLK_F12) {
-        if (!key.repeat) screenshot(machine);
-        return true;
+    if (!audio_) {
+        audio_.emplace(settings_.volume, pace_.speed());
+        audio_->retie(pace_);
+        audio_->setPaused(overlay_ != Overlay::None && overlay_ != Overlay::Demo &&
+                          overlay_ != Overlay::Replay);
     }
-    return false;
+    audio_->setVolume(settings_.volume);
+}
+
+void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
+    // Holding a key repeats only the volume's steps.
+    if (repeat && action != WindowAction::VolumeDown && action != WindowAction::VolumeUp) return;
+    const auto keep = [&](WindowSetting setting) {
+        if (changed_) changed_(setting, settings_);
+    };
+    switch (action) {
+        case WindowAction::Help:
+            helpLoop(machine);
+            return;
+        case WindowAction::Mute:
+            settings_.mute = !settings_.mute;
+            applySound();
+            notice(settings_.mute ? "sound off" : "sound on");
+            keep(WindowSetting::Mute);
+            return;
+        case WindowAction::VolumeDown:
+        case WindowAction::VolumeUp: {
+            const int step = action == WindowAction::VolumeUp ? kVolumeStep : -kVolumeStep;
+            settings_.volume = std::clamp(settings_.volume + step, 0, 100);
+            applySound();
+            notice("volume " + std::to_string(settings_.volume) +
+                   (settings_.mute ? " (sound off)" : ""));
+            keep(WindowSetting::Volume);
+            return;
+        }
+        case WindowAction::ScreenEffects:
+            settings_.video.screenEffects = !settings_.video.screenEffects;
+            video_.setScreenEffects(settings_.video.screenEffects);
+            notice(std::string("screen effects ") + onOff(settings_.video.screenEffects));
+            keep(WindowSetting::ScreenEffects);
+            return;
+        case WindowAction::IntegerScale:
+            settings_.video.integerScale = !settings_.video.integerScale;
+            video_.setIntegerScale(settings_.video.integerScale);
+            notice(std::string("integer scaling ") + onOff(settings_.video.integerScale));
+            keep(WindowSetting::IntegerScale);
+            return;
+        case WindowAction::Fullscreen:
+            video_.toggleFullscreen();
+            settings_.video.fullscreen = video_.fullscreen();
+            redrawWanted_ = true;
+            keep(WindowSetting::Fullscreen);
+            return;
+        case WindowAction::Screenshot:
+            screenshot(machine);
+            return;
+        case WindowAction::Pause:
+            return;
+    }
 }
 
 void SdlHost::handle(Machine& machine, const SDL_Event& e) {
@@ -179,17 +306,26 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (handleWindowKey(machine, e.key)) break;
             const SDL_Keysym& k = e.key.keysym;
-            if (k.sym == SDLK_PAUSE) {
+            if (windowAction(keyTable_, k) == WindowAction::Pause) {
+                // P makes text, which is not the game's.
+                swallowText_ = true;
                 if (!e.key.repeat) paused_ = !paused_;
                 pausedByFocus_ = false;
                 break;
             }
-            if (paused_) break;
-            if (run_.demo && !modifierOnly(k.sym)) {
-                // The key starts a game and is not typed into it.
+            if (paused_ || modifierOnly(k.sym)) break;
+            if (cardWaiting_) {
+                // Pressed before the first reading: the card's key, not the game's.
+                cardWaiting_ = false;
+                overlay_ = Overlay::None;
+                swallowText_ = true;
+                break;
+            }
+            if (run_.demo || run_.replay) {
+                // The key ends the demo (a game follows) or the replay, and is typed into nothing.
                 demoEnded_ = true;
                 swallowText_ = true;
-                throw RunEnded(Outcome::Stopped, "the demo ended");
+                throw RunEnded(Outcome::Stopped, run_.demo ? "the demo ended" : "the replay ended");
             }
             if (const auto c = steeringKey(k.scancode, settings_.arrowKeys)) {
                 // The keypad's text, with Num Lock on, follows and is not typed twice.
@@ -200,14 +336,21 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
         }
         case SDL_TEXTINPUT:
             // Keys typed while the keyboard is held off never reach the type-ahead buffer.
-            if (swallow || paused_ || run_.demo || machine.keyboard().heldOff()) break;
+            if (swallow || paused_ || run_.demo || run_.replay || machine.keyboard().heldOff())
+                break;
             for (const char* c = e.text.text; *c; ++c) relay_->typed(*c);
             break;
         default:
             if (const auto button = controller_.handle(e); button && !paused_) {
-                if (run_.demo) {
+                if (cardWaiting_) {
+                    cardWaiting_ = false;
+                    overlay_ = Overlay::None;
+                    break;
+                }
+                if (run_.demo || run_.replay) {
                     demoEnded_ = true;
-                    throw RunEnded(Outcome::Stopped, "the demo ended");
+                    throw RunEnded(Outcome::Stopped,
+                                   run_.demo ? "the demo ended" : "the replay ended");
                 }
                 relay_->buttonPressed(*button);
             }
@@ -225,24 +368,37 @@ void SdlHost::showIfChanged(const Machine& machine) {
         renderPictureRows(shown_.page(), shown_.background(), shown_.sync(), shown_.rows(),
                           changedRows_, picture_);
     }
-    if (overlay_ == Overlay::None && shownOverlay_ == Overlay::None) {
+    if (!notice_.empty() && std::chrono::steady_clock::now() >= noticeUntil_) notice_.clear();
+    const bool bare = overlay_ == Overlay::None && notice_.empty();
+    if (bare && shownOverlay_ == Overlay::None && shownNotice_.empty()) {
         if (any) video_.show(picture_, &changedRows_);
-    } else if (any || overlay_ != shownOverlay_) {
+    } else if (any || overlay_ != shownOverlay_ || notice_ != shownNotice_) {
         composed_ = picture_;
         switch (overlay_) {
             case Overlay::StartCard:
-                drawStartCard(composed_, gameKeys(settings_.arrowKeys), windowKeys());
+                drawStartCard(composed_, gameKeys(settings_.arrowKeys), windowKeys(settings_.keys));
                 break;
+            case Overlay::Help: {
+                StartCard card{gameKeys(settings_.arrowKeys), windowKeys(settings_.keys)};
+                card.prompt = "press any key to go on";
+                drawStartCard(composed_, card);
+                break;
+            }
             case Overlay::Paused:
-                drawPaused(composed_);
+                drawPaused(composed_, pauseHint(settings_.keys));
                 break;
             case Overlay::Demo:
                 drawDemo(composed_);
                 break;
+            case Overlay::Replay:
+                drawReplay(composed_);
+                break;
             case Overlay::None:
                 break;
         }
+        if (!notice_.empty()) drawNotice(composed_, notice_);
         shownOverlay_ = overlay_;
+        shownNotice_ = notice_;
         video_.show(composed_);
     }
     if (redrawWanted_) video_.redraw();
@@ -261,21 +417,19 @@ void SdlHost::pauseLoop(Machine& machine) {
         showIfChanged(machine);
     }
     overlay_ = before;
-    video_.setTitle(run_.demo ? "Seaward (demo: press a key to play)" : "Seaward");
+    video_.setTitle(runTitle());
     showIfChanged(machine);
     retie(machine.nowMicros());
     stopSound(false);
 }
 
-void SdlHost::startCardLoop(Machine& machine) {
-    // The game waits at its first reading with the clock stopped; the key that ends the
-    // wait is not the game's.
-    stopSound(true);
-    overlay_ = Overlay::StartCard;
-    showIfChanged(machine);
+void SdlHost::waitForAnyKey(Machine& machine) {
     for (bool waiting = true; waiting;) {
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (!SDL_WaitEventTimeout(&e, 100)) {
+            showIfChanged(machine);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 closed_ = true;
@@ -286,40 +440,73 @@ void SdlHost::startCardLoop(Machine& machine) {
             case SDL_TEXTINPUT:
                 swallowText_ = false;  // what the key that ended the demo made
                 break;
-            case SDL_KEYDOWN:
-                if (handleWindowKey(machine, e.key) || modifierOnly(e.key.keysym.sym)) break;
+            case SDL_KEYDOWN: {
+                const auto action = windowAction(keyTable_, e.key.keysym);
+                // The help key closes the help card, as any key does.
+                if (action && action != WindowAction::Pause &&
+                    !(action == WindowAction::Help && overlay_ == Overlay::Help)) {
+                    perform(machine, *action, e.key.repeat != 0);
+                    break;
+                }
+                if (modifierOnly(e.key.keysym.sym) || e.key.repeat) break;
                 swallowText_ = true;
                 waiting = false;
                 break;
+            }
             default:
                 if (controller_.handle(e)) waiting = false;
                 break;
         }
         showIfChanged(machine);
     }
+}
+
+void SdlHost::startCardLoop(Machine& machine) {
+    // The game waits at its first reading with the clock stopped; the key that ends the
+    // wait is not the game's.
+    stopSound(true);
+    overlay_ = Overlay::StartCard;
+    showIfChanged(machine);
+    waitForAnyKey(machine);
+    cardWaiting_ = false;
     overlay_ = Overlay::None;
     showIfChanged(machine);
     retie(machine.nowMicros());
     stopSound(false);
 }
 
+void SdlHost::helpLoop(Machine& machine) {
+    if (overlay_ == Overlay::Help || overlay_ == Overlay::StartCard) return;  // on it already
+    stopSound(true);
+    const Overlay before = overlay_;
+    overlay_ = Overlay::Help;
+    showIfChanged(machine);
+    waitForAnyKey(machine);
+    overlay_ = before;
+    showIfChanged(machine);
+    retie(machine.nowMicros());
+    if (!paused_) stopSound(false);
+}
+
 void SdlHost::screenshot(const Machine& machine) {
     try {
-        const auto file = freeScreenshotName(settings_.screenshotDir);
-        writePng(file,
-                 renderPicture(machine.screen().page(), machine.background(),
-                               machine.crtRegister(2), machine.crtRegister(6)),
-                 kShotColumns, kShotRows);
+        const auto file =
+            saveScreenshot(screenshotFolder(settings_.screenshotDir),
+                           encodePng(renderPicture(machine.screen().page(), machine.background(),
+                                                   machine.crtRegister(2), machine.crtRegister(6)),
+                                     kShotColumns, kShotRows));
         std::cout << "seaward: screenshot " << file.string() << std::endl;
+        notice("saved " + file.filename().string());
     } catch (const std::exception& e) {
         std::cerr << "seaward: " << e.what() << "\n";
+        notice("no screenshot: see the terminal");
     }
 }
 
 void SdlHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     if (readNumber == 1 && run_.startCard) {
         run_.startCard = false;
-        startCardLoop(machine);
+        if (cardWaiting_) startCardLoop(machine);
     }
     if (run_.demo) {
         run_.demo(machine, readNumber);
@@ -351,19 +538,30 @@ void SdlHost::speakerSilenced(std::uint64_t atMicros) {
     if (audio_) audio_->push({atMicros, 0, atMicros});
 }
 
-void SdlHost::holdLastPicture(const Machine& machine, const char* title) {
+void SdlHost::holdLastPicture(Machine& machine, const char* title, bool anyKey) {
     stopSound(true);
-    overlay_ = Overlay::None;
+    if (overlay_ != Overlay::Replay) overlay_ = Overlay::None;
     // The picture first: whoever waits for the title sees the last picture with it.
     redrawWanted_ = true;
     showIfChanged(machine);
     video_.setTitle(title);
     for (;;) {
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) return;
+        // Woken now and then to let a notice go.
+        if (!SDL_WaitEventTimeout(&e, 100)) {
+            showIfChanged(machine);
+            continue;
+        }
         if (e.type == SDL_QUIT) return;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return;
-        if (e.type == SDL_KEYDOWN) handleWindowKey(machine, e.key);
+        if (e.type == SDL_KEYDOWN) {
+            const auto action = windowAction(keyTable_, e.key.keysym);
+            if (e.key.keysym.sym == SDLK_ESCAPE) return;
+            if (action && action != WindowAction::Pause && action != WindowAction::Help) {
+                perform(machine, *action, e.key.repeat != 0);
+            } else if (anyKey && !modifierOnly(e.key.keysym.sym) && !e.key.repeat) {
+                return;
+            }
+        }
         if (e.type == SDL_WINDOWEVENT) redrawWanted_ = true;
         showIfChanged(machine);
     }

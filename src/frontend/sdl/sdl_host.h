@@ -3,16 +3,19 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "frontend/common/key_script.h"
 #include "frontend/common/overlay.h"
+#include "frontend/common/settings.h"
 #include "frontend/common/shown_screen.h"
 #include "frontend/sdl/game_controller.h"
 #include "frontend/sdl/input_relay.h"
@@ -29,11 +32,42 @@ struct WindowSettings {
     int volume = 60;
     bool mute = false;
     bool arrowKeys = true;
-    std::filesystem::path screenshotDir = ".";
+    // Where F12 saves; by default Seaward in the pictures folder.
+    std::optional<std::filesystem::path> screenshotDir;
+    WindowKeyBindings keys;
+    // Shown over the first picture: what went wrong with the settings file, say.
+    std::string startNotice;
 };
 
-// The keys the window keeps for itself, as the start card lists them.
-std::vector<CardKey> windowKeys();
+// What the window's keys do. Escape and Pause always pause; Alt+Enter is fullscreen too.
+enum class WindowAction {
+    Help,
+    Mute,
+    VolumeDown,
+    VolumeUp,
+    ScreenEffects,
+    IntegerScale,
+    Fullscreen,
+    Screenshot,
+    Pause
+};
+struct WindowKeyTable {
+    std::vector<std::pair<SDL_Keycode, WindowAction>> keys;
+    std::vector<std::string> unknown;  // names SDL knows no key by: their defaults hold
+};
+WindowKeyTable windowKeyTable(const WindowKeyBindings& bindings);
+// The window's action for a key pressed, if it takes the key; the game never sees it then.
+std::optional<WindowAction> windowAction(const WindowKeyTable& table, const SDL_Keysym& key);
+
+// The keys the window keeps for itself, as the start card and the help card list them.
+std::vector<CardKey> windowKeys(const WindowKeyBindings& bindings = {});
+
+// Under PAUSED: the keys that go on.
+std::string pauseHint(const WindowKeyBindings& bindings);
+
+// A setting the player changed with a window key, to be kept.
+enum class WindowSetting { Mute, Volume, ScreenEffects, IntegerScale, Fullscreen };
+using SettingChanged = std::function<void(WindowSetting, const WindowSettings&)>;
 
 // What a key of the window types for the game, beside the text it makes: the arrow keys (when
 // they steer) and the keypad's digits, with Num Lock on or off.
@@ -43,9 +77,12 @@ std::optional<char> steeringKey(SDL_Scancode scancode, bool arrowKeys);
 // start card first) or the demo (the autopilot types; any key of the player ends it).
 struct WindowRun {
     std::ostream* record = nullptr;
+    std::ostream* keep = nullptr;  // a second copy of the recording: the player's replay
     KeyScript script;
     bool startCard = false;
     std::function<void(Machine&, std::uint64_t)> demo;
+    // The script is a recorded game to watch: the player's keys and stick do not play.
+    bool replay = false;
 };
 
 // The machine shown to a person: the page in a window, the speaker on the sound card, real
@@ -53,7 +90,7 @@ struct WindowRun {
 // keyboard reading. Closing the window ends the run at once.
 class SdlHost : public Host {
   public:
-    explicit SdlHost(const WindowSettings& settings);
+    explicit SdlHost(const WindowSettings& settings, SettingChanged changed = {});
 
     // Before every run, each on a machine of its own from start-up.
     void beginRun(WindowRun run);
@@ -63,28 +100,42 @@ class SdlHost : public Host {
     void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
     void speakerSilenced(std::uint64_t atMicros) override;
 
-    // After the run: shows the last picture until the window is closed or Escape is pressed.
-    void holdLastPicture(const Machine& machine, const char* title);
+    // After the run: shows the last picture until the window is closed or Escape is pressed
+    // (any key, with anyKey).
+    void holdLastPicture(Machine& machine, const char* title, bool anyKey = false);
 
     bool closed() const { return closed_; }
-    // The player pressed a key during the demo: a real game follows.
+    // The player pressed a key during the demo (a real game follows) or the replay.
     bool demoEnded() const { return demoEnded_; }
+    const WindowSettings& settings() const { return settings_; }
+    bool fullscreen() const { return video_.fullscreen(); }
+    WindowPlace windowedPlace() const { return video_.windowedPlace(); }
 
   private:
-    enum class Overlay { None, StartCard, Paused, Demo };
+    enum class Overlay { None, StartCard, Help, Paused, Demo, Replay };
 
     void wake(Machine& machine);
     void retie(std::uint64_t virtualMicros);
     void handleEvents(Machine& machine);
     void handle(Machine& machine, const SDL_Event& event);
-    bool handleWindowKey(const Machine& machine, const SDL_KeyboardEvent& key);
+    // A window key other than pause: done, and true.
+    bool handleWindowKey(Machine& machine, const SDL_KeyboardEvent& key);
+    void perform(Machine& machine, WindowAction action, bool repeat);
+    void notice(std::string text);
     void showIfChanged(const Machine& machine);
     void pauseLoop(Machine& machine);
     void startCardLoop(Machine& machine);
+    void helpLoop(Machine& machine);
+    // Waits, with the clock stopped, for a key that is not the window's; gives up on close.
+    void waitForAnyKey(Machine& machine);
     void stopSound(bool stopped);
+    void applySound();
     void screenshot(const Machine& machine);
+    const char* runTitle() const;
 
     WindowSettings settings_;
+    SettingChanged changed_;
+    WindowKeyTable keyTable_;
     Video video_;
     std::optional<SpeakerAudio> audio_;
     GameController controller_;
@@ -98,16 +149,21 @@ class SdlHost : public Host {
     bool paused_ = false;
     bool pausedByFocus_ = false;
     bool demoEnded_ = false;
+    // The start card is up before the first reading: the first key answers it.
+    bool cardWaiting_ = false;
     bool redrawWanted_ = false;
     bool closed_ = false;
     // The text a key just handled makes comes next and is not typed again.
     bool swallowText_ = false;
     Overlay overlay_ = Overlay::None;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_{};
 
     // What the window shows now, to draw only what changed.
     ShownScreen shown_;
     std::vector<bool> changedRows_;
     Overlay shownOverlay_ = Overlay::None;
+    std::string shownNotice_;
     Picture picture_;   // the page as the display shows it
     Picture composed_;  // with the overlay
 };

@@ -42,8 +42,7 @@ SpeakerAudio::SpeakerAudio(int volume, double speed) : pace_(speed) {
     sampleRate_ = got.freq;
     bufferSamples_ = got.samples;
     synth_.emplace(sampleRate_);
-    const double v = std::clamp(volume, 0, 100) / 100.0;
-    synth_->setAmplitude(static_cast<float>(0.3 * v * v));
+    setVolume(volume);
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -68,6 +67,13 @@ void SpeakerAudio::retie(const PaceClock& pace) {
     retied_ = true;
 }
 
+void SpeakerAudio::setVolume(int volume) {
+    // Loudness follows the square of the amplitude, so the steps sound even.
+    const double v = std::clamp(volume, 0, 100) / 100.0;
+    std::lock_guard lock(mutex_);
+    amplitude_ = static_cast<float>(0.3 * v * v);
+}
+
 void SpeakerAudio::setPaused(bool paused) {
     std::lock_guard lock(mutex_);
     paused_ = paused;
@@ -89,6 +95,7 @@ void SpeakerAudio::fill(float* out, int samples) {
     double speed = 1.0;
     {
         std::lock_guard lock(mutex_);
+        synth_->setAmplitude(amplitude_);
         for (const SpeakerEvent& e : incoming_) synth_->push(e);
         incoming_.clear();
         paused = paused_;

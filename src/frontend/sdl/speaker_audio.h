@@ -27,6 +27,8 @@ class SpeakerAudio {
     // The pace's tie moved (a stall or a pause ended) or a pause began.
     void retie(const PaceClock& pace);
     void setPaused(bool paused);
+    // volume 0-100; 0 silences without closing the device.
+    void setVolume(int volume);
 
   private:
     static void callback(void* self, Uint8* stream, int bytes);
@@ -42,6 +44,7 @@ class SpeakerAudio {
     PaceClock pace_;
     bool paused_ = false;
     bool retied_ = true;
+    float amplitude_ = 0;
     double lateMicros_ = 0;
 
     // The audio thread's own.

@@ -23,12 +23,33 @@ int fittingScale() {
     return std::max(1, std::min(desk.w * 4 / 5 / kShapeW, desk.h * 4 / 5 / kShapeH));
 }
 
+// A place kept from another screen may lie off every display now (one was unplugged).
+bool onSomeDisplay(const SDL_Rect& window) {
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds{}, overlap{};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 &&
+            SDL_IntersectRect(&bounds, &window, &overlap) && overlap.w >= 64 && overlap.h >= 48)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 PixelTable pixelTable(const SDL_PixelFormat* format) {
     PixelTable table;
     for (int i = 0; i < 64; ++i) {
         const auto level = [&](int shift) { return static_cast<Uint8>(((i >> shift) & 3) * 85); };
+        table.values[static_cast<std::size_t>(i)] =
+            SDL_MapRGB(format, level(4), level(2), level(0));
+    }
+    return table;
+}
+
+PixelTable dimmedTable(const SDL_PixelFormat* format) {
+    PixelTable table;
+    for (int i = 0; i < 64; ++i) {
+        const auto level = [&](int shift) { return static_cast<Uint8>(((i >> shift) & 3) * 48); };
         table.values[static_cast<std::size_t>(i)] =
             SDL_MapRGB(format, level(4), level(2), level(0));
     }
@@ -62,8 +83,17 @@ Video::Video(const VideoSettings& settings) : settings_(settings) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = settings.scale > 0 ? settings.scale : fittingScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow("Seaward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kShapeW * scale, kShapeH * scale, flags);
+    int w = kShapeW * scale, h = kShapeH * scale;
+    if (settings.width > 0 && settings.height > 0) {
+        w = std::max(settings.width, kShapeW);
+        h = std::max(settings.height, kShapeH);
+    }
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (settings.placed && onSomeDisplay(SDL_Rect{settings.x, settings.y, w, h})) {
+        x = settings.x;
+        y = settings.y;
+    }
+    window_ = SDL_CreateWindow("Seaward", x, y, w, h, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
     shown_.pixels.assign(kScreenWidth * kScreenHeight, Rgb{0, 0, 0});
@@ -122,7 +152,7 @@ void Video::draw(const std::vector<CellRow>& changed) {
 
 std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRow>& cells,
                                 const SDL_Rect& rect, const PixelTable& colours,
-                                const WindowPixels& window) {
+                                const WindowPixels& window, const PixelTable* scanLines) {
     std::vector<SDL_Rect> drawn;
     // The picture's part inside the window; a window below the smallest whole multiple
     // shows the middle.
@@ -138,11 +168,14 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
     const auto firstColumn = [&](int sx) {
         return std::clamp(rect.x + (sx * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
     };
+    // Scan lines only where a page row has rows to spare.
+    if (rect.h < 3 * kScreenHeight) scanLines = nullptr;
     int drawnSource = -1;
     for (int wy = y0; wy < y1; ++wy) {
         const int sy = (wy - rect.y) * kScreenHeight / rect.h;
         const CellRow row = cells[static_cast<std::size_t>(sy)];
         if (row == 0) continue;
+        const bool scanLine = scanLines && (wy + 1 - rect.y) * kScreenHeight / rect.h != sy;
         Uint32* out = window.pixels + static_cast<std::ptrdiff_t>(wy) * window.pitch;
         const Rgb* in = &picture.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
         int from = x1, to = x0;
@@ -152,13 +185,15 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
             if (a >= b) continue;
             from = std::min(from, a);
             to = std::max(to, b);
-            if (sy == drawnSource) {
+            if (scanLine) {
+                for (int x = a; x < b; ++x) out[x] = (*scanLines)(in[column[x]]);
+            } else if (sy == drawnSource) {
                 std::copy(out - window.pitch + a, out - window.pitch + b, out + a);  // repeated
             } else {
                 for (int x = a; x < b; ++x) out[x] = colours(in[column[x]]);
             }
         }
-        drawnSource = sy;
+        drawnSource = scanLine ? -1 : sy;
         if (from >= to) continue;
         SDL_Rect* last = drawn.empty() ? nullptr : &drawn.back();
         if (last && last->y + last->h == wy) {
@@ -185,6 +220,7 @@ bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
     if (surface->format->format != pixelFormat_) {
         pixelFormat_ = surface->format->format;
         colours_ = pixelTable(surface->format);
+        dimmed_ = dimmedTable(surface->format);
     }
     if (all) SDL_FillRect(surface, nullptr, 0);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
@@ -192,7 +228,7 @@ bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
                               surface->h};
     const auto drawn =
         drawCells(shown_, all ? std::vector<CellRow>(kScreenHeight, kAllCells) : changed, rect,
-                  colours_, window);
+                  colours_, window, settings_.screenEffects ? &dimmed_ : nullptr);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (all) return SDL_UpdateWindowSurface(window_) == 0;
     if (drawn.empty()) return true;
@@ -234,6 +270,8 @@ void Video::setFullscreen(bool on) {
         SDL_SetWindowFullscreen(window_, 0);
         return;
     }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
     SDL_Rect display{};
     if (windowManagerRuns(window_) ||
         SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
@@ -242,8 +280,6 @@ void Video::setFullscreen(bool on) {
     }
     // Where no window manager runs, nobody would make the window fill the screen: it is made
     // borderless and as large as the screen by hand.
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, display.x, display.y);
     SDL_SetWindowSize(window_, display.w, display.h);
@@ -252,6 +288,24 @@ void Video::setFullscreen(bool on) {
 
 void Video::toggleFullscreen() {
     setFullscreen(!fullscreen());
+}
+
+void Video::setIntegerScale(bool on) {
+    settings_.integerScale = on;
+    redraw();
+}
+
+void Video::setScreenEffects(bool on) {
+    settings_.screenEffects = on;
+    redraw();
+}
+
+WindowPlace Video::windowedPlace() const {
+    if (fullscreen()) return {windowed_.w, windowed_.h, windowed_.x, windowed_.y};
+    WindowPlace place;
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    return place;
 }
 
 }  // namespace seaward

@@ -33,16 +33,30 @@ struct WindowPixels {
     int pitch, w, h;
 };
 
+// The colours a scan line between page rows shows: a little over half as bright.
+PixelTable dimmedTable(const SDL_PixelFormat* format);
+
 // Draws the marked cells of the picture, placed at rect by the nearest pixel, into the
-// window's pixels; gives back the parts of the window drawn.
+// window's pixels; gives back the parts of the window drawn. With scanLines, where a page
+// row is three window rows or more, its last is drawn in those colours.
 std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRow>& cells,
                                 const SDL_Rect& rect, const PixelTable& colours,
-                                const WindowPixels& window);
+                                const WindowPixels& window, const PixelTable* scanLines = nullptr);
 
 struct VideoSettings {
     int scale = 0;  // window size as a multiple of 320x240; 0 fits the desktop
     bool integerScale = false;
     bool fullscreen = false;
+    bool screenEffects = false;
+    // The windowed size and place to open at, when kept from before: 0 wide is none.
+    int width = 0, height = 0;
+    bool placed = false;
+    int x = 0, y = 0;
+};
+
+// Where the window is when not fullscreen, for the next to open there.
+struct WindowPlace {
+    int width = 0, height = 0, x = 0, y = 0;
 };
 
 // The window: the picture scaled to the 4:3 shape of the PC display, centred on black.
@@ -62,6 +76,11 @@ class Video {
     // Shows the last picture again, all of it (the window was uncovered or resized).
     void redraw();
     void toggleFullscreen();
+    bool fullscreen() const;
+    void setIntegerScale(bool on);
+    void setScreenEffects(bool on);
+    // The window's size and place out of fullscreen (as it was before, when fullscreen now).
+    WindowPlace windowedPlace() const;
     void setTitle(const char* title) { SDL_SetWindowTitle(window_, title); }
     // A minimised window is not drawn: a present that waits for a blank that never comes
     // would hold the game up.
@@ -73,7 +92,6 @@ class Video {
     void draw(const std::vector<CellRow>& changed);
     bool drawOnProcessor(const std::vector<CellRow>& changed);
     void drawWithRenderer();
-    bool fullscreen() const;
     void setFullscreen(bool on);
 
     VideoSettings settings_;
@@ -84,9 +102,10 @@ class Video {
     const SDL_Surface* surface_ = nullptr;  // the window's pixels last drawn
     int surfaceW_ = 0, surfaceH_ = 0;
     Uint32 pixelFormat_ = SDL_PIXELFORMAT_UNKNOWN;
-    PixelTable colours_;
-    // Fullscreen made by hand where no window manager does it: the window it came from.
+    PixelTable colours_, dimmed_;
+    // Fullscreen made by hand where no window manager does it.
     bool handMadeFullscreen_ = false;
+    // The window fullscreen came from.
     SDL_Rect windowed_{};
 };
 

@@ -2,34 +2,122 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/replays.h"
 #include "frontend/common/run_report.h"
+#include "frontend/common/settings.h"
 #include "frontend/sdl/sdl_host.h"
 #include "game/game.h"
 
 namespace seaward {
 namespace {
 
-WindowSettings windowSettings(const Options& o) {
+WindowSettings windowSettings(const Options& o, const Settings& s) {
     WindowSettings w;
-    w.video.scale = o.scale;
-    w.video.integerScale = o.integerScale;
-    w.video.fullscreen = o.fullscreen;
+    w.video.scale = s.scale;
+    w.video.integerScale = s.integerScale;
+    w.video.fullscreen = s.fullscreen;
+    w.video.screenEffects = s.screenEffects;
+    w.video.width = s.window.width;
+    w.video.height = s.window.height;
+    w.video.placed = s.window.placed;
+    w.video.x = s.window.x;
+    w.video.y = s.window.y;
     w.speed = o.speed;
-    w.volume = o.volume;
-    w.mute = o.mute;
-    w.arrowKeys = o.arrowKeys;
-    w.screenshotDir = o.dataDir;
+    w.volume = s.volume;
+    w.mute = s.mute;
+    w.arrowKeys = s.arrowKeys;
+    w.screenshotDir = o.screenshotDir;
+    w.keys = s.keys;
     return w;
 }
+
+// The settings file as this run keeps it: a change made with a window key is written at
+// once, the window's size and place at the end. A damaged file is left as it is.
+class KeptSettings {
+  public:
+    KeptSettings() : file_(settingsFile()) {
+        const SettingsRead read = readSettings(file_);
+        kept_ = written_ = read.settings;
+        if (read.problem) {
+            std::cerr << "seaward: " << *read.problem
+                      << "; the game starts with the defaults and leaves the file as it is\n";
+            notice_ = file_.filename().string() + " damaged: defaults";
+            writable_ = false;
+        }
+    }
+
+    const Settings& kept() const { return kept_; }
+    const std::string& notice() const { return notice_; }
+
+    void change(WindowSetting setting, const WindowSettings& now) {
+        switch (setting) {
+            case WindowSetting::Mute:
+                kept_.mute = now.mute;
+                break;
+            case WindowSetting::Volume:
+                kept_.volume = now.volume;
+                break;
+            case WindowSetting::ScreenEffects:
+                kept_.screenEffects = now.video.screenEffects;
+                break;
+            case WindowSetting::IntegerScale:
+                kept_.integerScale = now.video.integerScale;
+                break;
+            case WindowSetting::Fullscreen:
+                kept_.fullscreen = now.video.fullscreen;
+                break;
+        }
+        changed_[static_cast<std::size_t>(setting)] = true;
+        write();
+    }
+
+    void place(const SdlHost& host) {
+        const WindowPlace place = host.windowedPlace();
+        if (place.width <= 0 || place.height <= 0) return;
+        kept_.window = {place.width, place.height, true, place.x, place.y};
+        write();
+    }
+
+    // What the player changed goes into the options a game played again starts with.
+    void carryInto(Options& o, const WindowSettings& now) const {
+        const auto was = [&](WindowSetting s) { return changed_[static_cast<std::size_t>(s)]; };
+        if (was(WindowSetting::Mute)) o.mute = now.mute;
+        if (was(WindowSetting::Volume)) o.volume = now.volume;
+        if (was(WindowSetting::ScreenEffects)) o.screenEffects = now.video.screenEffects;
+        if (was(WindowSetting::IntegerScale)) o.integerScale = now.video.integerScale;
+        if (was(WindowSetting::Fullscreen)) o.fullscreen = now.video.fullscreen;
+    }
+
+  private:
+    void write() {
+        if (!writable_ || file_.empty() || kept_ == written_) return;
+        try {
+            writeSettings(file_, kept_);
+            written_ = kept_;
+        } catch (const std::exception& e) {
+            std::cerr << "seaward: " << e.what() << "\n";
+        }
+    }
+
+    std::filesystem::path file_;
+    Settings kept_, written_;
+    std::string notice_;
+    bool writable_ = true;
+    std::array<bool, 5> changed_{};
+};
 
 // The autopilot plays at the normal pace until the player presses a key; a demo game that
 // ends plays again. Nothing of a demo reaches the disk.
@@ -57,14 +145,47 @@ std::optional<RunResult> playDemo(const Options& options, SdlHost& host) {
     }
 }
 
-RunReport play(const Options& options) {
+// A recorded game watched under REPLAY: nothing of the game's is written, the player's keys
+// do not play, and any of them but the window's ends it.
+RunReport watchReplay(const Options& options, SdlHost& host) {
+    WindowRun run;
+    run.script = loadKeyScript(*options.replay);
+    run.replay = true;
+    MachineSettings settings = machineSettings(options);
+    settings.writesDisabled = true;
+    // Where the recording ends before the game does, it stops as the headless host would.
+    if (!settings.maxKeyReads) settings.maxKeyReads = run.script.lastReading() + kReadsAfterScript;
+    host.beginRun(std::move(run));
+    Machine machine(settings, &host);
+    Game game(machine);
+    const RunResult result = runGame(game);
+    writeEndFiles(options, machine, reportRun(result, game));
+    if (!host.closed() && !host.demoEnded()) {
+        host.holdLastPicture(machine, "Seaward (replay over: press a key)", true);
+    }
+    // Watching ends here: the main program is never started.
+    RunReport watched;
+    watched.result = {result.outcome == Outcome::Error ? Outcome::Error : Outcome::Stopped,
+                      result.message};
+    return watched;
+}
+
+std::string replayHeader(const RunReport& report) {
+    std::ostringstream header;
+    header << "# a game played in the window: score " << static_cast<long long>(report.state.score)
+           << ", level " << report.state.level
+           << "; watch it with seaward --replay, or play it with --headless --keys\n";
+    return header.str();
+}
+
+RunReport play(const Options& options, SdlHost& host) {
+    if (options.replay) return watchReplay(options, host);
     std::ofstream record;
     if (options.record) {
         record.open(*options.record, std::ios::binary | std::ios::trunc);
         if (!record) throw std::runtime_error("cannot write " + options.record->string());
         record << "# keys and joystick of a session in the window; replay with --headless --keys\n";
     }
-    SdlHost host(windowSettings(options));
     if (options.autopilot) {
         if (auto ended = playDemo(options, host)) {
             RunReport demo;
@@ -73,8 +194,10 @@ RunReport play(const Options& options) {
         }
     }
     // --keys plays a script, a recorded game say, in the window; the player may join in.
+    std::ostringstream replay;
     WindowRun run;
     run.record = options.record ? &record : nullptr;
+    run.keep = &replay;
     if (options.keys) run.script = loadKeyScript(*options.keys);
     run.startCard = options.startCard && !options.keys;
     host.beginRun(std::move(run));
@@ -83,6 +206,16 @@ RunReport play(const Options& options) {
     const RunResult result = runGame(game);
     const RunReport report = reportRun(result, game);
     writeEndFiles(options, machine, report);
+    // Every game played to its end is kept to be watched again.
+    if (report.result.outcome == Outcome::HandedOver) {
+        try {
+            saveReplay(replaysFolder(options.dataDir), replayHeader(report) + replay.str(),
+                       static_cast<long long>(report.state.score), report.state.level,
+                       std::time(nullptr));
+        } catch (const std::exception& e) {
+            std::cerr << "seaward: the replay is not kept: " << e.what() << "\n";
+        }
+    }
     // A run cut short by --max-reads keeps its last picture up, for a look or a screenshot.
     if (report.result.outcome == Outcome::Stopped && !host.closed()) {
         host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
@@ -92,7 +225,7 @@ RunReport play(const Options& options) {
 
 }  // namespace
 
-RunReport runWindowed(const Options& options) {
+RunReport runWindowed(Options& options) {
     RunReport noDisplay;
     noDisplay.result = {Outcome::Error,
                         "no display to open a window on; --headless runs without one"};
@@ -106,7 +239,15 @@ RunReport runWindowed(const Options& options) {
     }
     RunReport result;
     try {
-        result = play(options);
+        KeptSettings kept;
+        WindowSettings window = windowSettings(options, withCommandLine(kept.kept(), options));
+        window.startNotice = kept.notice();
+        SdlHost host(window,
+                     [&](WindowSetting s, const WindowSettings& now) { kept.change(s, now); });
+        result = play(options, host);
+        // The next screen (the result screen, the next game) opens where this one was.
+        kept.place(host);
+        kept.carryInto(options, host.settings());
     } catch (...) {
         SDL_Quit();
         throw;

@@ -7,7 +7,9 @@
 namespace seaward {
 
 // Plays the game in a window and closes it again; the caller ends the program as the run
-// ended (the hand-over starts the main program). No display is an Error outcome.
-RunReport runWindowed(const Options& options);
+// ended (the hand-over starts the main program). No display is an Error outcome. The
+// window's options the player changed with its keys are changed in options too, so that a
+// game played again starts as this one ended.
+RunReport runWindowed(Options& options);
 
 }  // namespace seaward

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The window's own keys under Xvfb, in a home of the test's own: a key pressed as the window
+# opens answers the start card; F4, F5 and F6 show a notice and are kept in the settings file,
+# which the next start reads; F11 carries into the next game. A game played to its end in
+# the window is kept in replays/, and --replay plays it under REPLAY to the same state as
+# the headless host, writing none of DATA.TXT, CHK.GME and SCORES.TXT.
+# Usage: window_keys.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
+set -euo pipefail
+seaward="$1"
+data="$2"
+check="$3"
+
+work="$(mktemp -d)"
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+need_tools Xvfb xdotool import convert compare sha256sum
+for f in IMAGES.MVT MORVANTE.TXT; do
+  [ -f "$data/$f" ] || { echo "no packed $data/$f" >&2; exit 1; }
+done
+
+setup_dir() {
+  mkdir -p "$1"
+  cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$1/"
+  printf '"TEST"\r\n\x1a' >"$1/DATA.TXT"
+  printf '#!/bin/sh\nexit 0\n' >"$1/MORVANTE"
+  chmod +x "$1/MORVANTE"
+}
+
+start_xvfb 1920x1280
+settings="$XDG_CONFIG_HOME/seaward/settings.ini"
+
+window_seaward() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" "$@"
+}
+focus_window() {
+  window=""
+  for _ in $(seq 300); do
+    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no window \"$1\" appeared: $(cat "$2")"
+}
+title_is() {
+  for _ in $(seq 200); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "the title never became \"$1\" (it is \"$(xdotool getwindowname "$window" 2>/dev/null)\")"
+}
+geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+# A capture scaled back to the page's 320x200, with the overlay named (or none) checked.
+capture() {
+  import -window "$window" "$work/$1.png"
+  "$check" runs "$work/$1.png" "$work/$1-320.png" >/dev/null || fail "$1: the capture is not whole blocks"
+  [ "$2" = none ] || "$check" overlay "$2" "$work/$1-320.png" "${3:-}" || fail "$1 does not show the $2 ${3:-}"
+}
+# The first section that names it: [keys] names the keys of the same settings.
+setting() { sed -n "s/^$1 = //p" "$settings" | head -1; }
+# Ends a run held at its last picture (or already over) and checks its status.
+finish() {
+  for _ in $(seq 600); do
+    [ -n "$(xdotool search --name "$1" 2>/dev/null | head -1 || true)" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdotool key Escape 2>/dev/null || true
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" = 0 ] || fail "the run ended with status $status: $(cat "$2")"
+}
+
+# 1. The card is up from the first picture; a key pressed at once, while the game starts,
+# answers it and does not reach the game.
+setup_dir "$work/first"
+window_seaward --data-dir "$work/first" --mute --scale 5 --integer-scale --max-reads 300 \
+  --record "$work/first-keys.txt" >"$work/first.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward' "$work/first.log"
+xdotool key --delay 0 8
+sleep 1
+capture early none
+"$check" overlay card "$work/early-320.png" 2>/dev/null && fail "the key pressed at the start was lost"
+# F4, F5 and F6 change the volume, the screen effects and the integer scaling, each with a
+# notice over the picture, and each is written at once. F6 turns off what the command line
+# turned on: the change is the player's and is kept.
+xdotool key --delay 0 F4
+sleep 0.3
+capture volume notice "volume 70 (sound off)"
+xdotool key --delay 0 F5
+xdotool key --delay 0 F6
+for _ in $(seq 50); do [ "$(setting integer-scale)" = no ] && break; sleep 0.1; done
+[ "$(setting volume)" = 70 ] || fail "F4 was not kept: $(cat "$settings")"
+[ "$(setting screen-effects)" = yes ] || fail "F5 was not kept: $(cat "$settings")"
+[ "$(setting integer-scale)" = no ] || fail "F6 was not kept: $(cat "$settings")"
+[ "$(setting mute)" = no ] || fail "--mute, for one run, was written: $(cat "$settings")"
+finish stopped "$work/first.log"
+grep -Eq ' 8$' "$work/first-keys.txt" && fail "the key that answered the card reached the game"
+[ "$(setting width)" = 1600 ] && [ "$(setting height)" = 1200 ] ||
+  fail "the window's size was not kept: $(cat "$settings")"
+
+# 2. The next start reads them: F5 turns the effects off again, F4 goes on from 70. F11
+# makes it fullscreen, which the next game keeps.
+setup_dir "$work/second"
+window_seaward --data-dir "$work/second" --mute --max-reads 300 >"$work/second.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward' "$work/second.log"
+[ "$(geometry)" = 1600x1200 ] || fail "the second start opened at $(geometry), not the size kept"
+xdotool key --delay 0 x
+xdotool key --delay 0 F5
+xdotool key --delay 0 F4
+sleep 0.3
+capture louder notice "volume 80 (sound off)"
+[ "$(setting screen-effects)" = no ] || fail "the second start did not read the effects kept"
+xdotool key --delay 0 F11
+for _ in $(seq 50); do [ "$(setting fullscreen)" = yes ] && break; sleep 0.1; done
+[ "$(setting fullscreen)" = yes ] || fail "F11 was not kept: $(cat "$settings")"
+finish stopped "$work/second.log"
+[ "$(setting width)" = 1600 ] || fail "fullscreen was kept as the window's size: $(cat "$settings")"
+
+setup_dir "$work/third"
+window_seaward --data-dir "$work/third" --mute --max-reads 300 >"$work/third.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward' "$work/third.log"
+sleep 0.5
+[ "$(geometry)" = 1920x1280 ] || fail "the next game opened at $(geometry), not fullscreen"
+xdotool key --delay 0 x
+xdotool key --delay 0 alt+Return
+sleep 0.5
+[ "$(geometry)" = 1600x1200 ] || fail "leaving fullscreen gave $(geometry), not the size kept"
+finish stopped "$work/third.log"
+
+# 3. A game given up (Q, a ship at a time) is kept in replays/ with its score and level.
+setup_dir "$work/played"
+window_seaward --data-dir "$work/played" --mute >"$work/played.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward' "$work/played.log"
+xdotool key --delay 0 x
+for _ in $(seq 200); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  xdotool key --delay 0 Q 2>/dev/null || true
+  sleep 0.25
+done
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the game ended with status $status: $(cat "$work/played.log")"
+replay="$(find "$work/played/replays" -name 'seaward-*-score-0-level-1.txt' | head -1)"
+[ -n "$replay" ] || fail "the game was not kept in replays/: $(ls -R "$work/played")"
+
+# 4. Watched under REPLAY to the end, it reaches the headless host's state and leaves the
+# hand-over and the scores as they were.
+setup_dir "$work/watch"
+printf 'kept\r\n' >"$work/watch/SCORES.TXT"
+printf 'kept' >"$work/watch/CHK.GME"
+before="$(cd "$work/watch" && sha256sum DATA.TXT CHK.GME SCORES.TXT)"
+window_seaward --data-dir "$work/watch" --mute --scale 5 --integer-scale --replay "$replay" \
+  --state "$work/watch.json" >"$work/watch.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward \(replay' "$work/watch.log"
+sleep 1
+capture replay replay
+# Pause holds it; any other key would end it.
+xdotool key --delay 0 Escape
+title_is "Seaward (paused)"
+xdotool key --delay 0 Escape
+title_is "Seaward (replay: any key ends it)"
+title_is "Seaward (replay over: press a key)"
+capture replay-over replay
+xdotool key --delay 0 x
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the replay ended with status $status: $(cat "$work/watch.log")"
+after="$(cd "$work/watch" && sha256sum DATA.TXT CHK.GME SCORES.TXT)"
+[ "$before" = "$after" ] || fail "the replay wrote the game's files: $after"
+[ ! -e "$work/watch/replays" ] || fail "the replay was kept as a game"
+setup_dir "$work/headless"
+"$seaward" --headless --data-dir "$work/headless" --keys "$replay" --state "$work/headless.json"
+state_of() { sed "s|$work/[a-z]*/|DIR/|g" "$1"; }
+[ "$(state_of "$work/watch.json")" = "$(state_of "$work/headless.json")" ] ||
+  fail "the replay reached another state: $(cat "$work/watch.json") vs $(cat "$work/headless.json")"
+grep -q "\"outcome\":\"handed-over\"" "$work/headless.json" || fail "the recorded game did not end"
+echo "settings kept across starts; the replay of $(grep -c '^[0-9]' "$replay") events ended as headless: $(cat "$work/watch.json")"

@@ -145,11 +145,11 @@ export async function openPage(browser, url, dataText = null, viewport = {}, opt
     window.seawardTestStorage = text === null ? {} : { 'DATA.TXT': text };
     if (location.protocol === 'about:') return; // the blank page before the first load
     if (sessionStorage.getItem('seaward-test-primed')) return;
-    localStorage.removeItem('seaward/DATA.TXT');
+    for (const key of Object.keys(localStorage)) if (key.startsWith('seaward/')) localStorage.removeItem(key);
     for (const [name, value] of Object.entries(files)) localStorage.setItem('seaward/' + name, value);
     sessionStorage.setItem('seaward-test-primed', '1');
   }, dataText, stored);
-  if (options.before) await page.evaluateOnNewDocument(options.before);
+  if (options.before) await page.evaluateOnNewDocument(options.before, ...(options.beforeArgs ?? []));
   await page.setViewport({ width: 800, height: 600, ...viewport });
   await page.goto(url, { waitUntil: 'load' });
   return { page, errors };

@@ -1,0 +1,120 @@
+// The player's storage: a DATA.TXT that gives no first item is replaced when the page
+// loads, not lost at the end of a game; names keep their letters in ASCII; the best
+// scores are the window's rule over the games kept.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { kept, launch, openPage, serve } from './harness.mjs';
+
+let server;
+let chromium;
+let scripts;
+
+before(async () => {
+  scripts = await mkdtemp(path.join(tmpdir(), 'seaward-scripts-'));
+  await writeFile(path.join(scripts, 'quit.keys'), '30 4\n60 Q\n');
+  server = await serve([['/scripts/', scripts]]);
+  chromium = await launch();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+  await rm(scripts, { recursive: true, force: true });
+});
+
+const firstPicture = (p) => p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined,
+  { timeout: 30000 });
+const runs = (p, n) => p.waitForFunction((k) => window.seawardRuns === k, { timeout: 60000 }, n);
+
+test('a DATA.TXT with no first item is laid out afresh when the page loads', { timeout: 60000 }, async () => {
+  const cases = [
+    // stored DATA.TXT, the captain's name last given, the DATA.TXT the page keeps
+    ['', 'ZOE', '"ZOE"\r\n\x1a'],
+    ['     ', null, '"SEAWARD PLAYER"\r\n\x1a'],
+    ['\x1a', 'ANNE, THE BOLD', '"ANNE, THE BOLD"\r\n\x1a'],
+    ['   \x1a 5000 3 2', 'BO', '"BO"\r\n\x1a'],
+    // One that reads is left as it is.
+    ['"ANNE"\r\n 5 \r\n\x1a', 'ZOE', null],
+  ];
+  for (const [data, player, laid] of cases) {
+    const stored = { 'DATA.TXT': data };
+    if (player !== null) stored.player = player;
+    const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html`, null, {},
+      { stored });
+    await firstPicture(p);
+    const label = JSON.stringify(data);
+    assert.equal(await kept(p, 'DATA.TXT', 'browser'), laid ?? data, label);
+    const notices = await p.evaluate(() => window.seawardNotices);
+    if (laid) {
+      assert.equal(notices.length, 1, label);
+      assert.match(notices[0], /gave no captain's name \(Input past end\)/, label);
+      assert.match(notices[0], new RegExp(`laid out for ${player ?? 'SEAWARD PLAYER'}`), label);
+    } else {
+      assert.deepEqual(notices, [], label);
+    }
+    assert.deepEqual(errors, [], label);
+    await p.close();
+  }
+});
+
+test('a name outside ASCII is kept in its nearest ASCII letters, shown before the game', { timeout: 90000 }, async () => {
+  const cases = [
+    ['Zoë', 'Zoe'],
+    ['Łukasz Żółć', 'Lukasz Zolc'],
+    ['Straße', 'Strasse'],
+    ['Ærøskøbing', 'AEroskobing'],
+    ['"Q" Smith', 'Q Smith'],
+    ['Anne  \t Bonny', 'Anne Bonny'],
+  ];
+  const { page: p } = await openPage(chromium.browser,
+    `${server.origin}/index.html?keys=/scripts/quit.keys&fast=1`, '"FIRST"\r\n\x1a');
+  let n = 1;
+  await runs(p, n);
+  for (const [typed, asAscii] of cases) {
+    await p.$eval('#name', (e) => { e.value = ''; });
+    await p.type('#name', typed);
+    const shown = await p.$eval('#kept-as', (e) => e.textContent);
+    assert.equal(shown, `kept as ${asAscii}`, typed);
+    await p.keyboard.press('Enter');
+    await runs(p, ++n);
+    assert.equal(await p.$eval('#name', (e) => e.value), asAscii, typed);
+    assert.equal(await kept(p, 'player'), asAscii, typed);
+  }
+  // A name with no letters of ASCII at all leaves the captain as they were.
+  await p.$eval('#name', (e) => { e.value = ''; });
+  await p.type('#name', '東京');
+  assert.equal(await p.$eval('#kept-as', (e) => e.textContent), 'kept as (no letters)');
+  await p.keyboard.press('Enter');
+  await runs(p, ++n);
+  assert.equal(await p.$eval('#name', (e) => e.value), 'Anne Bonny');
+  await p.close();
+});
+
+test('the best scores follow the window\'s rule over the games kept', { timeout: 60000 }, async () => {
+  // Planted games, oldest first; this game scores 0, is kept last and marked when shown.
+  const cases = [
+    [['300 1 -1 BEN', '0 1 -1 OLD ZERO', '900 2 3 ANNE, THE BOLD', '300 1 2 CARL', '50 1 -1 DEE',
+      '10 1 -1 EVE'],
+    // Highest first, the later game first on a tie, five shown.
+    ['900|ANNE, THE BOLD|2|3', '300|CARL|1|2', '300|BEN|1|', '50|DEE|1|', '10|EVE|1|']],
+    [['0 1 -1 OLD ZERO', '120 1 -1 BEN'], ['120|BEN|1|', '0|NEW|1| *', '0|OLD ZERO|1|']],
+    [[], ['0|NEW|1| *']],
+  ];
+  for (const [games, shown] of cases) {
+    const planted = games.map((g) => g + '\n').join('');
+    const { page: p } = await openPage(chromium.browser,
+      `${server.origin}/index.html?keys=/scripts/quit.keys&fast=1`, '"NEW"\r\n\x1a', {}, {
+        before: (scores) => { if (scores) window.seawardTestStorage['SCORES.TXT'] = scores; },
+        beforeArgs: [planted],
+      });
+    await runs(p, 1);
+    const rows = await p.$$eval('#best tbody tr', (trs) => trs.map((tr) =>
+      [...tr.cells].map((c) => c.textContent).join('|') + (tr.classList.contains('this-game') ? ' *' : '')));
+    assert.deepEqual(rows, shown);
+    assert.equal(await kept(p, 'SCORES.TXT'), planted + '0 1 -1 NEW\n');
+    assert.equal(await kept(p, 'SCORES.TXT', 'browser'), null, 'a test run keeps no score of the player\'s');
+    await p.close();
+  }
+});

@@ -134,6 +134,7 @@ const actions = {
     sound.start();
     if (page.inDemo && !page.demoEnded) {
       page.demoEnded = true;
+      page.inDemo = false;
       page.started = true;
       return true;
     }

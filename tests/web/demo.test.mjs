@@ -1,0 +1,67 @@
+// The demo: the start card left untouched plays the autopilot's game under DEMO; a key, a
+// pad's button or a tap ends it and starts a game of the player's own; nothing of the demo
+// is kept.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openPage, serve } from './harness.mjs';
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+function soonDemoAndPad() {
+  window.seawardDemoAfterMillis = 300;
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false }));
+  window.fakePad = { connected: true, axes: [0, 0], buttons };
+  navigator.getGamepads = () => [window.fakePad];
+}
+
+const kEnders = [
+  ['a key', (p) => p.keyboard.press('x'), {}],
+  ['a pad button', async (p) => {
+    await p.evaluate(() => { window.fakePad.buttons[0].pressed = true; });
+    await p.waitForFunction(() => !Seaward.inDemo, { timeout: 10000 });
+    await p.evaluate(() => { window.fakePad.buttons[0].pressed = false; });
+  }, {}],
+  ['a tap', (p) => p.tap('#view'), { hasTouch: true, isMobile: true }],
+];
+
+test('the untouched start card plays the demo until any input starts a game', { timeout: 120000 }, async () => {
+  for (const [name, end, viewport] of kEnders) {
+    const planted = '"KEEPER"\r\n 700 \r\n\x1a';
+    const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`,
+      planted, viewport, { before: soonDemoAndPad });
+    await p.waitForFunction(() => Seaward.inDemo && Seaward.live && Seaward.live.keyReads > 40,
+      { timeout: 30000 });
+    // The autopilot sails: the ship moves with no one at the keys.
+    const a = await p.evaluate(() => Seaward.live);
+    await p.waitForFunction((x) => Seaward.live.shipX !== x, { timeout: 10000 }, a.shipX);
+    await p.evaluate(() => { Seaward.live = undefined; });
+    await end(p);
+    await p.waitForFunction(() => !Seaward.inDemo && Seaward.started && Seaward.live && Seaward.live.keyReads > 5,
+      { timeout: 20000 });
+    // A fresh game: the first section, five ships, nothing typed by what ended the demo.
+    const live = await p.evaluate(() => Seaward.live);
+    assert.equal(live.section, 13, name);
+    assert.equal(live.shipsLeft, 5, name);
+    const stored = await p.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('seaward/'))
+      .map((k) => [k, localStorage.getItem(k)]));
+    assert.deepEqual(stored, [['seaward/DATA.TXT', planted]], name);
+    assert.deepEqual(errors, [], name);
+    await p.keyboard.down('Shift');
+    await p.keyboard.press('Q');
+    await p.keyboard.up('Shift');
+    await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 20000 });
+    const typed = (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l));
+    assert.deepEqual(typed.map((l) => l.split(' ').slice(1).join(' ')), ['Q'], name);
+    await p.close();
+  }
+});

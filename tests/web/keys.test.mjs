@@ -47,9 +47,10 @@ test('the start card waits for a key, then the ship sails right', async () => {
   assert.equal(b.facingLeft, 0);
   assert.ok(b.shipX > a.shipX, `${a.shipX} -> ${b.shipX}`);
   // The ship's tone every pass (its height plus 40 Hz) reaches the sound card.
-  const sound = await page.evaluate(() => ({ n: Seaward.sound.scheduled, hz: Seaward.sound.lastHz }));
+  const sound = await page.evaluate(() => ({ n: Seaward.sound.scheduled, hz: Seaward.sound.recentHz }));
   assert.ok(sound.n >= 3, `${sound.n} tones`);
-  assert.equal(sound.hz, b.shipY + 40);
+  // Among the last few: the sea's other sounds may come between.
+  assert.ok(sound.hz.includes(b.shipY + 40), `${b.shipY + 40} Hz in ${sound.hz}`);
 });
 
 test('the arrow keys and S steer the ship', async () => {

@@ -11,6 +11,8 @@ export function makeSound(page) {
     last: 0, // the latest instant scheduled: events must stay in order
     scheduled: 0, // tones sent to the sound card, the last at lastHz
     lastHz: 0,
+    recentHz: [], // the last few, for a look from outside
+
     kVolume: 0.08,
     kRamp: 0.0006,
     kLead: 0.02,
@@ -57,6 +59,7 @@ export function makeSound(page) {
       this.gain.gain.setTargetAtTime(0, end, this.kRamp);
       this.scheduled += 1;
       this.lastHz = hz;
+      this.recentHz = [...this.recentHz.slice(-7), hz];
     },
     silence(atMillis) {
       if (!this.ctx || this.ctx.state !== 'running') return;

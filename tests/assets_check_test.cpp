@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/temp_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,11 +36,6 @@ ToolRun runTool(const std::string& args) {
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
@@ -65,7 +62,7 @@ class ScratchCopy {
 
 // Picture n of MORVANTE.TXT replaced, blank-padded to its record.
 void setPicture(const fs::path& dir, int n, std::string script) {
-    std::string bytes = readBytes(dir / "MORVANTE.TXT");
+    std::string bytes = seaward::test::readWholeFile(dir / "MORVANTE.TXT");
     script.resize(255, ' ');
     bytes.replace(static_cast<std::size_t>(n - 1) * 255, 255, script);
     writeBytes(dir / "MORVANTE.TXT", bytes);
@@ -73,7 +70,7 @@ void setPicture(const fs::path& dir, int n, std::string script) {
 
 // One pixel of the sprite picture in IMAGES.MVT, after its 7-byte header.
 void setSpritePixel(const fs::path& dir, int x, int y, int colour) {
-    std::string bytes = readBytes(dir / "IMAGES.MVT");
+    std::string bytes = seaward::test::readWholeFile(dir / "IMAGES.MVT");
     const std::size_t at = 7 + static_cast<std::size_t>((y % 2) * 8192 + (y / 2) * 80 + x / 4);
     const int shift = 6 - 2 * (x % 4);
     auto byte = static_cast<unsigned char>(bytes[at]);

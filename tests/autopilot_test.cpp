@@ -8,6 +8,7 @@
 
 #include "frontend/headless/headless_run.h"
 #include "support/fixture_assets.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -70,9 +71,7 @@ TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
     expected.printNumber(static_cast<float>(run.state.level), Separator::Comma);
     expected.printNumber(static_cast<float>(run.state.caveSection));
     expected.newLine();
-    std::ifstream in(dir.file("DATA.TXT"), std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(written, expected.closedBytes());
+    EXPECT_EQ(test::readWholeFile(dir.file("DATA.TXT")), expected.closedBytes());
 }
 
 }  // namespace
@@ -99,8 +98,7 @@ TEST(Autopilot, ACountItCannotCompleteEndsShort) {
     const int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 3) << output;
-    std::ifstream in(state, std::ios::binary);
-    const std::string json((std::istreambuf_iterator<char>(in)), {});
+    const std::string json = test::readWholeFile(state);
     EXPECT_NE(json.find("\"outcome\":\"short\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"campaigns\":0"), std::string::npos) << json;
     EXPECT_NE(json.find("\"keyReads\":600"), std::string::npos) << json;

@@ -6,18 +6,12 @@
 #include "finale/finale.h"
 #include "services/run_end.h"
 #include "support/dive_game.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
 
 using test::DiveGame;
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string numberItem(int n) {
     return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
@@ -45,9 +39,10 @@ TEST(CavernScenario, QuitInTheCavernHandsOverLevelAndSection) {
         const RunResult r = d.playToEnd(Next::BuildSection);
         EXPECT_EQ(r.outcome, Outcome::HandedOver) << r.message;
         EXPECT_EQ(s.shipsLeft, -1);
-        EXPECT_EQ(fileBytes(d.dir.file("DATA.TXT")), "FIXTURE\r\n" + padTo(numberItem(700), 14) +
-                                                         padTo(numberItem(c.expectLevel), 14) +
-                                                         numberItem(c.expectSection) + "\r\n\x1a");
+        EXPECT_EQ(test::readWholeFile(d.dir.file("DATA.TXT")),
+                  "FIXTURE\r\n" + padTo(numberItem(700), 14) +
+                      padTo(numberItem(c.expectLevel), 14) + numberItem(c.expectSection) +
+                      "\r\n\x1a");
     }
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "support/temp_files.h"
+
 namespace seaward {
 namespace {
 
@@ -35,8 +37,8 @@ TEST(CommandLine, BadValuesEndWithStatusTwo) {
 
 // Whatever a run would ignore, or fail on only once a game has been played, ends it at once.
 TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("seaward-cl-" + std::to_string(::getpid()));
+    const test::TempFolder scratch("seaward-cl");
+    const std::filesystem::path dir = scratch.path();
     std::filesystem::create_directories(dir / "folder");
     const std::string keys = (dir / "keys.txt").string();
     std::ofstream(keys) << "5 Q\n";
@@ -80,7 +82,6 @@ TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
         {"--headless", "--screenshot", screenshot.c_str()},
     };
     for (const auto& args : good) EXPECT_FALSE(parse(args).exitStatus) << args[0] << args[1];
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, HelpAndVersionEndWithStatusZero) {

@@ -11,6 +11,7 @@
 #include "services/files.h"
 #include "services/run_end.h"
 #include "support/run_failure.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -20,25 +21,16 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("seaward-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        scratch.emplace("seaward-files");
+        dir = scratch->path();
     }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { scratch.reset(); }
+    std::optional<test::TempFolder> scratch;
     fs::path put(const std::string& name, const std::string& bytes, bool executable = false) {
         const fs::path file = dir / name;
         std::ofstream(file, std::ios::binary) << bytes;
         if (executable) fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
         return file;
-    }
-    static std::string slurp(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
     // "FOLDER/NAME: text", the message of a file in the test's folder.
     std::string named(const std::string& name, const std::string& text) const {
@@ -156,11 +148,11 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNothingBeside) {
     const fs::path file = put("DATA.TXT", "OLD CONTENT THAT IS LONGER\r\n\x1a");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     writeFileAtomically(file, std::string("NEW\r\n\x1a"));
-    EXPECT_EQ(slurp(file), "NEW\r\n\x1a");
+    EXPECT_EQ(test::readWholeFile(file), "NEW\r\n\x1a");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     writeFileAtomically(dir / "CHK.GME", std::string(" 1 \r\n\x1a"));
-    EXPECT_EQ(slurp(dir / "CHK.GME"), " 1 \r\n\x1a");
+    EXPECT_EQ(test::readWholeFile(dir / "CHK.GME"), " 1 \r\n\x1a");
     EXPECT_EQ(entries(), 2);
 }
 
@@ -170,7 +162,7 @@ TEST_F(FilesTest, AFailedWriteNamesTheFileAndKeepsWhatWasThere) {
     put("DATA.TXT/KEEP", "kept");
     std::string message = failure([&] { writeFileAtomically(dir / "DATA.TXT", "NEW"); });
     EXPECT_NE(message.find((dir / "DATA.TXT").string()), std::string::npos) << message;
-    EXPECT_EQ(slurp(dir / "DATA.TXT" / "KEEP"), "kept");
+    EXPECT_EQ(test::readWholeFile(dir / "DATA.TXT" / "KEEP"), "kept");
     EXPECT_EQ(entries(), 1);
     // A folder that does not exist.
     message = failure([&] { writeFileAtomically(dir / "NO" / "CHK.GME", "NEW"); });
@@ -180,7 +172,7 @@ TEST_F(FilesTest, AFailedWriteNamesTheFileAndKeepsWhatWasThere) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     message = failure([&] { writeFileAtomically(old, "NEW"); });
     EXPECT_NE(message.find("OLD.TXT"), std::string::npos) << message;
-    EXPECT_EQ(slurp(old), "old");
+    EXPECT_EQ(test::readWholeFile(old), "old");
 }
 
 TEST_F(FilesTest, TheMainProgramIsFoundByNameThenWithExe) {

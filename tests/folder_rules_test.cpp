@@ -20,6 +20,7 @@
 #include "services/folder_access.h"
 #include "services/run_end.h"
 #include "support/run_failure.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -29,25 +30,10 @@ namespace fs = std::filesystem;
 const std::string kData = "PLAYER ONE\r\n 700           1             3 \r\n\x1a";
 const std::string kCheck = " 1 \r\n\x1a";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class Scratch {
   public:
     explicit Scratch(const std::string& tag)
-        : dir_(fs::temp_directory_path() /
-               ("seaward-rules-" + std::to_string(::getpid()) + "-" + tag)) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+        : folder_("seaward-rules-" + tag), dir_(folder_.path()) {}
     const fs::path& dir() const { return dir_; }
     fs::path put(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -55,6 +41,7 @@ class Scratch {
     }
 
   private:
+    test::TempFolder folder_;
     fs::path dir_;
 };
 
@@ -65,7 +52,7 @@ std::string snapshot(const fs::path& dir) {
         struct stat st {};
         ::lstat(e.path().c_str(), &st);
         all << e.path().string() << " " << std::oct << st.st_mode << std::dec << " " << st.st_uid
-            << " " << (S_ISREG(st.st_mode) ? slurp(e.path()) : "") << "\n";
+            << " " << (S_ISREG(st.st_mode) ? test::readWholeFile(e.path()) : "") << "\n";
     }
     return all.str();
 }
@@ -117,7 +104,7 @@ TEST(FolderRules, OnlyAWholeRegularFileWithinTheCapIsRead) {
     // Removing a link leaves what it points to.
     EXPECT_FALSE(removeFolderFile(s.dir(), "LINK.TXT"));
     EXPECT_FALSE(removeFolderFile(s.dir(), "LINK.TXT"));
-    EXPECT_EQ(slurp(s.dir() / "DATA.TXT"), kData);
+    EXPECT_EQ(test::readWholeFile(s.dir() / "DATA.TXT"), kData);
 }
 
 TEST(FolderRules, TheLockIsOneHolderAtATimeAndTakenAgainInsideItsHolder) {
@@ -153,7 +140,7 @@ TEST(FolderRules, TheLockIsOneHolderAtATimeAndTakenAgainInsideItsHolder) {
     });
     EXPECT_EQ(message,
               (t.dir() / kFolderLockName).string() + ": is a link, which is never followed");
-    EXPECT_EQ(slurp(s.dir() / "DATA.TXT"), kData);
+    EXPECT_EQ(test::readWholeFile(s.dir() / "DATA.TXT"), kData);
     EXPECT_FALSE(fs::exists(t.dir() / "DATA.TXT"));
 }
 
@@ -248,7 +235,7 @@ TEST_F(RootInAPlayersFolder, RootsOwnLinksAndThePlayersOwnGamesStillWork) {
     ASSERT_EQ(::chown(kept.c_str(), uid_, gid_), 0);
     fs::create_symlink("kept.txt", player_.dir() / "DATA.TXT");
     handOver();
-    EXPECT_EQ(slurp(kept), kData);
+    EXPECT_EQ(test::readWholeFile(kept), kData);
     fs::remove(player_.dir() / "DATA.TXT");
     player_.put("CHK.GME", "left by an earlier root game");  // root's, as before the mend
     handOver();
@@ -276,7 +263,7 @@ TEST_F(RootInAPlayersFolder, RootsOwnLinksAndThePlayersOwnGamesStillWork) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(slurp(kept), kCheck);
+    EXPECT_EQ(test::readWholeFile(kept), kCheck);
 }
 
 // Mode, ACL and extended attributes of a replaced file, and a file with other names.
@@ -295,8 +282,8 @@ TEST(FolderRules, AReplacedFileKeepsItsMetadataAndOtherNamesKeepTheOldBytes) {
     ::testing::internal::CaptureStderr();
     replaceFilesInFolder(s.dir(), {{data, kData}});
     const std::string warned = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(slurp(data), kData);
-    EXPECT_EQ(slurp(other), "old");
+    EXPECT_EQ(test::readWholeFile(data), kData);
+    EXPECT_EQ(test::readWholeFile(other), "old");
     EXPECT_NE(warned.find(data.string() + ": has 1 other hard link"), std::string::npos) << warned;
     struct stat st {};
     ASSERT_EQ(::stat(data.c_str(), &st), 0);

@@ -15,6 +15,7 @@
 #include "services/run_end.h"
 #include "support/run_failure.h"
 #include "support/scratch_mount.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -28,10 +29,7 @@ const std::string kCheck = " 1 \r\n\x1a";
 std::string slurp(const fs::path& p) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(p, ec))) return "(missing)";
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return test::readWholeFile(p);
 }
 
 int entries(const fs::path& dir) {
@@ -44,18 +42,10 @@ int entries(const fs::path& dir) {
 // A data folder holding the previous game's pair (or its DATA.TXT alone, when the main
 // program has taken CHK.GME away).
 struct DataFolder {
-    explicit DataFolder(const std::string& tag, bool oldCheck = true) {
-        dir = fs::temp_directory_path() /
-              ("seaward-handover-" + std::to_string(::getpid()) + "-" + tag);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    explicit DataFolder(const std::string& tag, bool oldCheck = true)
+        : folder("seaward-handover-" + tag), dir(folder.path()) {
         std::ofstream(dir / "DATA.TXT", std::ios::binary) << kOldData;
         if (oldCheck) std::ofstream(dir / "CHK.GME", std::ios::binary) << kCheck;
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
     }
     void handOver() const { replaceFilesInFolder(dir, {{data(), kNewData}, {check(), kCheck}}); }
     fs::path data() const { return dir / "DATA.TXT"; }
@@ -75,6 +65,7 @@ struct DataFolder {
             n += e.path().filename().string().find("seaward-tmp") != std::string::npos;
         return n;
     }
+    test::TempFolder folder;
     fs::path dir;
 };
 

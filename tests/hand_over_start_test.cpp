@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/fixture_assets.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -16,13 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kGame = fs::path(SEAWARD_BINARY_DIR) / "seaward";
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct GameRun {
     int status = -1;
@@ -42,8 +36,8 @@ GameRun play(const fixture::FixtureDir& dir, const std::string& mainProgram,
     const int raw = std::system(command.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.errors = slurp(dir.file("errors.txt"));
-    run.state = slurp(dir.file("state.json"));
+    run.errors = test::readWholeFile(dir.file("errors.txt"));
+    run.state = test::readWholeFile(dir.file("state.json"));
     return run;
 }
 
@@ -87,7 +81,7 @@ TEST(HandOverStart, AProgramThatCannotBeStartedIsAnErrorThatSaysWhy) {
                   std::string::npos)
             << run.state;
         // The hand-over files are written before the main program is tried.
-        EXPECT_EQ(slurp(dir.file("CHK.GME")), " 1 \r\n\x1a");
+        EXPECT_EQ(test::readWholeFile(dir.file("CHK.GME")), " 1 \r\n\x1a");
     }
 }
 
@@ -98,7 +92,7 @@ TEST(HandOverStart, TheMainProgramTakesOverInTheDataFolder) {
     const GameRun run = play(dir, dir.file("menu").string());
     EXPECT_EQ(run.status, 7);
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(slurp(dir.file("started.txt")), " 1 ");
+    EXPECT_EQ(test::readWholeFile(dir.file("started.txt")), " 1 ");
     EXPECT_NE(run.state.find("\"outcome\":\"handed-over\""), std::string::npos) << run.state;
 }
 
@@ -107,7 +101,7 @@ TEST(HandOverStart, ABadDiagnosticsPathPlaysNoGame) {
     for (const std::string option : {"--screenshot", "--state"}) {
         SCOPED_TRACE(option);
         fixture::FixtureDir dir;
-        const std::string before = slurp(dir.file("DATA.TXT"));
+        const std::string before = test::readWholeFile(dir.file("DATA.TXT"));
         const fs::path bad = dir.file("no-folder") / "out";
         const GameRun run =
             play(dir, dir.mainProgram().string(), option + " '" + bad.string() + "'", false);
@@ -115,7 +109,7 @@ TEST(HandOverStart, ABadDiagnosticsPathPlaysNoGame) {
         EXPECT_EQ(run.errors, "seaward: " + option + " " + bad.string() +
                                   ": cannot be written (its folder " +
                                   dir.file("no-folder").string() + " is missing)\n");
-        EXPECT_EQ(slurp(dir.file("DATA.TXT")), before);
+        EXPECT_EQ(test::readWholeFile(dir.file("DATA.TXT")), before);
         EXPECT_FALSE(fs::exists(dir.file("CHK.GME")));
     }
 }

@@ -9,18 +9,12 @@
 #include <sstream>
 
 #include "services/files.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void put(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
@@ -89,9 +83,9 @@ TEST_F(Installed, FindsItsDataBesideTheBinaryOrNowhere) {
 
 TEST_F(Installed, FirstStartLaysOutEverythingTheGameNeeds) {
     layOutPlayerFolder(folder, installation, "Ann");
-    EXPECT_EQ(slurp(folder / "IMAGES.MVT"), "shipped images");
-    EXPECT_EQ(slurp(folder / "MORVANTE.TXT"), "shipped pictures");
-    EXPECT_EQ(slurp(folder / "DATA.TXT"), "\"Ann\"\r\n\x1a");
+    EXPECT_EQ(test::readWholeFile(folder / "IMAGES.MVT"), "shipped images");
+    EXPECT_EQ(test::readWholeFile(folder / "MORVANTE.TXT"), "shipped pictures");
+    EXPECT_EQ(test::readWholeFile(folder / "DATA.TXT"), "\"Ann\"\r\n\x1a");
     EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), installation.resultProgram);
     // The game resolves its main program in the folder to the result screen.
     ::chmod(installation.resultProgram.c_str(), 0755);
@@ -106,11 +100,11 @@ TEST_F(Installed, WhatThePlayerHasIsNeverReplaced) {
     put(folder / "DATA.TXT", "\"SUITE\"\r\n 500  1  2 \r\n\x1a");
     put(folder / "MORVANTE", "#!/bin/sh\n");
     layOutPlayerFolder(folder, installation, "Ann");
-    EXPECT_EQ(slurp(folder / "IMAGES.MVT"), "my own images");
-    EXPECT_EQ(slurp(folder / "MORVANTE.TXT"), "shipped pictures");
-    EXPECT_EQ(slurp(folder / "DATA.TXT"), "\"SUITE\"\r\n 500  1  2 \r\n\x1a");
+    EXPECT_EQ(test::readWholeFile(folder / "IMAGES.MVT"), "my own images");
+    EXPECT_EQ(test::readWholeFile(folder / "MORVANTE.TXT"), "shipped pictures");
+    EXPECT_EQ(test::readWholeFile(folder / "DATA.TXT"), "\"SUITE\"\r\n 500  1  2 \r\n\x1a");
     EXPECT_FALSE(fs::is_symlink(folder / "MORVANTE"));
-    EXPECT_EQ(slurp(folder / "MORVANTE"), "#!/bin/sh\n");
+    EXPECT_EQ(test::readWholeFile(folder / "MORVANTE"), "#!/bin/sh\n");
 
     // The suite's main program by its other name counts too.
     fs::remove(folder / "MORVANTE");

@@ -8,19 +8,11 @@
 
 #include "startup/start_up.h"
 #include "support/fixture_assets.h"
+#include "support/temp_files.h"
 
 namespace seaward::sea {
 
 namespace {
-
-std::filesystem::path freshDirectory() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("seaward-sea-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 MachineSettings settingsFor(const std::filesystem::path& dir, std::uint64_t maxReads) {
     MachineSettings settings;
@@ -32,10 +24,7 @@ MachineSettings settingsFor(const std::filesystem::path& dir, std::uint64_t maxR
 }  // namespace
 
 SeaRig::SeaRig(const std::string& keyScript, std::uint64_t maxReads)
-    : dir(freshDirectory()),
-      host(parseKeyScript(keyScript)),
-      m(settingsFor(dir, maxReads), &host),
-      g(m) {
+    : host(parseKeyScript(keyScript)), m(settingsFor(dir, maxReads), &host), g(m) {
     // The game's own start-up over the shared fixture's sprite picture.
     writeFile("IMAGES.MVT", fixture::screenImageBytes(fixture::fixtureSpritePage()));
     startUp(g);
@@ -45,13 +34,8 @@ SeaRig::SeaRig(const std::string& keyScript, std::uint64_t maxReads)
     host.onKeyRead = [this](Machine&, std::uint64_t) { atReads.push_back(g.s); };
 }
 
-SeaRig::~SeaRig() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-}
-
 void SeaRig::placeEnemy(int section, int k, float x, float y) {
-    const auto j = static_cast<std::size_t>(section * 10 + k);
+    const auto j = slot(section, k);
     g.s.enemyX[j] = x;
     g.s.enemyY[j] = y;
     const int segment = section <= 7 ? section - 1 : section - 8;
@@ -66,7 +50,7 @@ void SeaRig::placeEnemiesOutOfTheWay() {
 
 void SeaRig::sinkEveryEnemy() {
     for (int section = 1; section <= 13; ++section)
-        for (int k = 1; k <= 3; ++k) g.s.enemyDown[static_cast<std::size_t>(section * 10 + k)] = 1;
+        for (int k = 1; k <= 3; ++k) g.s.enemyDown[slot(section, k)] = 1;
 }
 
 void SeaRig::newScreen() {
@@ -82,7 +66,7 @@ void SeaRig::newScreen() {
     s.caveTargetHit = 0;
     s.enemyFrame = 0;
     for (int k = 1; k <= 3; ++k) {
-        const auto j = static_cast<std::size_t>(s.section * 10 + k);
+        const auto j = slot(s.section, k);
         if (s.enemyDown[j] != 1) m.putSprite(s.enemyX[j], s.enemyY[j], g.spr.sprEnemyB);
     }
     if (s.facingLeft == 1) {
@@ -113,7 +97,7 @@ Screen SeaRig::expectedScreen() const {
                           : frame == 2             ? g.spr.sprEnemyC
                                                    : g.spr.sprEnemyB;
     for (int k = 1; k <= 3; ++k) {
-        const auto j = static_cast<std::size_t>(s.section * 10 + k);
+        const auto j = slot(s.section, k);
         if (s.enemyDown[j] != 1)
             screen.putSprite(roundCoord(s.enemyX[j]), roundCoord(s.enemyY[j]), enemy);
     }
@@ -142,19 +126,13 @@ void SeaRig::writeFile(const std::string& name, const std::string& bytes) const 
 }
 
 std::optional<std::string> SeaRig::readFile(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    if (!std::filesystem::exists(dir / name)) return std::nullopt;
+    return test::readWholeFile(dir / name);
 }
 
 std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "(missing)";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    if (!std::filesystem::exists(file)) return "(missing)";
+    return test::readWholeFile(file);
 }
 
 std::string resultLine(const std::string& score, const std::string& level,

@@ -9,6 +9,7 @@
 #include "frontend/common/key_script.h"
 #include "frontend/headless/headless_host.h"
 #include "run/run.h"
+#include "support/temp_files.h"
 
 namespace seaward::sea {
 
@@ -23,7 +24,6 @@ struct Rock {
 class SeaRig {
   public:
     explicit SeaRig(const std::string& keyScript = "", std::uint64_t maxReads = 200);
-    ~SeaRig();
     SeaRig(const SeaRig&) = delete;
     SeaRig& operator=(const SeaRig&) = delete;
 
@@ -45,7 +45,8 @@ class SeaRig {
     void writeFile(const std::string& name, const std::string& bytes) const;
     std::optional<std::string> readFile(const std::string& name) const;
 
-    std::filesystem::path dir;
+    test::TempFolder scratch{"seaward-sea"};
+    std::filesystem::path dir = scratch.path();
     std::vector<Rock> rocks;
     HeadlessHost host;
     Machine m;

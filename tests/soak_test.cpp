@@ -15,6 +15,7 @@
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/headless/headless_host.h"
 #include "run/run.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -49,17 +50,14 @@ std::vector<ScriptEvent> randomScript(std::uint32_t seed, std::uint64_t reads) {
     return events;
 }
 
-fs::path soakDataDir() {
+void fillSoakDataDir(const fs::path& dir) {
     const fs::path assets = fs::path(SEAWARD_BINARY_DIR) / "data";
-    const fs::path dir = fs::temp_directory_path() / ("seaward-soak-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
         fs::copy_file(assets / name, dir / name, fs::copy_options::overwrite_existing);
     std::ofstream(dir / "DATA.TXT", std::ios::binary) << "\"PLAYER\"\r\n\x1a";
     const fs::path program = dir / "MORVANTE";
     std::ofstream(program) << "#!/bin/sh\nexit 0\n";
     fs::permissions(program, fs::perms::owner_all);
-    return dir;
 }
 
 TEST(Soak, RandomKeyScriptsNeverEndInAnError) {
@@ -69,7 +67,9 @@ TEST(Soak, RandomKeyScriptsNeverEndInAnError) {
     std::uint64_t total = 200000;
     if (const char* env = std::getenv("SEAWARD_SOAK_READS"))
         total = std::strtoull(env, nullptr, 10);
-    const fs::path dir = soakDataDir();
+    const test::TempFolder scratch("seaward-soak");
+    const fs::path dir = scratch.path();
+    fillSoakDataDir(dir);
     std::uint64_t played = 0, games = 0;
     for (std::uint32_t seed = 1; played < total; ++seed) {
         const std::uint64_t limit = std::min<std::uint64_t>(20000, total - played);
@@ -85,7 +85,6 @@ TEST(Soak, RandomKeyScriptsNeverEndInAnError) {
         ++games;
     }
     std::cout << "soak: " << games << " games, " << played << " readings\n";
-    fs::remove_all(dir);
 }
 
 std::uint64_t envCount(const char* name, std::uint64_t fallback) {
@@ -123,7 +122,9 @@ TEST(Soak, AutopilotGamesWithNoiseReachTheCavern) {
     if (const char* env = std::getenv("SEAWARD_SOAK_SHARD"))
         std::sscanf(env, "%u/%u", &shard, &shards);
     constexpr std::uint64_t kReadsPerGame = 40000;
-    const fs::path dir = soakDataDir();
+    const test::TempFolder scratch("seaward-soak");
+    const fs::path dir = scratch.path();
+    fillSoakDataDir(dir);
     std::uint64_t played = 0, games = 0, dives = 0, visits = 0, shipsLost = 0, wipedOut = 0;
     for (std::uint32_t seed = 1 + shard; played < total; seed += std::max(shards, 1u)) {
         HeadlessHost host(noiseScript(seed, kReadsPerGame));
@@ -159,7 +160,6 @@ TEST(Soak, AutopilotGamesWithNoiseReachTheCavern) {
     std::cout << "soak: " << games << " autopilot games, " << played << " readings, " << dives
               << " dives into the cavern, " << visits << " cavern visits completed, " << shipsLost
               << " ships lost, " << wipedOut << " games out of ships before the dive\n";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -193,8 +193,8 @@ TEST(TorpedoFlight, TheFlyerGoesBeforeTheBombWhenBothCoverTheHit) {
 TEST(TorpedoFlight, AnEnemyShipOnlyStopsIt) {
     HazardScene sc;
     GameState& s = sc.g.s;
-    const std::size_t slot = 10 * 13 + 2;
-    s.enemyX[slot] = 220, s.enemyY[slot] = 44;
+    const std::size_t j = slot(13, 2);
+    s.enemyX[j] = 220, s.enemyY[j] = 44;
     sc.m.putSprite(220, 44, sc.g.spr.sprEnemyB);
     const Page withEnemy = sc.page();
     fireRight(sc, 150);
@@ -204,7 +204,7 @@ TEST(TorpedoFlight, AnEnemyShipOnlyStopsIt) {
     }
     EXPECT_EQ(s.torpedoActive, 0);
     EXPECT_EQ(s.torpedoX, 218);  // stopped where its far probes reach the ship
-    EXPECT_EQ(s.enemyDown[slot], 0);
+    EXPECT_EQ(s.enemyDown[j], 0);
     EXPECT_EQ(s.score, 0);
     EXPECT_EQ(sc.page(), withEnemy);
 }

@@ -17,6 +17,7 @@
 #include "services/number_format.h"
 #include "services/rnd.h"
 #include "services/run_end.h"
+#include "support/temp_files.h"
 #include "vector_script.h"
 
 namespace seaward {
@@ -25,11 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kVectors = fs::path(SEAWARD_TEST_DATA_DIR) / "vectors";
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Files in dir ending in suffix; with cells set, only those with (or without) a .cells file.
 std::vector<fs::path> casesIn(const fs::path& dir, const std::string& suffix,
@@ -108,7 +104,8 @@ class GraphicsPage : public testing::TestWithParam<fs::path> {};
 TEST_P(GraphicsPage, WholePageMatches) {
     vector::GraphicsRun run;
     runCase(GetParam(), run);
-    const std::string want = slurp(fs::path(GetParam()).replace_extension(".expected"));
+    const std::string want =
+        test::readWholeFile(fs::path(GetParam()).replace_extension(".expected"));
     EXPECT_EQ(firstPageDifference(pageOf(run.screen), want, [](int, int) { return false; }), "");
 }
 
@@ -121,8 +118,9 @@ class GraphicsCells : public testing::TestWithParam<fs::path> {};
 TEST_P(GraphicsCells, PageOutsideCellsAndEveryCellMatch) {
     vector::GraphicsRun run;
     runCase(GetParam(), run);
-    const std::string want = slurp(fs::path(GetParam()).replace_extension(".expected"));
-    const std::string cells = slurp(fs::path(GetParam()).replace_extension(".cells"));
+    const std::string want =
+        test::readWholeFile(fs::path(GetParam()).replace_extension(".expected"));
+    const std::string cells = test::readWholeFile(fs::path(GetParam()).replace_extension(".cells"));
     ASSERT_EQ(cells.size(), static_cast<std::size_t>(kTextRows * (kTextColumns + 1)));
     const auto cellAt = [&](int row, int column) {
         return cells[static_cast<std::size_t>((row - 1) * (kTextColumns + 1) + column - 1)];
@@ -145,7 +143,7 @@ class VectorNumbers : public testing::TestWithParam<std::string> {};
 constexpr const char* kNumberTableNames[] = {"Plain", "NearCarry", "Ties"};
 
 TEST_P(VectorNumbers, EveryValuePrintsAsTheVectorsRecord) {
-    std::istringstream in(slurp(kVectors / "text" / GetParam()));
+    std::istringstream in(test::readWholeFile(kVectors / "text" / GetParam()));
     std::string line;
     int checked = 0;
     while (std::getline(in, line)) {
@@ -177,7 +175,8 @@ class WriteFile : public testing::TestWithParam<fs::path> {};
 
 TEST_P(WriteFile, ClosedFileMatches) {
     const std::string got = vector::runWrite(vector::readVectorFile(GetParam().string()));
-    EXPECT_EQ(firstByteDifference(got, slurp(fs::path(GetParam()).replace_extension(".expected"))),
+    EXPECT_EQ(firstByteDifference(
+                  got, test::readWholeFile(fs::path(GetParam()).replace_extension(".expected"))),
               "");
 }
 
@@ -194,14 +193,14 @@ TEST_P(FirstItem, ItemOrErrorMatches) {
     } catch (const RunEnded& e) {
         got = std::string("error\n") + e.text() + "\n";
     }
-    EXPECT_EQ(got, slurp(fs::path(GetParam()).replace_extension(".expected")));
+    EXPECT_EQ(got, test::readWholeFile(fs::path(GetParam()).replace_extension(".expected")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, FirstItem,
                          testing::ValuesIn(casesIn(kVectors / "text" / "input", ".in")), caseName);
 
 TEST(VectorRandom, FirstTenThousandValuesMatch) {
-    std::istringstream in(slurp(kVectors / "text" / "rnd-first-10000.txt"));
+    std::istringstream in(test::readWholeFile(kVectors / "text" / "rnd-first-10000.txt"));
     std::string line;
     std::getline(in, line);  // the comment
     Rnd rnd;
@@ -217,10 +216,10 @@ TEST(VectorRandom, FirstTenThousandValuesMatch) {
 TEST(VectorScreenImage, LoadedPageMatches) {
     Screen screen;
     loadScreenImage(kVectors / "text" / "bsave-screen.bin", screen);
-    EXPECT_EQ(
-        firstPageDifference(pageOf(screen), slurp(kVectors / "text" / "bsave-screen.expected"),
-                            [](int, int) { return false; }),
-        "");
+    EXPECT_EQ(firstPageDifference(pageOf(screen),
+                                  test::readWholeFile(kVectors / "text" / "bsave-screen.expected"),
+                                  [](int, int) { return false; }),
+              "");
 }
 
 // The runner as others use it: its modes, its exit status and its message.
@@ -253,9 +252,10 @@ TEST(VectorRunner, WritesThePageTheCellsAndTheRandomValues) {
     ASSERT_EQ(runRunner(quoted(vec) + " " + quoted(out)).status, 0);
     vector::GraphicsRun run;
     runCase(vec, run);
-    EXPECT_EQ(slurp(out), pageOf(run.screen));
+    EXPECT_EQ(test::readWholeFile(out), pageOf(run.screen));
     ASSERT_EQ(runRunner("--cells " + quoted(vec) + " " + quoted(out)).status, 0);
-    EXPECT_EQ(slurp(out), slurp(kVectors / "graphics" / "draw-lastpoint.cells"));
+    EXPECT_EQ(test::readWholeFile(out),
+              test::readWholeFile(kVectors / "graphics" / "draw-lastpoint.cells"));
     fs::remove(out);
     const RunnerResult rnd = runRunner("--rnd 3");
     EXPECT_EQ(rnd.status, 0);
@@ -279,7 +279,7 @@ TEST(VectorRunner, ItemOutputIsTheExpectedFile) {
     int checked = 0;
     for (const auto& in : casesIn(kVectors / "text" / "input", ".in")) {
         const RunnerResult got = runRunner("--item " + quoted(in));
-        const std::string want = slurp(fs::path(in).replace_extension(".expected"));
+        const std::string want = test::readWholeFile(fs::path(in).replace_extension(".expected"));
         EXPECT_EQ(got.out, want) << in.filename();
         EXPECT_EQ(got.status, want.starts_with("error") ? 1 : 0) << in.filename();
         ++checked;

@@ -64,8 +64,7 @@ CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars) : s_(g.s) {
         for (int j = 0; j < t.height; ++j)
             for (int k = 0; k < t.width; ++k)
                 if (t.at(k, j) != 0 && tx + k < kW && ty + j < kH)
-                    targets_[static_cast<std::size_t>((ty + j) * kW + tx + k)] =
-                        static_cast<std::uint8_t>(i);
+                    targets_[pixelIndex(tx + k, ty + j)] = static_cast<std::uint8_t>(i);
     }
     for (std::size_t i = 0; i < pixels.size(); ++i) blocked_[i] = pixels[i] != 0;
     if (bars != BarMode::AsDrawn) {
@@ -73,19 +72,17 @@ CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars) : s_(g.s) {
         for (std::size_t i = 1; i <= 6; ++i) {
             const int bx = r(s.caveBarX[i]), by = r(s.caveBarY[i]);
             for (int y = by; y <= by + 25; ++y)
-                for (int x = bx; x <= bx + 10; ++x)
-                    blocked_[static_cast<std::size_t>(y * kW + x)] = fill;
+                for (int x = bx; x <= bx + 10; ++x) blocked_[pixelIndex(x, y)] = fill;
             const int sx = r(s.caveSlabX[i]), sy = r(s.caveSlabY[i]);
             for (int y = sy; y <= sy + 5; ++y)
-                for (int x = sx; x <= sx + 58; ++x)
-                    blocked_[static_cast<std::size_t>(y * kW + x)] = fill;
+                for (int x = sx; x <= sx + 58; ++x) blocked_[pixelIndex(x, y)] = fill;
         }
     }
 }
 
 bool CaveChart::probeBlocked(int px, int py) const {
     if (px < 0 || px >= kW || py < 0 || py >= kH) return true;
-    return blocked_[static_cast<std::size_t>(py * kW + px)] != 0;
+    return blocked_[pixelIndex(px, py)] != 0;
 }
 
 bool CaveChart::open(int x, int y) const {
@@ -93,8 +90,7 @@ bool CaveChart::open(int x, int y) const {
     for (std::size_t i = 1; i <= 5; ++i) {
         const int px = x + r(s_.diverProbeDX[i]), py = y + r(s_.diverProbeDY[i]);
         if (probeBlocked(px, py)) return false;
-        if (px < kW && py < kH && targets_[static_cast<std::size_t>(py * kW + px)] != 0)
-            return false;
+        if (px < kW && py < kH && targets_[pixelIndex(px, py)] != 0) return false;
     }
     return true;
 }
@@ -109,16 +105,13 @@ bool CaveChart::meetsTarget(int target, int x, int y) const {
     for (std::size_t i = 1; i <= 5; ++i) {
         const int px = x + r(s_.diverProbeDX[i]), py = y + r(s_.diverProbeDY[i]);
         if (px < 0 || px >= kW || py < 0 || py >= kH) continue;
-        if (targets_[static_cast<std::size_t>(py * kW + px)] == target) return true;
+        if (targets_[pixelIndex(px, py)] == target) return true;
     }
     return false;
 }
 
 std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const DiverPose& from,
                                                  int target, bool afterHit) {
-    auto index = [](const DiverPose& p) {
-        return static_cast<std::size_t>(p.y2) * kW + static_cast<std::size_t>(p.x);
-    };
     // The diver's image at y is drawn at the rounded height, halves away from zero.
     auto yOf = [](const DiverPose& p) { return (p.y2 + 1) / 2; };
     auto goal = [&](const DiverPose& p) {
@@ -129,9 +122,9 @@ std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const D
                (chart.meetsTarget(target, p.x, y) || !chart.open(p.x, y));
     };
     if (from.x < 0 || from.x >= kW || from.y2 < 0 || from.y2 >= 2 * kH) return std::nullopt;
-    std::vector<std::int32_t> parent(static_cast<std::size_t>(kW) * 2 * kH, -1);
+    std::vector<std::int32_t> parent(kDiverPoses, -1);
     std::vector<std::uint8_t> via(parent.size(), 0);
-    const std::size_t start = index(from);
+    const std::size_t start = diverIndex(from);
     parent[start] = static_cast<std::int32_t>(start);
     std::deque<DiverPose> queue{from};
     auto unwind = [&](std::size_t at, std::optional<std::uint8_t> last) {
@@ -146,7 +139,7 @@ std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const D
     while (!queue.empty()) {
         const DiverPose p = queue.front();
         queue.pop_front();
-        const std::size_t at = index(p);
+        const std::size_t at = diverIndex(p);
         for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
             const auto next = stepDiver(p, kKeys[k], afterHit);
             if (!next) {
@@ -154,7 +147,7 @@ std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const D
                 continue;
             }
             if (next->x < 0 || next->x >= kW || next->y2 < 0 || next->y2 >= 2 * kH) continue;
-            const std::size_t to = index(*next);
+            const std::size_t to = diverIndex(*next);
             if (parent[to] != -1) continue;
             parent[to] = static_cast<std::int32_t>(at);
             via[to] = k;

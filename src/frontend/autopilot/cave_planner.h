@@ -17,6 +17,12 @@ struct DiverPose {
 
 DiverPose diverPoseOf(const GameState& s);
 
+// Every place of the diver a search can meet, numbered, in half pixels down.
+inline constexpr std::size_t kDiverPoses = std::size_t{kScreenWidth} * 2 * kScreenHeight;
+constexpr std::size_t diverIndex(const DiverPose& p) {
+    return static_cast<std::size_t>(p.y2 * kScreenWidth + p.x);
+}
+
 // The pose after a frame with this key; std::nullopt when the visit ends (after a hit).
 std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key, bool afterHit);
 

@@ -42,7 +42,7 @@ CaveTimedSearch::BarClock::Lines CaveTimedSearch::BarClock::advance() {
     return drawn;
 }
 
-CaveTimedSearch::CaveTimedSearch() : seen_(static_cast<std::size_t>(kW) * 2 * kH) {}
+CaveTimedSearch::CaveTimedSearch() : seen_(kDiverPoses) {}
 
 std::optional<std::vector<std::string>> CaveTimedSearch::plan(const Game& g, const Page& page,
                                                               const DiverPose& from, int target,
@@ -80,23 +80,21 @@ void CaveTimedSearch::readScreen(const Page& page) {
             targetsShownNow_ = targetsShownNow_ || pagePixel(page, r(s.caveTargetX[i]) + 20,
                                                              r(s.caveTargetY[i]) + 2) == 3;
 
-    barCell_.assign(static_cast<std::size_t>(kW) * kH, 0);
+    barCell_.assign(kPagePixels, 0);
     for (std::size_t i = 1; i <= 6; ++i) {
         const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
         for (int y = y0; y <= y0 + 25; ++y)
             for (int x = x0; x <= x0 + 10; ++x)
-                barCell_[static_cast<std::size_t>(y * kW + x)] =
-                    static_cast<std::int8_t>(1 + y - y0);
+                barCell_[pixelIndex(x, y)] = static_cast<std::int8_t>(1 + y - y0);
         const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
         for (int y = y1; y <= y1 + 5; ++y)
             for (int x = x1; x <= x1 + 58; ++x)
-                barCell_[static_cast<std::size_t>(y * kW + x)] =
-                    static_cast<std::int8_t>(-1 - (x - x1));
+                barCell_[pixelIndex(x, y)] = static_cast<std::int8_t>(-1 - (x - x1));
     }
 }
 
 bool CaveTimedSearch::barAt(int px, int py) const {
-    const int c = barCell_[static_cast<std::size_t>(py * kW + px)];
+    const int c = barCell_[pixelIndex(px, py)];
     if (c > 0) return clock_.rows[static_cast<std::size_t>(c - 1)];
     if (c < 0) return clock_.cols[static_cast<std::size_t>(-1 - c)];
     return false;
@@ -157,9 +155,7 @@ std::optional<std::vector<std::string>> CaveTimedSearch::expand(int t, std::vect
                 continue;
             }
             if (to->x < 0 || to->x >= kW || to->y2 < 0 || to->y2 >= 2 * kH) continue;
-            const auto cell =
-                static_cast<std::size_t>(to->y2) * kW + static_cast<std::size_t>(to->x);
-            if (!seen_.markFirst(cell)) continue;
+            if (!seen_.markFirst(diverIndex(*to))) continue;
             const int met = meets(to->x, to->y2, targetsShown);
             // A hit lifts the diver ten pixels: that place must be open too.
             if (!afterHit_ && met != 0 && chart_->inZone(target_, to->x, to->y2 / 2.0) &&

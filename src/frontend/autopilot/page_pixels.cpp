@@ -8,11 +8,10 @@ int pagePixel(const Page& page, int x, int y) {
 }
 
 std::vector<std::uint8_t> pagePixels(const Page& page) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    std::vector<std::uint8_t> pixels(kPagePixels);
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)
-            pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
-                static_cast<std::uint8_t>(pagePixel(page, x, y));
+            pixels[pixelIndex(x, y)] = static_cast<std::uint8_t>(pagePixel(page, x, y));
     return pixels;
 }
 
@@ -21,8 +20,7 @@ void xorSprite(std::vector<std::uint8_t>& pixels, int x, int y, const Sprite& sp
         for (int i = 0; i < sprite.width; ++i) {
             const int px = x + i, py = y + j;
             if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight) continue;
-            pixels[static_cast<std::size_t>(py * kScreenWidth + px)] ^=
-                static_cast<std::uint8_t>(sprite.at(i, j));
+            pixels[pixelIndex(px, py)] ^= static_cast<std::uint8_t>(sprite.at(i, j));
         }
 }
 

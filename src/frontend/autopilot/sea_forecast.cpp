@@ -41,9 +41,9 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     s.enemyShotActive = 0;
     // Never level with the bomb, so the copy's bomb fires no shot of its own.
     s.shipY = -1000;
-    for (int i = 1; i <= 7; ++i) {
-        dx_[static_cast<std::size_t>(i)] = r(s.shipProbeDX[static_cast<std::size_t>(i)]);
-        dy_[static_cast<std::size_t>(i)] = r(s.shipProbeDY[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 1; i <= 7; ++i) {
+        dx_[i] = r(s.shipProbeDX[i]);
+        dy_[i] = r(s.shipProbeDY[i]);
     }
     pages_.reserve(static_cast<std::size_t>(frames));
     hazards_.reserve(static_cast<std::size_t>(frames));

@@ -22,17 +22,13 @@ constexpr int kH = kScreenHeight;
 constexpr int kLowestY = 185;
 const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
 
-int speedIndex(int speed) {
-    return speed == 0 ? 0 : speed == 2 ? 1 : 2;
-}
-
 void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& s,
                 std::uint8_t bit) {
     for (int j = 0; j < s.height; ++j)
         for (int i = 0; i < s.width; ++i) {
             const int px = x + i, py = y + j;
             if (px < 0 || px >= kW || py < 0 || py >= kH || s.at(i, j) == 0) continue;
-            blocked[static_cast<std::size_t>(py * kW + px)] |= bit;
+            blocked[pixelIndex(px, py)] |= bit;
         }
 }
 
@@ -44,6 +40,11 @@ int r(float v) {
 
 ShipPose poseOf(const GameState& s) {
     return {r(s.shipX), r(s.shipY), s.facingLeft == 1, r(s.shipSpeed)};
+}
+
+std::size_t poseIndex(const ShipPose& p) {
+    const std::size_t speed = p.speed == 0 ? 0 : p.speed == 2 ? 1 : 2;
+    return (pixelIndex(p.x, p.y) * 2 + (p.facingLeft ? 1 : 0)) * 3 + speed;
 }
 
 std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, int* exit) {
@@ -113,11 +114,11 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
         for (int y = std::max(0, r(s.craterY) - 87); y <= std::min(kH - 1, r(s.craterY) + 3); ++y)
             for (int x = std::max(0, r(s.craterX) - 12); x <= std::min(kW - 1, r(s.craterX) + 15);
                  ++x)
-                blocked_[static_cast<std::size_t>(y * kW + x)] |= 1;
+                blocked_[pixelIndex(x, y)] |= 1;
     }
-    for (int i = 1; i <= 7; ++i) {
-        dx_[static_cast<std::size_t>(i)] = r(s.shipProbeDX[static_cast<std::size_t>(i)]);
-        dy_[static_cast<std::size_t>(i)] = r(s.shipProbeDY[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 1; i <= 7; ++i) {
+        dx_[i] = r(s.shipProbeDX[i]);
+        dy_[i] = r(s.shipProbeDY[i]);
     }
 }
 
@@ -127,7 +128,7 @@ bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
         if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
-        met |= blocked_[static_cast<std::size_t>(py * kW + px)];
+        met |= blocked_[pixelIndex(px, py)];
     }
     const auto k = static_cast<int>(enemy % 10);
     if ((met & 1) || !(met & (1 << k))) return false;
@@ -149,7 +150,7 @@ bool SeaChart::open(int x, int y) const {
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
         if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
-        if (blocked_[static_cast<std::size_t>(py * kW + px)]) return false;
+        if (blocked_[pixelIndex(px, py)]) return false;
     }
     return true;
 }
@@ -157,12 +158,6 @@ bool SeaChart::open(int x, int y) const {
 std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
                                        const std::vector<ShipPose>& starts, const SeaGoal& goal) {
     const GameState& s = g.s;
-    auto index = [](const ShipPose& p) {
-        return ((static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)) * 2 +
-                (p.facingLeft ? 1 : 0)) *
-                   3 +
-               static_cast<std::size_t>(speedIndex(p.speed));
-    };
     auto rams = [&](const ShipPose& p, std::size_t j) { return chart.ramsOnly(p.x, p.y, j); };
     auto isGoal = [&](const ShipPose& p) {
         switch (goal.kind) {
@@ -181,7 +176,7 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
         }
     };
 
-    const std::size_t states = static_cast<std::size_t>(kW) * kH * 2 * 3;
+    const std::size_t states = kShipPoses;
     constexpr std::int32_t kUnseen = -1;
     std::vector<std::int32_t> parent(states, kUnseen);
     std::vector<std::uint8_t> viaKey(states, 0);
@@ -191,7 +186,7 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
         const ShipPose& p = starts[i];
         if (p.y < 0 || p.y >= kH || p.x < 0 || p.x >= kW) continue;
         if (isGoal(p)) return SeaRoute{i, {}};
-        const std::size_t at = index(p);
+        const std::size_t at = poseIndex(p);
         if (parent[at] != kUnseen) continue;
         parent[at] = static_cast<std::int32_t>(at);
         source[at] = static_cast<std::uint16_t>(i);
@@ -214,7 +209,7 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
     while (!queue.empty()) {
         const ShipPose p = queue.front();
         queue.pop_front();
-        const std::size_t at = index(p);
+        const std::size_t at = poseIndex(p);
         for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
             int exit = 0;
             const auto next = stepPose(p, kKeys[k], &exit);
@@ -225,7 +220,7 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
                 continue;
             }
             if (!SeaChart::onScreen(next->x, next->y)) continue;
-            const std::size_t to = index(*next);
+            const std::size_t to = poseIndex(*next);
             if (parent[to] != kUnseen) continue;
             if (isGoal(*next)) {
                 parent[to] = static_cast<std::int32_t>(at);
@@ -253,17 +248,11 @@ std::optional<std::vector<std::string>> planSea(const Game& g, const SeaChart& c
 std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPose& from,
                              bool right) {
     (void)g;
-    auto index = [](const ShipPose& p) {
-        return ((static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)) * 2 +
-                (p.facingLeft ? 1 : 0)) *
-                   3 +
-               static_cast<std::size_t>(speedIndex(p.speed));
-    };
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(kW) * kH * 2 * 3, 0);
+    std::vector<std::uint8_t> seen(kShipPoses, 0);
     std::vector<bool> heights(kH, false);
     std::deque<ShipPose> queue{from};
     if (from.y < 0 || from.y >= kH || from.x < 0 || from.x >= kW) return {};
-    seen[index(from)] = 1;
+    seen[poseIndex(from)] = 1;
     while (!queue.empty()) {
         const ShipPose p = queue.front();
         queue.pop_front();
@@ -275,7 +264,7 @@ std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPos
                 continue;
             }
             if (!chart.open(next->x, next->y)) continue;
-            const std::size_t to = index(*next);
+            const std::size_t to = poseIndex(*next);
             if (seen[to]) continue;
             seen[to] = 1;
             queue.push_back(*next);

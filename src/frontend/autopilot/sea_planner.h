@@ -19,6 +19,10 @@ struct ShipPose {
 
 ShipPose poseOf(const GameState& s);
 
+// Every pose a search can meet, numbered: place, facing and speed (0, 2 or 3).
+inline constexpr std::size_t kShipPoses = std::size_t{kScreenWidth} * kScreenHeight * 2 * 3;
+std::size_t poseIndex(const ShipPose& p);
+
 // What the next pose is after a pass with this key; std::nullopt when the ship leaves
 // the section (exit is then set to -1 or +1).
 std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, int* exit);

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "finale/finale.h"
+#include "frontend/autopilot/page_pixels.h"
 #include "hostiles/hostiles.h"
 #include "play/play.h"
 
@@ -23,17 +24,6 @@ constexpr int kPatch = 6;
 // How long after a ram, and with how many poses at most, the ship is seen to live on.
 constexpr int kFramesAfterRam = 30;
 constexpr std::size_t kAfterRamBeam = 60;
-constexpr std::size_t kPoses = static_cast<std::size_t>(kW) * kH * 2 * 3;
-
-std::size_t poseIndex(const ShipPose& p) {
-    const std::size_t speed = p.speed == 0 ? 0 : p.speed == 2 ? 1 : 2;
-    const auto place = static_cast<std::size_t>(p.y * kW + p.x);
-    return (place * 2 + (p.facingLeft ? 1 : 0)) * 3 + speed;
-}
-
-std::size_t placeIndex(int x, int y) {
-    return static_cast<std::size_t>(y * kW + x);
-}
 
 bool ramming(const SeaGoal& goal) {
     return goal.kind == SeaGoal::Kind::Ram || goal.kind == SeaGoal::Kind::AnyRam;
@@ -42,8 +32,8 @@ bool ramming(const SeaGoal& goal) {
 }  // namespace
 
 SeaTimedSearch::SeaTimedSearch()
-    : seen_(kPoses),
-      seenAfterRam_(kPoses),
+    : seen_(kShipPoses),
+      seenAfterRam_(kShipPoses),
       patches_(static_cast<std::size_t>(kH / kPatch + 1) * (kW / kPatch) * 2) {}
 
 std::optional<TimedPlan> SeaTimedSearch::plan(const Game& g, const SeaChart& chart,
@@ -102,23 +92,23 @@ bool SeaTimedSearch::isGoalPlace(int x, int y) const {
 
 void SeaTimedSearch::measure() {
     constexpr int climb = static_cast<int>(kShipClimb);
-    toGoal_.assign(static_cast<std::size_t>(kW) * kH, kFar);
+    toGoal_.assign(kPagePixels, kFar);
     std::deque<std::pair<int, int>> queue;
     for (int y = static_cast<int>(kShipTopRow); y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             if (SeaChart::onScreen(x, y) && isGoalPlace(x, y)) {
-                toGoal_[placeIndex(x, y)] = 0;
+                toGoal_[pixelIndex(x, y)] = 0;
                 queue.emplace_back(x, y);
             }
     while (!queue.empty()) {
         const auto [x, y] = queue.front();
         queue.pop_front();
-        const std::uint16_t d = toGoal_[placeIndex(x, y)];
+        const std::uint16_t d = toGoal_[pixelIndex(x, y)];
         for (int dy = -climb; dy <= climb; dy += climb)
             for (int dx = -climb; dx <= climb; dx += climb) {
                 const int nx = x + dx, ny = y + dy;
                 if (!SeaChart::onScreen(nx, ny)) continue;
-                auto& n = toGoal_[placeIndex(nx, ny)];
+                auto& n = toGoal_[pixelIndex(nx, ny)];
                 if (n != kFar || !chart_->open(nx, ny)) continue;
                 n = static_cast<std::uint16_t>(d + 1);
                 queue.emplace_back(nx, ny);
@@ -127,7 +117,7 @@ void SeaTimedSearch::measure() {
 }
 
 std::uint16_t SeaTimedSearch::toGoal(const ShipPose& p) const {
-    return toGoal_[placeIndex(p.x, p.y)];
+    return toGoal_[pixelIndex(p.x, p.y)];
 }
 
 bool SeaTimedSearch::leavesAsWanted(int exit, const ShipPose& from) const {

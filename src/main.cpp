@@ -5,7 +5,9 @@
 
 #include "frontend/common/command_line.h"
 #include "frontend/common/end_files.h"
+#include "frontend/common/first_item.h"
 #include "frontend/common/hand_over.h"
+#include "frontend/common/option_checks.h"
 #include "frontend/common/play_again.h"
 #include "frontend/common/player_folder.h"
 #include "frontend/headless/headless_run.h"
@@ -53,6 +55,11 @@ int main(int argc, char** argv) {
     try {
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;
+        if (const auto why = refuseDiagnosticsOverGameFiles(options)) {
+            std::cerr << "seaward: " << *why << "\n";
+            return 2;
+        }
+        refuseDataWithoutItem(options.dataDir);
         if (options.headless) {
             const RunReport run = runHeadless(options);
             if (options.autopilot)

@@ -136,9 +136,14 @@ TEST(GoldenCampaign, ReplaysTheGoldenRunExactly) {
     const std::string page = golden::firstPixelDifference(
         run.page, golden::readPage(campaign / "PAGE.BIN"), {{25, 1, 40}});
     EXPECT_TRUE(page.empty()) << "the page at the end differs from PAGE.BIN: " << page;
-    for (const char* name : {"DATA.TXT", "CHK.GME"})
-        EXPECT_EQ(golden::readBytes(dir.file(name)), golden::readBytes(campaign / name))
-            << "the hand-over file " << name;
+    // The golden DATA.TXT was written with the name's quotes lost, so that the next game
+    // would read "CAPTAIN" alone; the game now keeps them. Every other byte is the golden one.
+    std::string goldenData = golden::readBytes(campaign / "DATA.TXT");
+    ASSERT_EQ(goldenData.rfind("CAPTAIN, RET.\r\n", 0), 0u);
+    goldenData = "\"CAPTAIN, RET.\"" + goldenData.substr(13);
+    EXPECT_EQ(golden::readBytes(dir.file("DATA.TXT")), goldenData) << "the hand-over file DATA.TXT";
+    EXPECT_EQ(golden::readBytes(dir.file("CHK.GME")), golden::readBytes(campaign / "CHK.GME"))
+        << "the hand-over file CHK.GME";
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ void endGame(Game& g) {
     check.newLine();
 
     TextFile data;
-    data.printText(handoverItem);
+    // Quoted when it must be, so that a name with a comma reads back whole next time.
+    data.printItem(handoverItem);
     data.newLine();
     data.printNumber(s.score, Separator::Comma);
     data.printNumber(static_cast<float>(s.level), Separator::Comma);

@@ -13,11 +13,14 @@
 
 namespace seaward {
 
-std::string fileMessage(const std::filesystem::path& file, const std::string& what) {
-    // The whole path, so that a player sees which folder was looked in.
+std::string wholePath(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(file, ec);
-    return (ec ? file : whole.lexically_normal()).string() + ": " + what;
+    return (ec ? file : whole.lexically_normal()).string();
+}
+
+std::string fileMessage(const std::filesystem::path& file, const std::string& what) {
+    return wholePath(file) + ": " + what;
 }
 
 std::string readFileBytes(const std::filesystem::path& file, std::uintmax_t offset,

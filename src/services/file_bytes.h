@@ -12,6 +12,9 @@ namespace seaward {
 std::string readFileBytes(const std::filesystem::path& file, std::uintmax_t offset,
                           std::size_t maxBytes);
 
+// The file as messages name it: the whole path, so that a player sees which folder was
+// looked in.
+std::string wholePath(const std::filesystem::path& file);
 // "NAME: what" for errors that name the file.
 std::string fileMessage(const std::filesystem::path& file, const std::string& what);
 

@@ -26,6 +26,9 @@ std::string readItemFromBytes(std::string_view bytes);
 class TextFile {
   public:
     void printText(std::string_view text, Separator separator = Separator::None);
+    // An item that readItem gives back the same: in double quotes when it holds a comma or a
+    // line end or has blanks at either end, which reading it bare would drop; else bare.
+    void printItem(std::string_view item, Separator separator = Separator::None);
     void printNumber(float value, Separator separator = Separator::None);
     void newLine();
     // The file's bytes as closing leaves them: one 0x1A at the end.

@@ -28,6 +28,14 @@ class RunEnded : public std::runtime_error {
         e.text_ = text;
         return e;
     }
+    // "FILE record N: text", for what went wrong inside one record of a file.
+    static RunEnded recordError(const std::filesystem::path& file, int record,
+                                const std::string& text) {
+        RunEnded e(Outcome::Error,
+                   wholePath(file) + " record " + std::to_string(record) + ": " + text);
+        e.text_ = text;
+        return e;
+    }
 
   private:
     Outcome outcome_;

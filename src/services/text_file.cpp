@@ -18,6 +18,14 @@ void TextFile::printText(std::string_view text, Separator separator) {
     bytes_.append((column / kZoneWidth + 1) * kZoneWidth - column, ' ');
 }
 
+void TextFile::printItem(std::string_view item, Separator separator) {
+    const bool dropped = !item.empty() && (item.front() == ' ' || item.back() == ' ');
+    // An item read never holds a double quote; one that did could not be quoted.
+    const bool quoted = item.find('"') == std::string_view::npos &&
+                        (dropped || item.find_first_of(",\r\n") != std::string_view::npos);
+    printText(quoted ? "\"" + std::string(item) + "\"" : std::string(item), separator);
+}
+
 void TextFile::printNumber(float value, Separator separator) {
     printText(formatNumber(value), separator);
 }

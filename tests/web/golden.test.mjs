@@ -93,7 +93,12 @@ test('the golden campaign in the browser ends as the golden files and the native
 
   // DATA.TXT is kept in the run's storage; CHK.GME was written beside it.
   const kept = await keptFile(page, 'DATA.TXT');
-  const goldenData = await readFile(path.join(golden, 'DATA.TXT'));
+  // The golden DATA.TXT lost the name's quotes, so that the next game would read "CAPTAIN"
+  // alone; the game now keeps them. Every other byte is the golden one.
+  const goldenBytes = await readFile(path.join(golden, 'DATA.TXT'));
+  assert.equal(goldenBytes.subarray(0, 15).toString('latin1'), 'CAPTAIN, RET.\r\n');
+  const goldenData = Buffer.concat([Buffer.from('"CAPTAIN, RET."', 'latin1'),
+    goldenBytes.subarray(13)]);
   assert.ok(Buffer.from(kept, 'latin1').equals(goldenData), 'DATA.TXT in storage');
   const files = await page.evaluate(() => window.seawardFiles);
   assert.ok(Buffer.from(files['CHK.GME'], 'base64').equals(await readFile(path.join(golden, 'CHK.GME'))));
@@ -130,7 +135,7 @@ test('play again starts the next game on the DATA.TXT the last one left', async 
   await page.type('#name', 'ANNE, "THE" BOLD');
   await page.keyboard.press('Enter');
   await ended(3);
-  assert.equal(await kept(), 'ANNE, THE BOLD\r\n 4100          1             0 \r\n\x1a');
+  assert.equal(await kept(), '"ANNE, THE BOLD"\r\n 4100          1             0 \r\n\x1a');
   assert.equal(await page.$eval('#result', (e) => e.hidden), false);
   assert.deepEqual(errors, []);
   await page.close();

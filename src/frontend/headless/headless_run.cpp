@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "frontend/autopilot/autopilot.h"
+#include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/trace.h"
@@ -51,19 +52,22 @@ RunReport runHeadless(const Options& options) {
     };
 
     const RunResult result = runGame(game);
-    if (trace) trace->close();
-    if (record.is_open()) {
-        record.close();
-        if (!record) throw std::runtime_error("cannot write " + options.record->string());
-    }
     RunReport run = reportRun(result, game);
     if (autopilot) {
         run.campaigns = autopilot->campaignsCompleted();
         run.shortOfCampaigns = run.campaigns < options.campaigns;
         run.shipsLostByAutopilot = autopilot->shipsLost();
     }
-
-    writeEndFiles(options, machine, run);
+    // Each on its own, so that one that fails keeps none of the others from being written.
+    finishDiagnostics(result.outcome, [&] {
+        if (trace) trace->close();
+    });
+    finishDiagnostics(result.outcome, [&] {
+        if (!record.is_open()) return;
+        record.close();
+        if (!record) throw std::runtime_error("cannot write " + options.record->string());
+    });
+    finishDiagnostics(result.outcome, [&] { writeEndFiles(options, machine, run); });
     return run;
 }
 

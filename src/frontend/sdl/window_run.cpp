@@ -13,6 +13,7 @@
 #include <string>
 
 #include "frontend/autopilot/autopilot.h"
+#include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/replays.h"
@@ -205,7 +206,7 @@ RunReport play(const Options& options, SdlHost& host) {
     Game game(machine);
     const RunResult result = runGame(game);
     const RunReport report = reportRun(result, game);
-    writeEndFiles(options, machine, report);
+    finishDiagnostics(result.outcome, [&] { writeEndFiles(options, machine, report); });
     // Every game played to its end is kept to be watched again.
     if (report.result.outcome == Outcome::HandedOver) {
         try {

@@ -1,7 +1,9 @@
 // Speed and size of the browser build, next to the native game in the same run:
 //   node bench/web_page.mjs [outdir]   (after scripts/web and npm ci in tests/web)
 // passes per second without pacing (once round the sea clear of everything, and the golden
-// campaign), the download compressed, the time to the first picture, and screenshots.
+// campaign), the download compressed, the time to the first picture on a first visit and on
+// a visit with no network, and screenshots (start card, game, pause, result with the best
+// scores, a replay, the demo, the phone's start card).
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile, copyFile, chmod } from 'node:fs/promises';
@@ -75,22 +77,28 @@ try {
     };
   }
 
-  // The first picture (the start card), in milliseconds from the start of navigation.
-  const firsts = [];
-  for (let i = 0; i < 5; ++i) {
-    const { page } = await openPage(chromium.browser, `${server.origin}/index.html`);
+  // The first picture (the start card), in milliseconds from the start of navigation: on a
+  // first visit (a context of its own each time, so no worker has kept anything), then with
+  // no network at all from what the worker kept.
+  const firstPicture = async (page) => {
     await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
-    firsts.push(await page.evaluate(() => window.seawardFirstPictureMillis));
+    return page.evaluate(() => window.seawardFirstPictureMillis);
+  };
+  const median = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
+  const online = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await chromium.browser.createBrowserContext();
+    const { page } = await openPage(context, `${server.origin}/index.html`);
+    online.push(await firstPicture(page));
     if (i === 0) await page.screenshot({ path: path.join(out, 'start-card.png') });
-    await page.close();
+    await context.close();
   }
-  firsts.sort((a, b) => a - b);
-  figures.firstPictureMillisMedian = Math.round(firsts[2]);
-  figures.firstPictureMillisWorst = Math.round(firsts[4]);
+  figures.firstPictureMillisMedian = Math.round(median(online));
+  figures.firstPictureMillisWorst = Math.round(Math.max(...online));
 
   // A game under way, as a player sees it.
   const { page } = await openPage(chromium.browser, `${server.origin}/index.html`);
-  await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined);
+  await firstPicture(page);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => Seaward.live && Seaward.live.keyReads >= 30, { timeout: 30000 });
   await page.screenshot({ path: path.join(out, 'playing.png') });
@@ -100,12 +108,62 @@ try {
   await page.screenshot({ path: path.join(out, 'paused.png') });
   await page.close();
 
-  // The result screen after the golden campaign.
+  // The result screen after the golden campaign, among games kept before it.
   const { page: done } = await openPage(chromium.browser,
-    `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, '"CAPTAIN, RET."\r\n 12 \r\n\x1a');
+    `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, '"CAPTAIN, RET."\r\n 12 \r\n\x1a', {}, {
+      before: () => {
+        window.seawardTestStorage['SCORES.TXT'] =
+          '5200 2 4 ANNE BONNY\n300 1 -1 CAPTAIN, RET.\n4100 1 0 MARY READ\n1900 1 2 ZOE\n';
+      },
+    });
   await done.waitForFunction(() => window.seawardRuns === 1, { timeout: 120000 });
   await done.screenshot({ path: path.join(out, 'result.png') });
   await done.close();
+
+  // A recording of the native game playing in the page under REPLAY.
+  await run(nativeGame, ['--headless', '--data-dir', scratch, '--keys', path.join(golden, 'keys.txt'),
+    '--max-reads', '400', '--record', path.join(scratch, 'replay.keys')]);
+  const { page: replay } = await openPage(chromium.browser, `${server.origin}/index.html`);
+  await firstPicture(replay);
+  await Promise.all([replay.waitForNavigation(),
+    (await replay.$('#replay-file')).uploadFile(path.join(scratch, 'replay.keys'))]);
+  await replay.waitForFunction(() => Seaward.live && Seaward.live.keyReads >= 120, { timeout: 60000 });
+  await replay.screenshot({ path: path.join(out, 'replay.png') });
+  await replay.close();
+
+  // The demo, once the card has stood untouched.
+  const { page: demo } = await openPage(chromium.browser, `${server.origin}/index.html`, null, {}, {
+    before: () => { window.seawardDemoAfterMillis = 300; },
+  });
+  await demo.waitForFunction(() => Seaward.inDemo && Seaward.live && Seaward.live.keyReads >= 150,
+    { timeout: 60000 });
+  await demo.screenshot({ path: path.join(out, 'demo.png') });
+  await demo.close();
+
+  // The phone's start card, held upright and sideways.
+  for (const [name, width, height] of [['phone-card.png', 390, 844], ['phone-card-sideways.png', 844, 390]]) {
+    const { page: phone } = await openPage(chromium.browser, `${server.origin}/index.html`, null,
+      { width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    await firstPicture(phone);
+    await phone.screenshot({ path: path.join(out, name) });
+    await phone.close();
+  }
+
+  // A second visit with no network: the worker's copy only.
+  {
+    const context = await chromium.browser.createBrowserContext();
+    const { page: visit } = await openPage(context, `${server.origin}/index.html`);
+    await visit.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    await server.close();
+    const offline = [];
+    for (let i = 0; i < 5; ++i) {
+      await visit.reload({ waitUntil: 'load' });
+      offline.push(await firstPicture(visit));
+    }
+    figures.offlineFirstPictureMillisMedian = Math.round(median(offline));
+    figures.offlineFirstPictureMillisWorst = Math.round(Math.max(...offline));
+    await context.close();
+  }
 
   // What a browser downloads, each file compressed as a web server would.
   let total = 0;
@@ -121,7 +179,7 @@ try {
   figures.downloadGzipBytes = total;
 } finally {
   await chromium.close();
-  await server.close();
+  await server.close().catch(() => {});
   await rm(scratch, { recursive: true, force: true });
 }
 

@@ -44,10 +44,11 @@ test('the untouched start card plays the demo until any input starts a game', { 
     // The autopilot sails: the ship moves with no one at the keys.
     const a = await p.evaluate(() => Seaward.live);
     await p.waitForFunction((x) => Seaward.live.shipX !== x, { timeout: 10000 }, a.shipX);
-    await p.evaluate(() => { Seaward.live = undefined; });
     await end(p);
-    await p.waitForFunction(() => !Seaward.inDemo && Seaward.started && Seaward.live && Seaward.live.keyReads > 5,
-      { timeout: 20000 });
+    await p.waitForFunction(() => !Seaward.inDemo && Seaward.started, { timeout: 20000 });
+    // Once the demo has ended its game reports no more: what comes is the player's game.
+    await p.evaluate(() => { Seaward.live = undefined; });
+    await p.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 20000 });
     // A fresh game: the first section, five ships, nothing typed by what ended the demo.
     const live = await p.evaluate(() => Seaward.live);
     assert.equal(live.section, 13, name);
@@ -61,7 +62,8 @@ test('the untouched start card plays the demo until any input starts a game', { 
     await p.keyboard.up('Shift');
     await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 20000 });
     const typed = (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l));
-    assert.deepEqual(typed.map((l) => l.split(' ').slice(1).join(' ')), ['Q'], name);
+    // What ended the demo never reached the game (which may have sunk its ships before Q).
+    assert.deepEqual(typed.map((l) => l.split(' ').slice(1).join(' ')).filter((k) => k !== 'Q'), [], name);
     await p.close();
   }
 });

@@ -95,11 +95,13 @@ test('a name outside ASCII is kept in its nearest ASCII letters, shown before th
 test('the best scores follow the window\'s rule over the games kept', { timeout: 60000 }, async () => {
   // Planted games, oldest first; this game scores 0, is kept last and marked when shown.
   const cases = [
-    [['300 1 -1 BEN', '0 1 -1 OLD ZERO', '900 2 3 ANNE, THE BOLD', '300 1 2 CARL', '50 1 -1 DEE',
-      '10 1 -1 EVE'],
+    [['300 1 -1 BEN', '0 1 -1 OLD ZERO', '3900 1 3 ANNE, THE BOLD', '300 1 0 CARL', '600 1 1 DEE',
+      '100 1 -1 EVE'],
     // Highest first, the later game first on a tie, five shown.
-    ['900|ANNE, THE BOLD|2|3', '300|CARL|1|2', '300|BEN|1|', '50|DEE|1|', '10|EVE|1|']],
-    [['0 1 -1 OLD ZERO', '120 1 -1 BEN'], ['120|BEN|1|', '0|NEW|1| *', '0|OLD ZERO|1|']],
+    ['3900|ANNE, THE BOLD|1|3', '600|DEE|1|1', '300|CARL|1|0', '300|BEN|1|', '100|EVE|1|']],
+    // A line no game can end with is passed over, as the result program does.
+    [['50 1 -1 ODD', '1200 1 -1 BEN'], ['1200|BEN|1|', '0|NEW|1| *']],
+    [['0 1 -1 OLD ZERO', '1200 1 -1 BEN'], ['1200|BEN|1|', '0|NEW|1| *', '0|OLD ZERO|1|']],
     [[], ['0|NEW|1| *']],
   ];
   for (const [games, shown] of cases) {
@@ -113,7 +115,8 @@ test('the best scores follow the window\'s rule over the games kept', { timeout:
     const rows = await p.$$eval('#best tbody tr', (trs) => trs.map((tr) =>
       [...tr.cells].map((c) => c.textContent).join('|') + (tr.classList.contains('this-game') ? ' *' : '')));
     assert.deepEqual(rows, shown);
-    assert.equal(await kept(p, 'SCORES.TXT'), planted + '0 1 -1 NEW\n');
+    const counted = games.filter((g) => !g.endsWith(' ODD')).map((g) => g + '\n').join('');
+    assert.equal(await kept(p, 'SCORES.TXT'), counted + '0 1 -1 NEW\n');
     assert.equal(await kept(p, 'SCORES.TXT', 'browser'), null, 'a test run keeps no score of the player\'s');
     await p.close();
   }

@@ -24,7 +24,7 @@ export function makeInput(page, actions) {
     used('keys');
     if (page.inForm()) return; // the result screen's field and buttons take the keys
     const ch = kArrows[e.key] || (e.key.length === 1 ? e.key : null);
-    const pauseKey = e.key === 'Escape' || e.key === 'Pause';
+    const pauseKey = e.key === 'Escape' || e.key === 'Pause' || e.key === 'p' || e.key === 'P';
     const pageKey = kPageKeys[e.key];
     if (ch || pauseKey || pageKey) e.preventDefault();
     if (e.repeat) {

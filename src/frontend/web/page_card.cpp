@@ -28,7 +28,7 @@ StartCard pageCard(PageInput input) {
     }
     return {
         gameKeys(true),
-        {{"Esc", "pause / go on"}, {"F", "full screen"}, {"M", "sound on / off"}, {"H", "help"}}};
+        {{"Esc P", "pause / go on"}, {"F", "full screen"}, {"M", "sound on / off"}, {"H", "help"}}};
 }
 
 }  // namespace seaward

@@ -1,4 +1,5 @@
-// The packed assets against seaward-assets check, and the checker against broken copies.
+// The packed assets against seaward-assets check, and the checker against broken copies and
+// against the golden runs' own assets.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/temp_files.h"
 
@@ -102,6 +105,11 @@ TEST(AssetsCheck, FindsWhatABrokenAssetBreaks) {
          "sprShipRight: pixel (11,5) is colour 0, ship probe 1 needs 3"},
         {"a solid torpedo", [](const fs::path& d) { setSpritePixel(d, 150, 105, 3); },
          "sprDot: pixel (0,0) is colour 3"},
+        {"an enemy ship with a cyan beacon on its white outline",
+         [](const fs::path& d) { setSpritePixel(d, 98 + 4, 70, 1); },
+         "sprEnemyA: its outline is not one colour (pixel (4,0) is 1, (4,1) is 3)"},
+        {"a torpedo all of one colour", [](const fs::path& d) { setSpritePixel(d, 151, 106, 3); },
+         "sprDot: nothing inside its outline differs from it"},
         {"a picture that keeps its scale",
          [](const fs::path& d) {
              setPicture(d, 8,
@@ -123,14 +131,48 @@ TEST(AssetsCheck, FindsWhatABrokenAssetBreaks) {
          },
          "section 8: enemy 1 at (100,178) cannot be rammed"},
     };
-    for (const BrokenCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ScratchCopy dir(kData);
-        c.breakIt(dir.path());
-        const ToolRun run = runTool("check --data-dir '" + dir.path().string() + "'");
+    // Each check follows the ship over the whole sea; the cases run side by side.
+    std::vector<std::future<ToolRun>> runs;
+    for (const BrokenCase& c : cases)
+        runs.push_back(std::async(std::launch::async, [&c] {
+            const ScratchCopy dir(kData);
+            c.breakIt(dir.path());
+            return runTool("check --data-dir '" + dir.path().string() + "'");
+        }));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const ToolRun run = runs[i].get();
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.output.find(c.finding), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(cases[i].finding), std::string::npos) << run.output;
     }
+}
+
+// Today's sections 5 and 6, as the golden runs' own assets hold them: once the first enemy
+// of 6 is sunk, a ship leaving 6 west just under where its hull was arrives on the ledge of 5.
+TEST(AssetsCheck, FindsTheTrapASunkEnemyOpensAtAnEdge) {
+    const std::string trap =
+        "section 6: leaving west at heights 103-104 (sunk in section 6: enemy 1, in section 5: "
+        "none) arrives on something in section 5 and is lost at once\n";
+    const fs::path golden = fs::path(SEAWARD_TEST_DATA_DIR) / "golden-assets";
+    const ToolRun old = runTool("check --data-dir '" + golden.string() + "'");
+    EXPECT_EQ(old.exitCode, 1);
+    std::string seaFindings;
+    for (std::size_t at = 0; at < old.output.size();) {
+        const std::size_t end = old.output.find('\n', at);
+        const std::string line = old.output.substr(at, end - at + 1);
+        if (line.rfind("section ", 0) == 0) seaFindings += line;
+        at = end == std::string::npos ? old.output.size() : end + 1;
+    }
+    EXPECT_EQ(seaFindings, trap) << old.output;
+
+    // The game's own sea with those two pictures put back.
+    const ScratchCopy dir(kData);
+    const std::string before = readBytes(golden / "MORVANTE.TXT");
+    for (const int n : {5, 6})
+        setPicture(dir.path(), n, before.substr(static_cast<std::size_t>(n - 1) * 255, 255));
+    const ToolRun restored = runTool("check --data-dir '" + dir.path().string() + "'");
+    EXPECT_EQ(restored.exitCode, 1);
+    EXPECT_NE(restored.output.find(trap), std::string::npos) << restored.output;
 }
 
 TEST(AssetsPack, ATooLongPictureFailsWithItsNumberAndLength) {

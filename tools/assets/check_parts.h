@@ -10,6 +10,18 @@ namespace seaward::assets {
 
 using Findings = std::vector<std::string>;
 
+// A message in parts, without the temporaries GCC's -Wrestrict misreads under
+// _FORTIFY_SOURCE.
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+    std::string text;
+    (text.append(parts), ...);
+    return text;
+}
+inline std::string num(int n) {
+    return std::to_string(n);
+}
+
 // The probe colours of the ship, the diver, the torpedo, the target and the bomb in the
 // sprites as start-up cut them, and rectangles that do not overlap.
 void checkSprites(const GameRig& rig, Findings& out);

@@ -1,4 +1,6 @@
 #include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "check_parts.h"
 #include "sprite_list.h"
@@ -18,6 +20,44 @@ void expectPixel(const char* name, const Sprite& s, int x, int y, int colour, co
         out.push_back(std::string(name) + ": pixel (" + std::to_string(x) + "," +
                       std::to_string(y) + ") is colour " + std::to_string(got) + ", " + why +
                       " needs " + std::to_string(colour));
+}
+
+// Drawn by exclusive-or, a sprite shows each of its colours c as c ^ g over ground g. One
+// outline colour and a core of another keep two colours apart from the ground, whatever it
+// is: the outline stands out from the ground and the core from the outline.
+void expectReadable(const char* name, const Sprite& s, Findings& out) {
+    std::optional<int> outline;
+    std::optional<Point> first;
+    bool core = false;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const int c = s.at(x, y);
+            if (c == 0) continue;
+            const bool edge = spritePixel(s, x - 1, y) == 0 || spritePixel(s, x + 1, y) == 0 ||
+                              spritePixel(s, x, y - 1) == 0 || spritePixel(s, x, y + 1) == 0 ||
+                              x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1;
+            if (!edge) continue;
+            if (!outline) {
+                outline = c;
+                first = Point{x, y};
+            } else if (c != *outline) {
+                out.push_back(cat(name, ": its outline is not one colour (pixel (", num(first->x),
+                                  ",", num(first->y), ") is ", num(*outline), ", (", num(x), ",",
+                                  num(y), ") is ", num(c),
+                                  "), so it does not read on every ground"));
+                return;
+            }
+        }
+    for (int y = 1; y + 1 < s.height && outline; ++y)
+        for (int x = 1; x + 1 < s.width; ++x) {
+            const int c = s.at(x, y);
+            core = core || (c != 0 && c != *outline && spritePixel(s, x - 1, y) != 0 &&
+                            spritePixel(s, x + 1, y) != 0 && spritePixel(s, x, y - 1) != 0 &&
+                            spritePixel(s, x, y + 1) != 0);
+        }
+    if (!core)
+        out.push_back(cat(name, ": nothing inside its outline differs from it, so on some ground ",
+                          "it shows one colour only"));
 }
 
 }  // namespace
@@ -42,6 +82,18 @@ void checkSprites(const GameRig& rig, Findings& out) {
     }
     expectPixel("sprTarget", spr.sprTarget, 20, 2, 3, "the test for a shown target", out);
     expectPixel("sprBomb", spr.sprBomb, 8, 1, 0, "a shot fired to the right", out);
+    // What moves over the scenery, or stands on it.
+    for (const auto& [name, sprite] :
+         {std::pair<const char*, const Sprite*>{"sprEnemyA", &spr.sprEnemyA},
+          {"sprEnemyB", &spr.sprEnemyB},
+          {"sprEnemyC", &spr.sprEnemyC},
+          {"sprBomb", &spr.sprBomb},
+          {"sprFlyerA", &spr.sprFlyerA},
+          {"sprFlyerB", &spr.sprFlyerB},
+          {"sprFlyerC", &spr.sprFlyerC},
+          {"sprDot", &spr.sprDot},
+          {"sprDiver", &spr.sprDiver}})
+        expectReadable(name, *sprite, out);
     const auto list = spriteList(spr);
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) {

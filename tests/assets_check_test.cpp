@@ -167,7 +167,7 @@ TEST(AssetsCheck, FindsTheTrapASunkEnemyOpensAtAnEdge) {
 
     // The game's own sea with those two pictures put back.
     const ScratchCopy dir(kData);
-    const std::string before = readBytes(golden / "MORVANTE.TXT");
+    const std::string before = seaward::test::readWholeFile(golden / "MORVANTE.TXT");
     for (const int n : {5, 6})
         setPicture(dir.path(), n, before.substr(static_cast<std::size_t>(n - 1) * 255, 255));
     const ToolRun restored = runTool("check --data-dir '" + dir.path().string() + "'");

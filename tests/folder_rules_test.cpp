@@ -65,6 +65,7 @@ TEST(FolderRules, OnlyAWholeRegularFileWithinTheCapIsRead) {
     Scratch s("read");
     s.put("DATA.TXT", kData);
     s.put("BIG.TXT", std::string(101, 'x'));
+    s.put("EXACT.TXT", std::string(100, 'x'));
     fs::create_directory(s.dir() / "FOLDER.TXT");
     ASSERT_EQ(::mkfifo((s.dir() / "FIFO.TXT").c_str(), 0600), 0);
     fs::create_symlink("DATA.TXT", s.dir() / "LINK.TXT");
@@ -77,6 +78,7 @@ TEST(FolderRules, OnlyAWholeRegularFileWithinTheCapIsRead) {
     } cases[] = {
         {"DATA.TXT", FileStatus::Read, ""},
         {"LINK.TXT", FileStatus::Read, ""},
+        {"EXACT.TXT", FileStatus::Read, ""},
         {"MISSING.TXT", FileStatus::Missing, "File not found"},
         {"DANGLING.TXT", FileStatus::Missing, "File not found"},
         {"FOLDER.TXT", FileStatus::NotRegular, "not a regular file"},
@@ -89,8 +91,9 @@ TEST(FolderRules, OnlyAWholeRegularFileWithinTheCapIsRead) {
         const FolderFile f = readFolderFile(s.dir(), c.name, 100);
         EXPECT_EQ(f.status, c.status) << f.message;
         if (c.status == FileStatus::Read) {
-            EXPECT_EQ(f.bytes, kData);
-            EXPECT_EQ(f.identity.size, kData.size());
+            EXPECT_EQ(f.bytes, test::readWholeFile(s.dir() / c.name));
+            EXPECT_EQ(f.identity.size, f.bytes.size());
+            EXPECT_FALSE(f.bytes.empty());
         } else {
             EXPECT_EQ(f.message, (s.dir() / c.name).string() + ": " + c.says);
             EXPECT_TRUE(f.bytes.empty());

@@ -3,12 +3,15 @@
 #include "frontend/common/player_folder.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "services/files.h"
+#include "services/folder_access.h"
 #include "support/temp_files.h"
 
 namespace seaward {
@@ -83,6 +86,7 @@ TEST_F(Installed, FindsItsDataBesideTheBinaryOrNowhere) {
 
 TEST_F(Installed, FirstStartLaysOutEverythingTheGameNeeds) {
     layOutPlayerFolder(folder, installation, "Ann");
+    EXPECT_EQ(fs::read_symlink(folder / "IMAGES.MVT"), installation.sharedData / "IMAGES.MVT");
     EXPECT_EQ(test::readWholeFile(folder / "IMAGES.MVT"), "shipped images");
     EXPECT_EQ(test::readWholeFile(folder / "MORVANTE.TXT"), "shipped pictures");
     EXPECT_EQ(test::readWholeFile(folder / "DATA.TXT"), "\"Ann\"\r\n\x1a");
@@ -91,8 +95,9 @@ TEST_F(Installed, FirstStartLaysOutEverythingTheGameNeeds) {
     ::chmod(installation.resultProgram.c_str(), 0755);
     EXPECT_EQ(fs::canonical(resolveProgram(folder, "MORVANTE", std::nullopt)),
               fs::canonical(installation.resultProgram));
-    // Nothing is left beside the files.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
+    // Nothing is left beside the files but the folder's lock.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+    EXPECT_TRUE(fs::is_regular_file(folder / kFolderLockName));
 }
 
 TEST_F(Installed, WhatThePlayerHasIsNeverReplaced) {
@@ -123,6 +128,56 @@ TEST_F(Installed, OnlyItsOwnLinkLeftDanglingIsLaidAnew) {
     fs::create_symlink("/gone/suite/MORVANTE", folder / "MORVANTE");
     layOutPlayerFolder(folder, installation, "Ann");
     EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), "/gone/suite/MORVANTE");
+}
+
+// An upgrade in place, or another installation started, reaches a player's folder; what
+// the player made stays.
+TEST_F(Installed, AnUpgradeReachesAnExistingPlayerAndThePlayersOwnStays) {
+    layOutPlayerFolder(folder, installation, "Ann");
+    put(root / "usr/share/seaward/IMAGES.MVT", "upgraded images");
+    EXPECT_EQ(test::readWholeFile(folder / "IMAGES.MVT"), "upgraded images");
+
+    put(root / "opt/new/bin/seaward", "game");
+    put(root / "opt/new/bin/seaward-result", "new result");
+    put(root / "opt/new/share/seaward/IMAGES.MVT", "new images");
+    put(root / "opt/new/share/seaward/MORVANTE.TXT", "new pictures");
+    const Installation newer = findInstallation(root / "opt/new/bin/seaward").value();
+    put(root / "home/mine.txt", "my pictures");
+    fs::remove(folder / "MORVANTE.TXT");
+    fs::create_symlink(root / "home/mine.txt", folder / "MORVANTE.TXT");
+    // A leftover of a first start killed while copying goes too.
+    put(folder / ".IMAGES.MVT.4242", "half a copy");
+    layOutPlayerFolder(folder, newer, "Ann");
+    EXPECT_EQ(test::readWholeFile(folder / "IMAGES.MVT"), "new images");
+    EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), newer.resultProgram);
+    EXPECT_EQ(fs::read_symlink(folder / "MORVANTE.TXT"), root / "home/mine.txt");
+    EXPECT_EQ(test::readWholeFile(folder / "DATA.TXT"), "\"Ann\"\r\n\x1a");
+    EXPECT_FALSE(fs::exists(folder / ".IMAGES.MVT.4242"));
+
+    // The player's own copy and own main program are kept through the next upgrade.
+    fs::remove(folder / "IMAGES.MVT");
+    put(folder / "IMAGES.MVT", "my images");
+    fs::remove(folder / "MORVANTE");
+    fs::create_symlink(root / "home/suite", folder / "MORVANTE");
+    layOutPlayerFolder(folder, installation, "Ann");
+    EXPECT_EQ(test::readWholeFile(folder / "IMAGES.MVT"), "my images");
+    EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), root / "home/suite");
+}
+
+// Root laying out the folder of a HOME that is another user's leaves it theirs.
+TEST_F(Installed, RootLaysOutAPlayersFolderForThePlayer) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
+    fs::create_directories(root / "home");
+    ASSERT_EQ(::chown((root / "home").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    layOutPlayerFolder(folder, installation, "Ann");
+    for (const fs::path& p : {root / "home/.local", root / "home/.local/share", folder,
+                              folder / "DATA.TXT", folder / kFolderLockName}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        EXPECT_EQ(st.st_uid, nobody->pw_uid) << p;
+        EXPECT_EQ(st.st_gid, nobody->pw_gid) << p;
+    }
 }
 
 TEST_F(Installed, AFolderThatCannotBeMadeIsNamed) {

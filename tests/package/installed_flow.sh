@@ -29,6 +29,11 @@ done
 grep -Eq '^"[^"]+"'$'\r''$' "$folder/DATA.TXT" || fail "DATA.TXT names no player: $(od -c "$folder/DATA.TXT")"
 name="$(head -1 "$folder/DATA.TXT" | tr -d '\r"')"
 
+# An upgrade's pictures reach the player's folder: it links to the installed data.
+printf 'upgraded' >>"$work/root/usr/share/seaward/IMAGES.MVT"
+cmp -s "$folder/IMAGES.MVT" "$work/root/usr/share/seaward/IMAGES.MVT" || fail "the upgrade missed the player"
+truncate -s -8 "$work/root/usr/share/seaward/IMAGES.MVT"
+
 # Q ends the game; the result screen prints its line and counts the game.
 out="$("$game" --headless --keys "$work/quit.keys")" || fail "the game ended badly: $out"
 [ "$out" = "Game over. Score 0, level 1. The cavern was not reached. Best 0." ] ||
@@ -44,6 +49,8 @@ out="$("$game" --headless --keys "$work/quit.keys")" || fail "the game ended bad
 rm "$folder/MORVANTE"
 printf '#!/bin/sh\npwd >started-here\n' >"$folder/MORVANTE"
 chmod +x "$folder/MORVANTE"
+rm "$folder/MORVANTE.TXT"
+cp "$work/root/usr/share/seaward/MORVANTE.TXT" "$folder/MORVANTE.TXT"
 echo "my own" >>"$folder/MORVANTE.TXT"
 "$game" --headless --keys "$work/quit.keys" || fail "the game with the player's main program"
 [ "$(cat "$folder/started-here")" = "$folder" ] || fail "the player's main program did not start"

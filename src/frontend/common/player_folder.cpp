@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
+
+#include "services/file_replace.h"
+#include "services/folder_access.h"
 
 namespace seaward {
 namespace fs = std::filesystem;
@@ -30,21 +33,37 @@ std::runtime_error failure(const fs::path& file, const std::string& why) {
     return std::runtime_error(file.string() + ": " + why);
 }
 
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw failure(file, "cannot be opened");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw failure(file, "cannot be read");
-    return bytes;
+// Each missing folder on the way is made, and root making it for another user's home
+// hands it to the owner of the folder it was made in, so that player can use it.
+void makeFolder(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    fs::path at = folder;
+    std::error_code ec;
+    while (!at.empty() && !fs::exists(fs::symlink_status(at, ec))) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+        at = at.parent_path();
+    }
+    fs::create_directories(folder, ec);
+    if (ec) throw failure(folder, ec.message());
+    struct stat above {};
+    if (::geteuid() != 0 || missing.empty() || ::stat(at.c_str(), &above) != 0 || above.st_uid == 0)
+        return;
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made)
+        if (::lchown(made->c_str(), above.st_uid, above.st_gid) != 0)
+            throw failure(
+                *made, std::string("cannot be given to its player (") + std::strerror(errno) + ")");
 }
 
 // Written beside and linked into place, so a half-written file is never left and a file
 // that appeared meanwhile is kept.
-void createOnce(const fs::path& file, const std::string& bytes) {
-    const fs::path beside =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
-    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw failure(beside, std::strerror(errno));
+void createOnce(int dir, const fs::path& folder, const std::string& name,
+                const std::string& bytes) {
+    const std::string beside = temporaryPrefixFor(name) + "." + std::to_string(::getpid());
+    const int fd =
+        ::openat(dir, beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) throw failure(folder / beside, std::strerror(errno));
+    if (const auto owner = ownerForCreated(dir)) (void)!::fchown(fd, owner->first, owner->second);
     std::size_t done = 0;
     int error = 0;
     while (done < bytes.size() && !error) {
@@ -56,30 +75,85 @@ void createOnce(const fs::path& file, const std::string& bytes) {
     }
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::link(beside.c_str(), file.c_str()) != 0 && errno != EEXIST) error = errno;
-    ::unlink(beside.c_str());
-    if (error) throw failure(file, std::strerror(error));
+    if (!error && ::linkat(dir, beside.c_str(), dir, name.c_str(), 0) != 0 && errno != EEXIST)
+        error = errno;
+    ::unlinkat(dir, beside.c_str(), 0);
+    if (error) throw failure(folder / name, std::strerror(error));
+    ::fsync(dir);
 }
 
-bool present(const fs::path& file) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(file, ec));
+// What a name in the folder is: nothing, a link (with its target) or something else.
+struct Entry {
+    bool present = false;
+    bool link = false;
+    fs::path target;
+};
+
+Entry entryOf(int dir, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (!S_ISLNK(st.st_mode)) return {true, false, {}};
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlinkat(dir, name.c_str(), target.data(), target.size());
+    target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return {true, true, target};
 }
 
-void linkMainProgram(const fs::path& folder, const fs::path& resultProgram) {
+bool pointsNowhere(int dir, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(dir, name.c_str(), &st, 0) != 0 && errno == ENOENT;
+}
+
+// The link as the game lays it: to the installation's file, put in place whole (a link
+// of an earlier installation is replaced, never anything else).
+void layLink(int dir, const fs::path& folder, const std::string& name, const fs::path& to,
+             bool replacing) {
+    if (!replacing) {
+        if (::symlinkat(to.c_str(), dir, name.c_str()) != 0 && errno != EEXIST)
+            throw failure(folder / name, std::strerror(errno));
+        return;
+    }
+    const std::string beside = temporaryPrefixFor(name) + "." + std::to_string(::getpid());
+    ::unlinkat(dir, beside.c_str(), 0);
+    if (::symlinkat(to.c_str(), dir, beside.c_str()) != 0 ||
+        ::renameat(dir, beside.c_str(), dir, name.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(dir, beside.c_str(), 0);
+        throw failure(folder / name, std::strerror(error));
+    }
+}
+
+// A data file's link the game laid: to a file of that name in an installation's data
+// folder (bin/../share/seaward, a build tree's data/), or to one that is gone.
+bool isOwnDataLink(int dir, const std::string& name, const Entry& e) {
+    if (!e.link || e.target.filename() != name) return false;
+    if (pointsNowhere(dir, name)) return true;
+    const fs::path data = e.target.parent_path();
+    return e.target.is_absolute() &&
+           ((data.filename() == "seaward" && data.parent_path().filename() == "share") ||
+            (data.filename() == "data" && fs::exists(data.parent_path() / "seaward-result")));
+}
+
+void layDataFile(int dir, const fs::path& folder, const std::string& name,
+                 const fs::path& installed) {
+    const Entry e = entryOf(dir, name);
+    if (!e.present) return layLink(dir, folder, name, installed, false);
+    // A file the player put there, or a link of theirs, is theirs.
+    if (isOwnDataLink(dir, name, e) && e.target != installed)
+        layLink(dir, folder, name, installed, true);
+}
+
+void linkMainProgram(int dir, const fs::path& folder, const fs::path& resultProgram) {
     std::error_code ec;
     if (!fs::is_regular_file(resultProgram, ec)) return;
-    const fs::path link = folder / "MORVANTE";
-    if (present(folder / "MORVANTE.EXE")) return;
-    if (present(link)) {
-        // Our own link left pointing nowhere (the game moved) is laid anew; anything else
-        // is the player's.
-        if (!fs::is_symlink(link, ec) || fs::exists(link, ec)) return;
-        if (fs::read_symlink(link, ec).filename() != resultProgram.filename()) return;
-        fs::remove(link, ec);
-    }
-    fs::create_symlink(fs::absolute(resultProgram), link, ec);
-    if (ec && ec != std::errc::file_exists) throw failure(link, ec.message());
+    if (entryOf(dir, "MORVANTE.EXE").present) return;
+    const fs::path to = fs::absolute(resultProgram);
+    const Entry e = entryOf(dir, "MORVANTE");
+    if (!e.present) return layLink(dir, folder, "MORVANTE", to, false);
+    // The game's own link to another installation's result screen follows this one;
+    // anything else is the player's.
+    if (e.link && e.target.filename() == resultProgram.filename() && e.target != to)
+        layLink(dir, folder, "MORVANTE", to, true);
 }
 
 }  // namespace
@@ -132,15 +206,17 @@ std::string accountName() {
 
 void layOutPlayerFolder(const fs::path& folder, const Installation& installation,
                         const std::string& playerName) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw failure(folder, ec.message());
+    makeFolder(folder);
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) throw failure(folder, std::strerror(errno));
+    // Two first starts at once lay out one after the other; what a killed one left goes.
+    FolderLock lock(folder);
+    removeLeftoverTemporaries(dir.get());
     for (const char* name : kDataFiles)
-        if (!present(folder / name))
-            createOnce(folder / name, readAll(installation.sharedData / name));
-    if (!present(folder / "DATA.TXT"))
-        createOnce(folder / "DATA.TXT", dataItemFor(playerName) + "\r\n\x1a");
-    linkMainProgram(folder, installation.resultProgram);
+        layDataFile(dir.get(), folder, name, installation.sharedData / name);
+    if (!entryOf(dir.get(), "DATA.TXT").present)
+        createOnce(dir.get(), folder, "DATA.TXT", dataItemFor(playerName) + "\r\n\x1a");
+    linkMainProgram(dir.get(), folder, installation.resultProgram);
 }
 
 std::optional<fs::path> choosePlayFolder() {

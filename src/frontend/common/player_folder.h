@@ -25,9 +25,11 @@ std::string dataItemFor(const std::string& name);
 // The player's name from the account (full name, else login), or a stand-in.
 std::string accountName();
 
-// Lays out what the folder lacks: the data files, DATA.TXT naming the player and MORVANTE
-// linked to the result screen. Nothing already there is replaced. Throws std::runtime_error
-// naming the file that could not be made.
+// Lays out what the folder lacks, holding its lock: links to the installation's data files
+// (so an upgrade reaches the player), DATA.TXT naming the player and MORVANTE linked to
+// the result screen. The game's own links to another installation are pointed at this
+// one; nothing the player put there is replaced. Folders root makes for another user's
+// home are that user's. Throws std::runtime_error naming the file that could not be made.
 void layOutPlayerFolder(const std::filesystem::path& folder, const Installation& installation,
                         const std::string& playerName);
 

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Games that share a folder, run by root in a folder that nobody owns: links nobody
+# planted are refused with the file named and nothing outside changes; ROUNDS rounds of two
+# games ending at once in one folder, and of three first starts at once in one home, each
+# game handing over whole with none failing; what the games made is nobody's, and
+# nobody's own next game succeeds.
+# Usage: games_at_once.sh SEAWARD DATA_DIR ROUNDS   (exit 77: skipped)
+set -euo pipefail
+game="$1"
+data="$2"
+rounds="$3"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../support/script_checks.sh
+. "$source_dir/tests/support/script_checks.sh"
+[ -f "$data/IMAGES.MVT" ] && [ -f "$data/MORVANTE.TXT" ] || skip "no packed data in $data"
+[ "$(id -u)" = 0 ] || skip "needs root, to play in a folder of another user"
+getent passwd nobody >/dev/null || skip "no user nobody"
+command -v setpriv >/dev/null || skip "no setpriv"
+work="$(mktemp -d /tmp/seaward-at-once-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+unset DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME
+printf '5 Q\n' >"$work/quit.keys"
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+
+# A folder of nobody's holding the data and a DATA.TXT.
+player_folder() {
+  mkdir -p "$1"
+  cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$1/"
+  printf '"AT ONCE"\r\n\x1a' >"$1/DATA.TXT"
+  chown -R nobody:nogroup "$1"
+}
+play() { "$game" --headless --keys "$work/quit.keys" --main-program /bin/true "$@"; }
+
+# What one game alone leaves: the pair every game of a round must leave whole.
+player_folder "$work/alone"
+play --data-dir "$work/alone" || fail "a game alone failed"
+whole_pair() {
+  cmp -s "$1/DATA.TXT" "$work/alone/DATA.TXT" && cmp -s "$1/CHK.GME" "$work/alone/CHK.GME"
+}
+# Only the game's own files, each nobody's (links excepted: root's links stay root's).
+only_own_files() {
+  local f
+  for f in "$1"/* "$1"/.[!.]*; do
+    [ -e "$f" ] || [ -L "$f" ] || continue
+    case "${f##*/}" in
+      IMAGES.MVT | MORVANTE.TXT | MORVANTE | DATA.TXT | CHK.GME | .seaward.lock) ;;
+      *) echo "stray ${f##*/}"; return 1 ;;
+    esac
+    if [ ! -L "$f" ] && [ "$(stat -c %U "$f")" != nobody ]; then
+      echo "${f##*/} is $(stat -c %U "$f")'s"
+      return 1
+    fi
+  done
+}
+
+# Links nobody planted: to a root file, dangling, to a folder.
+mkdir "$work/outside" "$work/outside/folder"
+echo "root's own" >"$work/outside/secret"
+planted=0
+for case in "DATA.TXT:$work/outside/secret" "CHK.GME:$work/outside/secret" \
+  "CHK.GME:$work/outside/made-by-root" "DATA.TXT:$work/outside/folder" "IMAGES.MVT:$work/outside/secret"; do
+  name="${case%%:*}"
+  to="${case#*:}"
+  dir="$work/planted-$planted"
+  player_folder "$dir"
+  rm -f "$dir/$name"
+  "${as_nobody[@]}" ln -s "$to" "$dir/$name"
+  before="$(ls -lR --time-style=+%s.%N "$work/outside"; cat "$work/outside/secret")"
+  if out="$(play --data-dir "$dir" 2>&1)"; then fail "a planted $name link to $to was followed"; fi
+  case "$out" in
+    *"$dir/$name: "*"it is a link of nobody"*) ;;
+    *) fail "the refusal of a planted $name link does not name it: $out" ;;
+  esac
+  [ "$before" = "$(ls -lR --time-style=+%s.%N "$work/outside"; cat "$work/outside/secret")" ] ||
+    fail "a planted $name link to $to changed something outside the folder"
+  planted=$((planted + 1))
+done
+
+# Rounds run four at a time, each in a folder of its own; each notes what went wrong.
+: >"$work/faults"
+in_rounds() {
+  local round
+  for ((round = 0; round < rounds; round++)); do
+    [ "$(jobs -rp | wc -l)" -lt 4 ] || wait -n || true
+    "$1" "$round" &
+  done
+  wait
+}
+count() { grep -c "^$1" "$work/faults" || true; }
+
+# Two games ending at once in one folder.
+two_at_once() {
+  local dir="$work/two-$1" a b why=""
+  player_folder "$dir"
+  play --data-dir "$dir" &
+  a=$!
+  play --data-dir "$dir" &
+  b=$!
+  wait "$a" || echo "two failed" >>"$work/faults"
+  wait "$b" || echo "two failed" >>"$work/faults"
+  if ! whole_pair "$dir" || ! why="$(only_own_files "$dir")"; then
+    echo "two broken: round $1: ${why:-not a whole pair}: $(ls -la "$dir")" >>"$work/faults"
+  fi
+  [ "$1" = $((rounds - 1)) ] || rm -rf "$dir"
+}
+in_rounds two_at_once
+failed="$(count "two failed")" broken="$(count "two broken")"
+echo "two games at once: $rounds rounds, $failed games failed, $broken folders not whole"
+[ "$failed" = 0 ] && [ "$broken" = 0 ] || fail "two games ending at once did not both hand over: $(grep broken "$work/faults" | head -3)"
+last="$work/two-$((rounds - 1))"
+
+# Nobody's own next game in the folder root played in last.
+"${as_nobody[@]}" "$game" --headless --keys "$work/quit.keys" --main-program /bin/true \
+  --data-dir "$last" || fail "nobody's own game after root's failed"
+whole_pair "$last" || fail "nobody's own game did not hand over whole"
+
+# Three first starts at once in a home of nobody's: each lays out (the build tree is the
+# installation) and hands over.
+mkdir "$work/empty"
+home_pair() {
+  local folder="$1/.local/share/seaward"
+  cmp -s "$folder/CHK.GME" "$work/alone/CHK.GME" &&
+    [ "$(sed -n 2p "$folder/DATA.TXT")" = "$(sed -n 2p "$work/alone/DATA.TXT")" ] &&
+    [ -L "$folder/IMAGES.MVT" ] && [ "$(stat -c %U "$1/.local" "$1/.local/share" "$folder" | sort -u)" = nobody ]
+}
+three_first_starts() {
+  local home="$work/home-$1" pids=() p why=""
+  mkdir "$home"
+  chown nobody:nogroup "$home"
+  for _ in 1 2 3; do
+    (cd "$work/empty" && HOME="$home" "$game" --headless --keys "$work/quit.keys" --main-program /bin/true) &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || echo "first failed" >>"$work/faults"; done
+  if ! home_pair "$home" || ! why="$(only_own_files "$home/.local/share/seaward")"; then
+    echo "first broken: round $1: ${why:-not a whole pair}: $(ls -la "$home/.local/share/seaward")" >>"$work/faults"
+  fi
+  rm -rf "$home"
+}
+in_rounds three_first_starts
+failed="$(count "first failed")" broken="$(count "first broken")"
+echo "three first starts at once: $rounds rounds, $failed games failed, $broken folders not whole"
+[ "$failed" = 0 ] && [ "$broken" = 0 ] || fail "three first starts at once did not all hand over: $(grep broken "$work/faults" | head -3)"
+[ -z "$(ls -A "$work/empty")" ] || fail "a first start wrote into the folder it was started from"
+echo "planted links refused: $planted; every game handed over whole"

@@ -1,5 +1,6 @@
 // The result screen: the main program the game hands over to when the player has no suite
 // of its own. It runs in the folder holding DATA.TXT and CHK.GME.
+#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,8 +19,11 @@
 
 #ifdef SEAWARD_HAVE_SDL
 #include "frontend/common/play_again.h"
+#include "frontend/common/replays.h"
 #include "result/result_window.h"
 #endif
+
+extern char** environ;
 
 using namespace seaward;
 namespace fs = std::filesystem;
@@ -38,18 +42,49 @@ std::optional<Sprite> shipSprite() {
     }
 }
 
-int playAgain() {
+fs::path gameProgram() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    std::vector<std::string> args{(self.parent_path() / "seaward").string()};
+    return self.parent_path() / "seaward";
+}
+
+// The game with the options it handed over, fullscreen as the player left this screen.
+std::vector<std::string> gameArguments(bool fullscreen) {
+    std::vector<std::string> args{gameProgram().string()};
     if (const char* keep = std::getenv(kPlayAgainVariable))
-        for (std::string& a : splitArguments(keep)) args.push_back(std::move(a));
+        for (std::string& a : splitArguments(keep))
+            if (a != "--fullscreen") args.push_back(std::move(a));
+    if (fullscreen) args.push_back("--fullscreen");
+    return args;
+}
+
+std::vector<char*> argvOf(std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+int playAgain(bool fullscreen) {
+    std::vector<std::string> args = gameArguments(fullscreen);
+    auto argv = argvOf(args);
     ::execv(argv[0], argv.data());
     std::cerr << "seaward-result: cannot start " << args[0] << ": " << std::strerror(errno) << "\n";
     return 1;
+}
+
+// The game plays the replay in a window of its own, never writing the hand-over files.
+pid_t startReplay(const fs::path& replay, bool fullscreen) {
+    std::vector<std::string> args = gameArguments(fullscreen);
+    args.insert(args.end(), {"--replay", replay.string()});
+    auto argv = argvOf(args);
+    pid_t pid = -1;
+    if (const int error = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ)) {
+        std::cerr << "seaward-result: cannot start " << args[0] << ": " << std::strerror(error)
+                  << "\n";
+        return -1;
+    }
+    return pid;
 }
 #endif
 
@@ -71,9 +106,18 @@ int showResult() {
 
 #ifdef SEAWARD_HAVE_SDL
     const auto ship = shipSprite();
-    const Page page = resultPage(game, games, board.thisGame, ship ? &*ship : nullptr);
-    if (const auto choice = showResultWindow(page, kResultBackground))
-        return *choice == ResultChoice::PlayAgain ? playAgain() : 0;
+    const std::vector<ReplayEntry> best = bestReplays(replaysFolder(here), kReplaysShown);
+    ResultScreenParts parts;
+    parts.page = [&](std::size_t selected) {
+        return resultPage(game, games, board.thisGame, ship ? &*ship : nullptr, best, selected);
+    };
+    parts.background = kResultBackground;
+    for (const ReplayEntry& r : best) parts.replays.push_back(r.file);
+    parts.watch = startReplay;
+    const char* keep = std::getenv(kPlayAgainVariable);
+    const ResultLook look = lookFromArguments(splitArguments(keep ? keep : ""));
+    if (const auto outcome = showResultWindow(parts, look))
+        return outcome->choice == ResultChoice::PlayAgain ? playAgain(outcome->fullscreen) : 0;
 #endif
     std::string line = resultLine(game);
     if (const auto best = bestGames(games, 1); !best.empty())
@@ -89,7 +133,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[1];
         if (argc == 2 && (arg == "--help" || arg == "-h")) {
             std::cout << "Usage: seaward-result\nShows the result of the game that handed over "
-                         "in this folder (DATA.TXT); Enter plays again, Esc quits.\n";
+                         "in this folder (DATA.TXT) and counts it in SCORES.TXT.\n"
+                         "Enter or a gamepad's A plays again; W or X watches the chosen replay "
+                         "(Up and Down choose);\nF11 or Alt+Enter toggles fullscreen; F12 saves "
+                         "a screenshot; Esc or B quits.\n";
             return 0;
         }
         std::cerr << "seaward-result: takes no arguments (try --help)\n";

@@ -42,6 +42,12 @@ std::string printable(const std::string& text, std::size_t width) {
     return shown;
 }
 
+// "2026-12-25 15:30" of the stamp "2026-12-25-153000".
+std::string when(const std::string& stamp) {
+    if (stamp.size() < 15) return stamp;
+    return stamp.substr(0, 10) + " " + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
+}
+
 std::string scoreLine(long long score, int level) {
     return rightAligned(std::to_string(score), 9) + "  L" + rightAligned(std::to_string(level), 2) +
            "  ";
@@ -50,7 +56,8 @@ std::string scoreLine(long long score, int level) {
 }  // namespace
 
 Page resultPage(const GameResult& game, const std::vector<GameResult>& games,
-                std::optional<std::size_t> thisGame, const Sprite* ship) {
+                std::optional<std::size_t> thisGame, const Sprite* ship,
+                const std::vector<ReplayEntry>& replays, std::size_t selected) {
     Screen screen;
     printCentred(screen, 2, "G A M E   O V E R", kMagenta);
     if (ship) {
@@ -75,7 +82,21 @@ Page resultPage(const GameResult& game, const std::vector<GameResult>& games,
               mine ? kWhite : kCyan);
         ++row;
     }
-    printCentred(screen, 25, "ENTER  PLAY AGAIN      ESC  QUIT", kCyan);
+    if (replays.empty()) {
+        printCentred(screen, 25, "ENTER  PLAY AGAIN      ESC  QUIT", kCyan);
+        return screen.page();
+    }
+    printCentred(screen, 21, "BEST REPLAYS TO WATCH", kMagenta);
+    row = 22;
+    for (std::size_t i = 0; i < replays.size() && i < kReplaysShown; ++i) {
+        const bool chosen = i == selected;
+        print(screen, row, 6, chosen ? ">" : " ", kMagenta);
+        print(screen, row, 7,
+              scoreLine(replays[i].score, replays[i].level) + printable(when(replays[i].stamp), 16),
+              chosen ? kWhite : kCyan);
+        ++row;
+    }
+    printCentred(screen, 25, "ENTER PLAY  W WATCH  ESC QUIT", kCyan);
     return screen.page();
 }
 

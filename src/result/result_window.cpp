@@ -1,17 +1,32 @@
 #include "result/result_window.h"
 
 #include <SDL.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
+#include <stdexcept>
 
 #include "frontend/common/picture.h"
+#include "frontend/common/pictures_folder.h"
+#include "frontend/common/png_file.h"
+#include "frontend/common/settings.h"
+#include "frontend/sdl/video.h"
+#include "result/result_keys.h"
 #include "services/machine.h"
 
 namespace seaward {
 namespace {
 
-// The page at 4:3, as the game's window shows it.
-constexpr int kLogicalWidth = 640, kLogicalHeight = 480;
+// A screenshot is 4:3 in whole-pixel blocks, as the game's are.
+constexpr int kShotColumns = 5, kShotRows = 6;
+// With a gamepad SDL cannot sleep until an event, so it is looked at this often.
+constexpr Uint32 kPadPollMillis = 20;
+// While a replay plays, this often the window answers the desktop and looks for its end.
+constexpr Uint32 kWatchPollMillis = 50;
+// Without one, now and then all the same, so that a pad plugged in is noticed.
+constexpr int kIdleWaitMillis = 500;
 
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -19,44 +34,198 @@ bool haveDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-}  // namespace
+void say(const std::string& message) {
+    std::cerr << "seaward-result: " << message << "\n";
+}
 
-std::optional<ResultChoice> showResultWindow(const Page& page, int background) {
-    if (!haveDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::nullopt;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_Window* window =
-        SDL_CreateWindow("Seaward: game over", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kLogicalWidth * 3 / 2, kLogicalHeight * 3 / 2, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC,
-                                     kScreenWidth, kScreenHeight)
-                 : nullptr;
-    std::optional<ResultChoice> choice;
-    if (texture) {
-        const Picture picture = renderPicture(page, background, kCrtNormalSync, kCrtNormalRows);
-        SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), kScreenWidth * 3);
-        SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
-        // Shown again now and then too: a present made before the window was mapped is lost.
-        SDL_Event event;
-        while (!choice) {
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-            if (!SDL_WaitEventTimeout(&event, 250)) continue;
-            if (event.type == SDL_QUIT) choice = ResultChoice::Quit;
-            if (event.type == SDL_KEYDOWN) {
-                const SDL_Keycode key = event.key.keysym.sym;
-                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) choice = ResultChoice::PlayAgain;
-                if (key == SDLK_ESCAPE) choice = ResultChoice::Quit;
-            }
+// The settings as they are on disk now, with this screen's change: another game may have
+// written them since this one started.
+void keepSettings(const std::function<void(Settings&)>& change) {
+    const std::filesystem::path file = settingsFile();
+    if (file.empty()) return;
+    Settings settings = readSettings(file).settings;
+    const Settings before = settings;
+    change(settings);
+    if (settings == before) return;
+    try {
+        writeSettings(file, settings);
+    } catch (const std::exception& e) {
+        say(e.what());
+    }
+}
+
+class Window {
+  public:
+    Window(const ResultScreenParts& parts, const ResultLook& look, const Settings& kept)
+        : parts_(parts), keys_(kept.keys), video_(videoSettings(look, kept)) {
+        video_.setTitle("Seaward: game over");
+        show();
+    }
+
+    std::optional<ResultChoice> handle(const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            video_.redraw();
+            return std::nullopt;
+        }
+        const auto action = resultAction(event, keys_);
+        if (!action) return std::nullopt;
+        switch (*action) {
+            case ResultAction::PlayAgain:
+                return ResultChoice::PlayAgain;
+            case ResultAction::Quit:
+                return ResultChoice::Quit;
+            case ResultAction::ToggleFullscreen:
+                video_.toggleFullscreen();
+                keepSettings([on = isFullscreen()](Settings& s) { s.fullscreen = on; });
+                break;
+            case ResultAction::Screenshot:
+                screenshot();
+                break;
+            case ResultAction::Watch:
+                watch();
+                break;
+            case ResultAction::Previous:
+            case ResultAction::Next:
+                select(*action == ResultAction::Next ? 1 : -1);
+                break;
+        }
+        return std::nullopt;
+    }
+
+    bool isFullscreen() const { return video_.fullscreen(); }
+
+    // Where the window is out of fullscreen, for the next game to open there.
+    void keepPlacement() {
+        const WindowPlace place = video_.windowedPlace();
+        if (place.width <= 0 || place.height <= 0) return;
+        keepSettings([&](Settings& s) {
+            s.window = {place.width, place.height, true, place.x, place.y};
+        });
+    }
+
+  private:
+    static VideoSettings videoSettings(const ResultLook& look, const Settings& kept) {
+        VideoSettings v;
+        v.scale = look.scale > 0 ? look.scale : kept.scale;
+        v.integerScale = look.integerScale || kept.integerScale;
+        v.fullscreen = look.fullscreen || kept.fullscreen;
+        v.screenEffects = kept.screenEffects;
+        // A scale asked for decides the size, as it does for the game.
+        v.width = look.scale > 0 ? 0 : kept.window.width;
+        v.height = look.scale > 0 ? 0 : kept.window.height;
+        v.placed = kept.window.placed;
+        v.x = kept.window.x;
+        v.y = kept.window.y;
+        return v;
+    }
+
+    void show() {
+        picture_ = renderPicture(parts_.page(selected_), parts_.background, kCrtNormalSync,
+                                 kCrtNormalRows);
+        video_.show(picture_);
+    }
+
+    void select(int step) {
+        if (parts_.replays.empty()) return;
+        const auto count = static_cast<int>(parts_.replays.size());
+        selected_ = static_cast<std::size_t>((static_cast<int>(selected_) + step + count) % count);
+        show();
+    }
+
+    void screenshot() {
+        try {
+            const auto file = saveScreenshot(screenshotFolder(std::nullopt),
+                                             encodePng(picture_, kShotColumns, kShotRows));
+            std::cout << "seaward-result: screenshot " << file.string() << std::endl;
+        } catch (const std::exception& e) {
+            say(e.what());
         }
     }
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+
+    void watch() {
+        if (parts_.replays.empty() || !parts_.watch) return;
+        const pid_t pid = parts_.watch(parts_.replays[selected_], isFullscreen());
+        // This window goes on answering the desktop meanwhile; what was pressed in it was
+        // meant for the replay.
+        int status = 0;
+        while (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            SDL_Delay(kWatchPollMillis);
+        }
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        video_.redraw();
+    }
+
+    const ResultScreenParts& parts_;
+    WindowKeyBindings keys_;
+    Video video_;
+    Picture picture_;
+    std::size_t selected_ = 0;
+};
+
+}  // namespace
+
+ResultLook lookFromArguments(const std::vector<std::string>& args) {
+    ResultLook look;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--fullscreen") look.fullscreen = true;
+        if (args[i] == "--integer-scale") look.integerScale = true;
+        if (args[i] == "--scale" && i + 1 < args.size()) {
+            const int scale = std::atoi(args[i + 1].c_str());
+            look.scale = scale > 0 && scale <= 16 ? scale : 0;
+        }
+    }
+    return look;
+}
+
+std::optional<ResultOutcome> showResultWindow(const ResultScreenParts& parts,
+                                              const ResultLook& look) {
+    if (!haveDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::nullopt;
+    // The gamepad is a help, not a need: without it the keys still answer.
+    const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    std::vector<SDL_GameController*> open;
+    std::optional<ResultOutcome> outcome;
+    try {
+        const Settings kept = readSettings(settingsFile()).settings;
+        Window window(parts, look, kept);
+        std::optional<ResultChoice> choice;
+        while (!choice) {
+            SDL_Event event;
+            bool got = false;
+            if (open.empty()) {
+                got = SDL_WaitEventTimeout(&event, kIdleWaitMillis) != 0;
+            } else if (!(got = SDL_PollEvent(&event) != 0)) {
+                SDL_Delay(kPadPollMillis);
+            }
+            if (!got) continue;
+            if (event.type == SDL_CONTROLLERDEVICEADDED) {
+                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+                    open.push_back(pad);
+            } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+                const auto gone = std::find_if(open.begin(), open.end(), [&](auto* pad) {
+                    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) ==
+                           event.cdevice.which;
+                });
+                if (gone != open.end()) {
+                    SDL_GameControllerClose(*gone);
+                    open.erase(gone);
+                }
+            }
+            choice = window.handle(event);
+        }
+        window.keepPlacement();
+        outcome = ResultOutcome{*choice, window.isFullscreen()};
+    } catch (const std::exception& e) {
+        say(e.what());
+    }
+    for (SDL_GameController* pad : open) SDL_GameControllerClose(pad);
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_Quit();
-    return choice;
+    return outcome;
 }
 
 }  // namespace seaward

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "services/screen.h"
 
@@ -8,8 +14,32 @@ namespace seaward {
 
 enum class ResultChoice { PlayAgain, Quit };
 
-// Shows the page in a window until Enter (play again) or Esc (quit). Empty when no window
-// can be opened here.
-std::optional<ResultChoice> showResultWindow(const Page& page, int background);
+// How the screen looks, from the options a game played again keeps.
+struct ResultLook {
+    bool fullscreen = false;  // asked for on the command line, over the settings
+    int scale = 0;
+    bool integerScale = false;
+};
+ResultLook lookFromArguments(const std::vector<std::string>& playAgain);
+
+struct ResultScreenParts {
+    // The page with the replay of that row of the list marked.
+    std::function<Page(std::size_t selected)> page;
+    int background = 0;
+    std::vector<std::filesystem::path> replays;  // in the order the page lists them
+    // Starts the game on a replay, in fullscreen or not as this screen is: its process, or
+    // -1 when it could not start.
+    std::function<pid_t(const std::filesystem::path&, bool fullscreen)> watch;
+};
+
+struct ResultOutcome {
+    ResultChoice choice = ResultChoice::Quit;
+    bool fullscreen = false;  // as the player left the screen
+};
+
+// Shows the result in a window, drawn by the processor like the game's, until the player
+// plays again or quits. Empty when no window can be opened here.
+std::optional<ResultOutcome> showResultWindow(const ResultScreenParts& parts,
+                                              const ResultLook& look);
 
 }  // namespace seaward

@@ -1,5 +1,6 @@
 #include "frontend/common/run_report.h"
 
+#include <charconv>
 #include <sstream>
 
 namespace seaward {
@@ -20,6 +21,14 @@ std::string jsonString(const std::string& s) {
     }
     out << '"';
     return out.str();
+}
+
+// The shortest text that reads back as the same float: a stream's six digits would write a
+// score of 1234500 as 1.23450e+06.
+std::string jsonNumber(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 }  // namespace
@@ -62,12 +71,12 @@ std::string stateJson(const RunReport& run) {
     std::ostringstream j;
     const bool isShort = run.shortOfCampaigns && run.result.outcome != Outcome::Error;
     j << "{\"outcome\":" << jsonString(isShort ? "short" : outcomeName(run.result.outcome))
-      << ",\"message\":" << jsonString(run.result.message) << ",\"score\":" << s.score
+      << ",\"message\":" << jsonString(run.result.message) << ",\"score\":" << jsonNumber(s.score)
       << ",\"shipsLeft\":" << s.shipsLeft << ",\"section\":" << s.section
-      << ",\"shipX\":" << s.shipX << ",\"shipY\":" << s.shipY << ",\"killCount\":" << s.killCount
-      << ",\"level\":" << s.level << ",\"caveSection\":" << s.caveSection
-      << ",\"keyReads\":" << run.keyReads << ",\"timeMicros\":" << run.timeMicros
-      << ",\"campaigns\":" << run.campaigns << "}";
+      << ",\"shipX\":" << jsonNumber(s.shipX) << ",\"shipY\":" << jsonNumber(s.shipY)
+      << ",\"killCount\":" << s.killCount << ",\"level\":" << s.level
+      << ",\"caveSection\":" << s.caveSection << ",\"keyReads\":" << run.keyReads
+      << ",\"timeMicros\":" << run.timeMicros << ",\"campaigns\":" << run.campaigns << "}";
     return j.str();
 }
 

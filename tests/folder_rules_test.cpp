@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "services/file_replace.h"
+#include "services/files.h"
 #include "services/folder_access.h"
 #include "services/run_end.h"
 #include "support/run_failure.h"
@@ -229,6 +230,23 @@ TEST_F(RootInAPlayersFolder, EveryPlantedLinkIsRefusedByNameAndNothingOutsideCha
                   }).find("it is a link of nobody"),
                   std::string::npos);
     }
+}
+
+TEST_F(RootInAPlayersFolder, AMainProgramLinkTheOwnerPlantedIsNotStarted) {
+    const fs::path program = outside_.put("program", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    plant("MORVANTE", program);
+    EXPECT_EQ(failure([&] { (void)resolveProgram(player_.dir(), "MORVANTE", std::nullopt); }),
+              (player_.dir() / "MORVANTE").string() +
+                  ": cannot be started (it is a link of nobody in a folder of nobody, which "
+                  "root does not follow)");
+    // Root's own link there, or a program named on the command line, is started.
+    fs::remove(player_.dir() / "MORVANTE");
+    fs::create_symlink(program, player_.dir() / "MORVANTE");
+    EXPECT_EQ(resolveProgram(player_.dir(), "MORVANTE", std::nullopt), player_.dir() / "MORVANTE");
+    plant("MENU", program);
+    EXPECT_EQ(resolveProgram(player_.dir(), "MENU", player_.dir() / "MENU"),
+              player_.dir() / "MENU");
 }
 
 TEST_F(RootInAPlayersFolder, RootsOwnLinksAndThePlayersOwnGamesStillWork) {

@@ -279,6 +279,26 @@ void removeLeftoverTemporaries(int folderFd) {
     for (const std::string& name : leftovers) (void)::unlinkat(folderFd, name.c_str(), 0);
 }
 
+void makeFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    fs::path at = folder;
+    std::error_code ec;
+    while (!at.empty() && !fs::exists(fs::symlink_status(at, ec))) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+        at = at.parent_path();
+    }
+    fs::create_directories(folder, ec);
+    if (ec) throw std::runtime_error(folder.string() + ": " + ec.message());
+    struct stat above {};
+    if (::geteuid() != 0 || missing.empty() || ::stat(at.c_str(), &above) != 0 || above.st_uid == 0)
+        return;
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made)
+        if (::lchown(made->c_str(), above.st_uid, above.st_gid) != 0)
+            throw std::runtime_error(made->string() + ": cannot be given to its owner (" +
+                                     std::strerror(errno) + ")");
+}
+
 void removeLeftoverTemporaries(const fs::path& folder) {
     const UniqueFd fd = openFolder(AT_FDCWD, folder);
     if (fd.valid()) removeLeftoverTemporaries(fd.get());

@@ -94,6 +94,11 @@ inline constexpr const char* kFolderLockName = ".seaward.lock";
 void removeLeftoverTemporaries(int folderFd);
 void removeLeftoverTemporaries(const std::filesystem::path& folder);
 
+// Makes the folder and each missing one above it. Root making them inside another user's
+// folder (a player's home) gives them that user, so the player can go on using them.
+// Throws std::runtime_error naming the folder that could not be made.
+void makeFolders(const std::filesystem::path& folder);
+
 // For the services that read and write: the folder and name a path really stands for.
 struct LocatedFile {
     UniqueFd folder;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "services/files.h"
+#include "services/folder_access.h"
 #include "services/run_end.h"
 
 namespace seaward {
@@ -34,6 +35,15 @@ std::filesystem::path resolveProgram(const std::filesystem::path& dir, std::stri
     }
     std::optional<RunEnded> unusable;
     for (const auto& candidate : candidates) {
+        // The folder's own main program is started through a link only as the folder's
+        // rule allows; one named on the command line is the user's own choice.
+        LocatedFile located;
+        if (const auto refused = override ? std::nullopt : locateFile(candidate, located)) {
+            if (!unusable && !located.folderMissing)
+                unusable =
+                    RunEnded::error(fileMessage(candidate, "cannot be started (" + *refused + ")"));
+            continue;
+        }
         struct stat st {};
         if (::stat(candidate.c_str(), &st) != 0) continue;
         const auto why = whyNotStartable(candidate, st);

@@ -77,6 +77,22 @@ for case in "DATA.TXT:$work/outside/secret" "CHK.GME:$work/outside/secret" \
   planted=$((planted + 1))
 done
 
+# A main program nobody linked in is not started by root.
+dir="$work/planted-main"
+player_folder "$dir"
+printf '#!/bin/sh\ntouch %s/ran\n' "$work/outside" >"$work/outside/program"
+chmod 755 "$work/outside/program"
+"${as_nobody[@]}" ln -s "$work/outside/program" "$dir/MORVANTE"
+if out="$("$game" --headless --keys "$work/quit.keys" --data-dir "$dir" 2>&1)"; then
+  fail "a planted MORVANTE link was started"
+fi
+case "$out" in
+  *"$dir/MORVANTE: cannot be started (it is a link of nobody"*) ;;
+  *) fail "the refusal of a planted MORVANTE link does not name it: $out" ;;
+esac
+[ ! -e "$work/outside/ran" ] || fail "root ran the program a planted MORVANTE link named"
+planted=$((planted + 1))
+
 # Rounds run four at a time, each in a folder of its own; each notes what went wrong.
 : >"$work/faults"
 in_rounds() {

@@ -33,28 +33,6 @@ std::runtime_error failure(const fs::path& file, const std::string& why) {
     return std::runtime_error(file.string() + ": " + why);
 }
 
-// Each missing folder on the way is made, and root making it for another user's home
-// hands it to the owner of the folder it was made in, so that player can use it.
-void makeFolder(const fs::path& folder) {
-    std::vector<fs::path> missing;
-    fs::path at = folder;
-    std::error_code ec;
-    while (!at.empty() && !fs::exists(fs::symlink_status(at, ec))) {
-        missing.push_back(at);
-        if (at == at.parent_path()) break;
-        at = at.parent_path();
-    }
-    fs::create_directories(folder, ec);
-    if (ec) throw failure(folder, ec.message());
-    struct stat above {};
-    if (::geteuid() != 0 || missing.empty() || ::stat(at.c_str(), &above) != 0 || above.st_uid == 0)
-        return;
-    for (auto made = missing.rbegin(); made != missing.rend(); ++made)
-        if (::lchown(made->c_str(), above.st_uid, above.st_gid) != 0)
-            throw failure(
-                *made, std::string("cannot be given to its player (") + std::strerror(errno) + ")");
-}
-
 // Written beside and linked into place, so a half-written file is never left and a file
 // that appeared meanwhile is kept.
 void createOnce(int dir, const fs::path& folder, const std::string& name,
@@ -206,7 +184,7 @@ std::string accountName() {
 
 void layOutPlayerFolder(const fs::path& folder, const Installation& installation,
                         const std::string& playerName) {
-    makeFolder(folder);
+    makeFolders(folder);
     const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) throw failure(folder, std::strerror(errno));
     // Two first starts at once lay out one after the other; what a killed one left goes.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "services/file_replace.h"
+#include "services/folder_access.h"
 
 namespace seaward {
 namespace fs = std::filesystem;
@@ -78,9 +79,7 @@ void pruneReplays(const fs::path& folder) {
 
 fs::path saveReplay(const fs::path& folder, const std::string& script, long long score, int level,
                     std::time_t when) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error(folder.string() + ": " + ec.message());
+    makeFolders(folder);
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];

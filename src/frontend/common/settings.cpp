@@ -14,6 +14,7 @@
 
 #include "services/file_bytes.h"
 #include "services/file_replace.h"
+#include "services/folder_access.h"
 
 namespace seaward {
 namespace fs = std::filesystem;
@@ -257,9 +258,7 @@ std::string formatSettings(const Settings& s) {
 
 void writeSettings(const fs::path& file, const Settings& settings) {
     if (file.empty()) throw std::runtime_error("no folder for the settings (HOME is not set)");
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) throw std::runtime_error(file.parent_path().string() + ": " + ec.message());
+    makeFolders(file.parent_path());
     writeFileAtomically(file, formatSettings(settings));
 }
 

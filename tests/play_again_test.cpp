@@ -26,6 +26,7 @@ TEST(PlayAgain, KeepsTheWindowsOptionsAndTheMainProgram) {
     cases[2].fullscreen = true, cases[2].arrowKeys = false, cases[2].speed = 0.1;
     cases[2].startCard = false;
     cases[3].mainProgram = "/opt/suite/MORVANTE", cases[3].volume = 100;
+    cases[3].screenEffects = true, cases[3].screenshotDir = "/shots";
     for (const Options& o : cases) {
         const Options again = parsedAgain(playAgainArguments(o));
         EXPECT_EQ(again.speed, o.speed);
@@ -37,6 +38,8 @@ TEST(PlayAgain, KeepsTheWindowsOptionsAndTheMainProgram) {
         EXPECT_EQ(again.arrowKeys, o.arrowKeys);
         EXPECT_EQ(again.startCard, o.startCard);
         EXPECT_EQ(again.mainProgram, o.mainProgram);
+        EXPECT_EQ(again.screenEffects, o.screenEffects);
+        EXPECT_EQ(again.screenshotDir, o.screenshotDir);
         // What belongs to one run only is not played again.
         EXPECT_FALSE(again.headless || again.record || again.keys || again.dataDirGiven);
     }

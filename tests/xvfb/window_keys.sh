@@ -14,47 +14,13 @@ work="$(mktemp -d)"
 # shellcheck source=../support/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 need_tools Xvfb xdotool import convert compare sha256sum
-for f in IMAGES.MVT MORVANTE.TXT; do
-  [ -f "$data/$f" ] || { echo "no packed $data/$f" >&2; exit 1; }
-done
-
-setup_dir() {
-  mkdir -p "$1"
-  cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$1/"
-  printf '"TEST"\r\n\x1a' >"$1/DATA.TXT"
-  printf '#!/bin/sh\nexit 0\n' >"$1/MORVANTE"
-  chmod +x "$1/MORVANTE"
-}
+# shellcheck source=../support/window_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
 
 start_xvfb 1920x1280
 settings="$XDG_CONFIG_HOME/seaward/settings.ini"
 
-window_seaward() {
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" "$@"
-}
-focus_window() {
-  window=""
-  for _ in $(seq 300); do
-    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no window \"$1\" appeared: $(cat "$2")"
-}
-title_is() {
-  for _ in $(seq 200); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "the title never became \"$1\" (it is \"$(xdotool getwindowname "$window" 2>/dev/null)\")"
-}
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
-# A capture scaled back to the page's 320x200, with the overlay named (or none) checked.
-capture() {
-  import -window "$window" "$work/$1.png"
-  "$check" runs "$work/$1.png" "$work/$1-320.png" >/dev/null || fail "$1: the capture is not whole blocks"
-  [ "$2" = none ] || "$check" overlay "$2" "$work/$1-320.png" "${3:-}" || fail "$1 does not show the $2 ${3:-}"
-}
 # The first section that names it: [keys] names the keys of the same settings.
 setting() { sed -n "s/^$1 = //p" "$settings" | head -1; }
 # Ends a run held at its last picture (or already over) and checks its status.
@@ -71,32 +37,48 @@ finish() {
   [ "$status" = 0 ] || fail "the run ended with status $status: $(cat "$2")"
 }
 
-# 1. The card is up from the first picture; a key pressed at once, while the game starts,
-# answers it and does not reach the game.
+# 1. The card is up from the first picture; a key pressed while the game starts (a quarter of
+# the pace makes the start last) answers it and does not reach the game.
+setup_dir "$work/early"
+window_seaward --data-dir "$work/early" --mute --scale 5 --integer-scale --speed 0.25 \
+  --max-reads 40 --record "$work/early-keys.txt" >"$work/early.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward' "$work/early.log"
+# The card is drawn with the first picture, at once.
+for try in $(seq 40); do
+  import -window "$window" "$work/opening.png"
+  "$check" runs "$work/opening.png" "$work/opening-320.png" >/dev/null 2>&1 &&
+    "$check" overlay card "$work/opening-320.png" 2>/dev/null && break
+  [ "$try" = 40 ] && fail "the card did not show as the window opened"
+  sleep 0.05
+done
+xdotool key --delay 0 8
+sleep 2
+capture early none
+"$check" overlay card "$work/early-320.png" 2>/dev/null && fail "the key pressed at the start was lost"
+finish stopped "$work/early.log"
+grep -Eq ' 8$' "$work/early-keys.txt" && fail "the key that answered the card reached the game"
+
 setup_dir "$work/first"
-window_seaward --data-dir "$work/first" --mute --scale 5 --integer-scale --max-reads 300 \
+window_seaward --data-dir "$work/first" --mute --scale 5 --no-integer-scale --max-reads 300 \
   --record "$work/first-keys.txt" >"$work/first.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward' "$work/first.log"
 xdotool key --delay 0 8
-sleep 1
-capture early none
-"$check" overlay card "$work/early-320.png" 2>/dev/null && fail "the key pressed at the start was lost"
 # F4, F5 and F6 change the volume, the screen effects and the integer scaling, each with a
-# notice over the picture, and each is written at once. F6 turns off what the command line
-# turned on: the change is the player's and is kept.
+# notice over the picture, and each is written at once. F6 turns on what the command line
+# turned off: the change is the player's and is kept.
 xdotool key --delay 0 F4
 sleep 0.3
 capture volume notice "volume 70 (sound off)"
 xdotool key --delay 0 F5
 xdotool key --delay 0 F6
-for _ in $(seq 50); do [ "$(setting integer-scale)" = no ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ "$(setting integer-scale)" = yes ] && break; sleep 0.1; done
 [ "$(setting volume)" = 70 ] || fail "F4 was not kept: $(cat "$settings")"
 [ "$(setting screen-effects)" = yes ] || fail "F5 was not kept: $(cat "$settings")"
-[ "$(setting integer-scale)" = no ] || fail "F6 was not kept: $(cat "$settings")"
+[ "$(setting integer-scale)" = yes ] || fail "F6 was not kept: $(cat "$settings")"
 [ "$(setting mute)" = no ] || fail "--mute, for one run, was written: $(cat "$settings")"
 finish stopped "$work/first.log"
-grep -Eq ' 8$' "$work/first-keys.txt" && fail "the key that answered the card reached the game"
 [ "$(setting width)" = 1600 ] && [ "$(setting height)" = 1200 ] ||
   fail "the window's size was not kept: $(cat "$settings")"
 
@@ -131,12 +113,16 @@ sleep 0.5
 [ "$(geometry)" = 1600x1200 ] || fail "leaving fullscreen gave $(geometry), not the size kept"
 finish stopped "$work/third.log"
 
-# 3. A game given up (Q, a ship at a time) is kept in replays/ with its score and level.
+# 3. A game played a while and given up is kept in replays/ with its score and level.
 setup_dir "$work/played"
 window_seaward --data-dir "$work/played" --mute >"$work/played.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward' "$work/played.log"
 xdotool key --delay 0 x
+for keys in 6 space 2 space S 4 8 space S; do
+  xdotool key --delay 0 "$keys"
+  sleep 0.3
+done
 for _ in $(seq 200); do
   kill -0 "$game_pid" 2>/dev/null || break
   xdotool key --delay 0 Q 2>/dev/null || true
@@ -146,7 +132,7 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status: $(cat "$work/played.log")"
-replay="$(find "$work/played/replays" -name 'seaward-*-score-0-level-1.txt' | head -1)"
+replay="$(find "$work/played/replays" -name 'seaward-*-score-*-level-*.txt' | head -1)"
 [ -n "$replay" ] || fail "the game was not kept in replays/: $(ls -R "$work/played")"
 
 # 4. Watched under REPLAY to the end, it reaches the headless host's state and leaves the

@@ -15,19 +15,9 @@ work="$(mktemp -d)"
 # shellcheck source=../support/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 need_tools Xvfb xdotool import convert compare
-for f in IMAGES.MVT MORVANTE.TXT; do
-  # The build always packs them: their absence is a fault, not a reason to skip.
-  [ -f "$data/$f" ] || { echo "no packed $data/$f" >&2; exit 1; }
-done
+# shellcheck source=../support/window_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
 
-setup_dir() {
-  mkdir -p "$1"
-  cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$1/"
-  printf '"TEST"\r\n\x1a' >"$1/DATA.TXT"
-  # The main program the game hands over to when it is over.
-  printf '#!/bin/sh\nexit 0\n' >"$1/MORVANTE"
-  chmod +x "$1/MORVANTE"
-}
 setup_dir "$work/window"
 setup_dir "$work/replay"
 setup_dir "$work/demo"
@@ -37,46 +27,13 @@ start_xvfb 1920x1280
 mkdir -p "$XDG_CONFIG_HOME"
 printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 
-# The desktop libraries (D-Bus, OpenGL drivers) keep allocations to the end, which a leak
-# check would blame on the game; the headless replay keeps the check.
-window_seaward() {
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$seaward" "$@"
-}
-
 # Scale 5 makes every page pixel a 5x6 block, so the window scales back to 320x200 exactly.
 window_seaward --data-dir "$work/window" --mute --scale 5 --integer-scale --max-reads "$reads" \
   --record "$work/keys.txt" --state "$work/window.json" --screenshot "$work/window-page.png" \
   >"$work/window.log" 2>&1 &
 game_pid=$!
 
-# Waits for a visible window whose title matches $1 and gives it the focus; $2 is the log.
-focus_window() {
-  window=""
-  for _ in $(seq 300); do
-    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no window \"$1\" appeared: $(cat "$2")"
-}
 focus_window '^Seaward' "$work/window.log"
-
-# A capture of the window, decoded: every page pixel a block of 5 columns by 6 rows, and the
-# overlay named (or none) over the 320x200 picture.
-capture() {
-  import -window "$window" "$work/$1.png"
-  local blocks
-  blocks="$("$check" runs "$work/$1.png" "$work/$1-320.png")" || fail "$1: the capture is not whole blocks"
-  [ "$blocks" = "5 6" ] || fail "$1: blocks of $blocks, not 5 by 6"
-  [ "$2" = none ] || "$check" overlay "$2" "$work/$1-320.png" || fail "$1 does not show the $2"
-}
-title_is() {
-  for _ in $(seq 100); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "the title never became \"$1\""
-}
 
 # The game waits at its first reading under the start card. The key that ends the wait is
 # one the session types nowhere else: if it reached the game, the recording or the replay
@@ -200,10 +157,11 @@ game_pid=""
 [ "$(state_of "$work/rewatch.json")" = "$(state_of "$work/replay.json")" ] ||
   fail "the recording played in the window reached another state: $(cat "$work/rewatch.json")"
 
+# However the game ended, the window's keys never reached it.
+grep -q ' 8$' "$work/keys.txt" && fail "the key that ended the start card reached the game"
+grep -Eq ' [Pp]$' "$work/keys.txt" && fail "the pause key reached the game"
 if [ -n "$stopped" ]; then
   grep -Eq '^[0-9]+ ' "$work/keys.txt" || fail "nothing typed reached the recording"
-  grep -q ' 8$' "$work/keys.txt" && fail "the key that ended the start card reached the game"
-  grep -Eq ' [Pp]$' "$work/keys.txt" && fail "the pause key reached the game"
   same_picture "$work/window-shot-320.png" "$work/replay.png" "the window as shown"
   echo "the window session of $(grep -c '^[0-9]' "$work/keys.txt") events replayed exactly: $(cat "$work/replay.json")"
 else

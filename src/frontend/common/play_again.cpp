@@ -24,6 +24,10 @@ std::vector<std::string> playAgainArguments(const Options& options) {
     if (options.integerScale) args.push_back("--integer-scale");
     if (options.fullscreen) args.push_back("--fullscreen");
     if (options.mute) args.push_back("--mute");
+    if (options.screenEffects) args.push_back("--screen-effects");
+    if (options.screenshotDir)
+        args.insert(args.end(), {"--screenshot-dir",
+                                 std::filesystem::absolute(*options.screenshotDir).string()});
     if (!options.arrowKeys) args.push_back("--no-arrow-keys");
     if (!options.startCard) args.push_back("--no-start-card");
     return args;

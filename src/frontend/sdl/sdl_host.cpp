@@ -240,6 +240,13 @@ void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
     const auto keep = [&](WindowSetting setting) {
         if (changed_) changed_(setting, settings_);
     };
+    const auto toggle = [&](bool& on, void (Video::*show)(bool), const char* what,
+                            WindowSetting setting) {
+        on = !on;
+        (video_.*show)(on);
+        notice(what + std::string(onOff(on)));
+        keep(setting);
+    };
     switch (action) {
         case WindowAction::Help:
             helpLoop(machine);
@@ -261,16 +268,12 @@ void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
             return;
         }
         case WindowAction::ScreenEffects:
-            settings_.video.screenEffects = !settings_.video.screenEffects;
-            video_.setScreenEffects(settings_.video.screenEffects);
-            notice(std::string("screen effects ") + onOff(settings_.video.screenEffects));
-            keep(WindowSetting::ScreenEffects);
+            toggle(settings_.video.screenEffects, &Video::setScreenEffects, "screen effects ",
+                   WindowSetting::ScreenEffects);
             return;
         case WindowAction::IntegerScale:
-            settings_.video.integerScale = !settings_.video.integerScale;
-            video_.setIntegerScale(settings_.video.integerScale);
-            notice(std::string("integer scaling ") + onOff(settings_.video.integerScale));
-            keep(WindowSetting::IntegerScale);
+            toggle(settings_.video.integerScale, &Video::setIntegerScale, "integer scaling ",
+                   WindowSetting::IntegerScale);
             return;
         case WindowAction::Fullscreen:
             video_.toggleFullscreen();

@@ -36,24 +36,27 @@ bool onSomeDisplay(const SDL_Rect& window) {
 
 }  // namespace
 
-PixelTable pixelTable(const SDL_PixelFormat* format) {
+namespace {
+
+// Every colour's channels are 0 to 3 steps of `step`.
+PixelTable tableOfSteps(const SDL_PixelFormat* format, int step) {
     PixelTable table;
     for (int i = 0; i < 64; ++i) {
-        const auto level = [&](int shift) { return static_cast<Uint8>(((i >> shift) & 3) * 85); };
+        const auto level = [&](int shift) { return static_cast<Uint8>(((i >> shift) & 3) * step); };
         table.values[static_cast<std::size_t>(i)] =
             SDL_MapRGB(format, level(4), level(2), level(0));
     }
     return table;
 }
 
+}  // namespace
+
+PixelTable pixelTable(const SDL_PixelFormat* format) {
+    return tableOfSteps(format, 85);
+}
+
 PixelTable dimmedTable(const SDL_PixelFormat* format) {
-    PixelTable table;
-    for (int i = 0; i < 64; ++i) {
-        const auto level = [&](int shift) { return static_cast<Uint8>(((i >> shift) & 3) * 48); };
-        table.values[static_cast<std::size_t>(i)] =
-            SDL_MapRGB(format, level(4), level(2), level(0));
-    }
-    return table;
+    return tableOfSteps(format, 48);
 }
 
 int integerScaleRows(int columns) {

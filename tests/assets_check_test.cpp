@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture_assets.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -173,6 +174,29 @@ TEST(AssetsCheck, FindsTheTrapASunkEnemyOpensAtAnEdge) {
     const ToolRun restored = runTool("check --data-dir '" + dir.path().string() + "'");
     EXPECT_EQ(restored.exitCode, 1);
     EXPECT_NE(restored.output.find(trap), std::string::npos) << restored.output;
+}
+
+// On the fixture's open sea: a ledge at the east edge of 5, and over the first enemy of 6 a
+// wall that lets no ship ram it. Only a bomb can sink it, and then the heights its hull
+// blocked at the west edge of 6 lead onto the ledge.
+TEST(AssetsCheck, FindsATrapOnlyABombOpens) {
+    seaward::fixture::FixtureDir dir;
+    const auto& pictures = dir.assets().pictures;
+    std::string ledge = "C3";
+    for (int y = 112; y <= 118; ++y) ledge += "BM280," + std::to_string(y) + "R39";
+    dir.setPicture(5, pictures[4] + ledge);
+    // Every row from 100 to 106 and every other row above: no probe slips between.
+    std::string wall = "C3";
+    for (int y = 88; y <= 106; ++y)
+        if (y >= 100 || y % 2 == 0) wall += "BM0," + std::to_string(y) + "R60";
+    dir.setPicture(6, pictures[5] + wall);
+    const ToolRun run = runTool("check --data-dir '" + dir.path().string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* finding :
+         {"section 6: enemy 1 at (20,102) cannot be rammed",
+          "section 6: leaving west at heights 103-104, 106 (sunk in section 6: enemy 1, in "
+          "section 5: none) arrives on something in section 5 and is lost at once"})
+        EXPECT_NE(run.output.find(finding), std::string::npos) << finding << "\n" << run.output;
 }
 
 TEST(AssetsPack, ATooLongPictureFailsWithItsNumberAndLength) {

@@ -47,7 +47,13 @@ ProgramRun runResult(const fs::path& folder, const std::vector<std::string>& arg
                      const passwd* user = nullptr) {
     const fs::path out = folder.parent_path() / (folder.filename().string() + ".out");
     const fs::path err = folder.parent_path() / (folder.filename().string() + ".err");
-    const std::string program = SEAWARD_BINARY_DIR "/seaward-result";
+    std::string program = SEAWARD_BINARY_DIR "/seaward-result";
+    if (user) {
+        // The build may sit where the other user cannot reach (root's home): a copy beside.
+        const fs::path copy = folder.parent_path() / "seaward-result";
+        if (!fs::exists(copy)) fs::copy_file(program, copy);
+        program = copy.string();
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::unsetenv("DISPLAY");

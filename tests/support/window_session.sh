@@ -49,3 +49,12 @@ capture() {
   [ "$blocks" = "5 6" ] || fail "$1: blocks of $blocks, not 5 by 6"
   [ "$2" = none ] || "$check" overlay "$2" "$work/$1-320.png" ${3:+"$3"} || fail "$1 does not show the $2 ${3:-}"
 }
+
+# The same, tried again for a while: for what shows a moment after a key (a notice).
+capture_soon() {
+  for try in $(seq 30); do
+    ( capture "$@" ) >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  capture "$@"
+}

@@ -69,8 +69,7 @@ xdotool key --delay 0 8
 # notice over the picture, and each is written at once. F6 turns on what the command line
 # turned off: the change is the player's and is kept.
 xdotool key --delay 0 F4
-sleep 0.3
-capture volume notice "volume 70 (sound off)"
+capture_soon volume notice "volume 70 (sound off)"
 xdotool key --delay 0 F5
 xdotool key --delay 0 F6
 for _ in $(seq 50); do [ "$(setting integer-scale)" = yes ] && break; sleep 0.1; done
@@ -92,8 +91,7 @@ focus_window '^Seaward' "$work/second.log"
 xdotool key --delay 0 x
 xdotool key --delay 0 F5
 xdotool key --delay 0 F4
-sleep 0.3
-capture louder notice "volume 80 (sound off)"
+capture_soon louder notice "volume 80 (sound off)"
 [ "$(setting screen-effects)" = no ] || fail "the second start did not read the effects kept"
 xdotool key --delay 0 F11
 for _ in $(seq 50); do [ "$(setting fullscreen)" = yes ] && break; sleep 0.1; done
@@ -145,8 +143,7 @@ window_seaward --data-dir "$work/watch" --mute --scale 5 --integer-scale --repla
   --state "$work/watch.json" >"$work/watch.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward \(replay' "$work/watch.log"
-sleep 1
-capture replay replay
+capture_soon replay replay
 # Pause holds it; any other key would end it.
 xdotool key --delay 0 Escape
 title_is "Seaward (paused)"

@@ -17,28 +17,32 @@ int r(float v) {
 
 }  // namespace
 
+namespace {
+
+// One kind of bar: its offset runs out to the middle and back, each step drawing the two
+// lines at that offset from either end; -1 at the turns, which draw none.
+template <std::size_t N>
+int stepBar(int& offset, int& step, int& colour, std::array<bool, N>& lines) {
+    constexpr int kMiddle = static_cast<int>(N - 1) / 2;
+    offset += step;
+    if (offset > kMiddle || offset < 0) {
+        colour = step == 1 ? 0 : 2;
+        step = -step;
+        return -1;
+    }
+    lines[static_cast<std::size_t>(offset)] = colour == 2;
+    lines[N - 1 - static_cast<std::size_t>(offset)] = colour == 2;
+    return offset;
+}
+
+}  // namespace
+
 CaveTimedSearch::BarClock::Lines CaveTimedSearch::BarClock::advance() {
     Lines drawn;
     if (++tick < 3) return drawn;
     tick = 0;
-    barOffset += barStep;
-    if (barOffset > 12 || barOffset < 0) {
-        barColour = barStep == 1 ? 0 : 2;
-        barStep = -barStep;
-    } else {
-        rows[static_cast<std::size_t>(barOffset)] = barColour == 2;
-        rows[static_cast<std::size_t>(25 - barOffset)] = barColour == 2;
-        drawn.row = barOffset;
-    }
-    slabOffset += slabStep;
-    if (slabOffset > 29 || slabOffset < 0) {
-        slabColour = slabStep == 1 ? 0 : 2;
-        slabStep = -slabStep;
-    } else {
-        cols[static_cast<std::size_t>(slabOffset)] = slabColour == 2;
-        cols[static_cast<std::size_t>(58 - slabOffset)] = slabColour == 2;
-        drawn.col = slabOffset;
-    }
+    drawn.row = stepBar(barOffset, barStep, barColour, rows);
+    drawn.col = stepBar(slabOffset, slabStep, slabColour, cols);
     return drawn;
 }
 

@@ -69,7 +69,7 @@ Next loseShip(Game& g) {
     }
     s.headingRight = 1;
     s.facingLeft = 0;
-    s.shipSpeed = 3;
+    s.shipSpeed = kFullSpeed;
     s.shipX = kFreshShipX;
     s.shipY = kFreshShipY;
     m.putSprite(s.shipX, s.shipY, g.spr.sprShipRight);

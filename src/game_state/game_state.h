@@ -13,6 +13,9 @@ inline constexpr int kShipsPerSection = 3;
 // Sinking all of them opens the way to the dive.
 inline constexpr int kEnemyShips = kSections * kShipsPerSection;
 
+// The ship sets out, and a fresh one sails after a loss, at this speed.
+inline constexpr float kFullSpeed = 3;
+
 // Where the level tables keep enemy ship k (1 to 3) of a section.
 constexpr std::size_t slot(int section, int k) {
     return static_cast<std::size_t>(section * 10 + k);

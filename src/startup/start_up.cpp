@@ -30,7 +30,7 @@ Next startUp(Game& g) {
 void setStartingState(GameState& s) {
     s.level = 1;
     s.shipsLeft = 5;
-    s.shipSpeed = 3;
+    s.shipSpeed = kFullSpeed;
     s.flyerStep = 0;
     s.section = 13;
     s.headingRight = 1;

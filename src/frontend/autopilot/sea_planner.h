@@ -13,7 +13,7 @@ struct ShipPose {
     int x = 0;
     int y = 0;
     bool facingLeft = false;
-    int speed = 3;
+    int speed = static_cast<int>(kFullSpeed);
     bool operator==(const ShipPose&) const = default;
 };
 

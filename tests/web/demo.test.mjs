@@ -1,28 +1,13 @@
 // The demo: the start card left untouched plays the autopilot's game under DEMO; a key, a
 // pad's button or a tap ends it and starts a game of the player's own; nothing of the demo
 // is kept.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, serve } from './harness.mjs';
+import { openPage } from './harness.mjs';
+import { fakePad, withBrowser } from './suite.mjs';
 
-let server;
-let chromium;
+const it = withBrowser();
 
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
-
-function soonDemoAndPad() {
-  window.seawardDemoAfterMillis = 300;
-  const buttons = Array.from({ length: 17 }, () => ({ pressed: false }));
-  window.fakePad = { connected: true, axes: [0, 0], buttons };
-  navigator.getGamepads = () => [window.fakePad];
-}
 
 const kEnders = [
   ['a key', (p) => p.keyboard.press('x'), {}],
@@ -37,8 +22,8 @@ const kEnders = [
 test('the untouched start card plays the demo until any input starts a game', { timeout: 120000 }, async () => {
   for (const [name, end, viewport] of kEnders) {
     const planted = '"KEEPER"\r\n 700 \r\n\x1a';
-    const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`,
-      planted, viewport, { before: soonDemoAndPad });
+    const { page: p, errors } = await openPage(it.chromium.browser, `${it.server.origin}/index.html?speed=4`,
+      planted, viewport, { before: [fakePad, () => { window.seawardDemoAfterMillis = 300; }] });
     await p.waitForFunction(() => Seaward.inDemo && Seaward.live && Seaward.live.keyReads > 40,
       { timeout: 30000 });
     // The autopilot sails: the ship moves with no one at the keys.

@@ -126,7 +126,7 @@ export async function launch() {
 // A page whose DATA.TXT is set before the game starts: in the browser's storage, and as the
 // storage the test hook gives its runs; null: a visitor who has none yet. options.stored
 // plants files in the browser's storage alone; options.before runs in the page before its
-// own script (window.seawardDemoAfterMillis and the like).
+// own script (window.seawardDemoAfterMillis and the like), a function or a list of them.
 export async function openPage(browser, url, dataText = null, viewport = {}, options = {}) {
   const page = await browser.newPage();
   const errors = [];
@@ -149,7 +149,9 @@ export async function openPage(browser, url, dataText = null, viewport = {}, opt
     for (const [name, value] of Object.entries(files)) localStorage.setItem('seaward/' + name, value);
     sessionStorage.setItem('seaward-test-primed', '1');
   }, dataText, stored);
-  if (options.before) await page.evaluateOnNewDocument(options.before, ...(options.beforeArgs ?? []));
+  for (const run of [options.before ?? []].flat()) {
+    await page.evaluateOnNewDocument(run, ...(options.beforeArgs ?? []));
+  }
   await page.setViewport({ width: 800, height: 600, ...viewport });
   await page.goto(url, { waitUntil: 'load' });
   return { page, errors };

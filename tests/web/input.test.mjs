@@ -1,28 +1,14 @@
 // Every input in every state: the keyboard, a gamepad and the touch pad each answer the
 // start card, pause and go on, give up the game, answer the result screen and play again;
 // the window losing focus pauses; the page's own keys never reach the game.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, serve } from './harness.mjs';
+import { openPage } from './harness.mjs';
+import { fakePad, withBrowser } from './suite.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const it = withBrowser();
 
 // A gamepad the page finds through navigator.getGamepads, whose buttons the test presses.
-function fakePad() {
-  const buttons = Array.from({ length: 17 }, () => ({ pressed: false }));
-  window.fakePad = { connected: true, axes: [0, 0], buttons };
-  navigator.getGamepads = () => [window.fakePad];
-}
 const frames = (p) => p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 async function padButton(p, i) {
   await p.evaluate((k) => { window.fakePad.buttons[k].pressed = true; }, i);
@@ -103,7 +89,7 @@ const kInputs = [
 
 test('keys, a gamepad and the touch pad each play a game through', { timeout: 120000 }, async () => {
   for (const input of kInputs) {
-    const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`,
+    const { page: p, errors } = await openPage(it.chromium.browser, `${it.server.origin}/index.html?speed=4`,
       `"${input.name.toUpperCase()}"\r\n\x1a`, input.viewport,
       { before: () => { window.seawardHoldQMillis = 300; } });
     await p.evaluate(fakePad);
@@ -130,7 +116,7 @@ test('keys, a gamepad and the touch pad each play a game through', { timeout: 12
 
 test('the start card lists the controls of the input in use', { timeout: 60000 }, async () => {
   const card = (p) => p.evaluate(() => document.getElementById('screen').toDataURL());
-  const { page: p } = await openPage(chromium.browser, `${server.origin}/index.html`, null);
+  const { page: p } = await openPage(it.chromium.browser, `${it.server.origin}/index.html`, null);
   await p.evaluate(fakePad);
   await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
   const keys = await card(p);
@@ -142,7 +128,7 @@ test('the start card lists the controls of the input in use', { timeout: 60000 }
   assert.equal(await reads(p), 0, 'the stick does not start the game');
   await p.close();
 
-  const { page: t } = await openPage(chromium.browser, `${server.origin}/index.html`, null,
+  const { page: t } = await openPage(it.chromium.browser, `${it.server.origin}/index.html`, null,
     { hasTouch: true, isMobile: true });
   await t.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
   assert.equal(await t.evaluate(() => Seaward.inputKind()), 2);
@@ -151,11 +137,17 @@ test('the start card lists the controls of the input in use', { timeout: 60000 }
   await t.close();
 });
 
-test('the window losing focus pauses the game, and getting it back goes on', { timeout: 60000 }, async () => {
-  const { page: p } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`, null);
+// A page with its game started from the keyboard.
+async function gameUnderWay() {
+  const { page: p } = await openPage(it.chromium.browser, `${it.server.origin}/index.html?speed=4`, null);
   await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
   await p.keyboard.press('Enter');
   await goesOn(p, 'start');
+  return p;
+}
+
+test('the window losing focus pauses the game, and getting it back goes on', { timeout: 60000 }, async () => {
+  const p = await gameUnderWay();
   await p.evaluate(() => window.dispatchEvent(new Event('blur')));
   await standsStill(p, 'focus lost');
   await p.evaluate(() => window.dispatchEvent(new Event('focus')));
@@ -169,10 +161,7 @@ test('the window losing focus pauses the game, and getting it back goes on', { t
 });
 
 test('full screen, sound and help have keys of their own that never reach the game', { timeout: 60000 }, async () => {
-  const { page: p } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`, null);
-  await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
-  await p.keyboard.press('Enter');
-  await goesOn(p, 'start');
+  const p = await gameUnderWay();
   await p.keyboard.press('f');
   await p.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
   await p.keyboard.press('F');

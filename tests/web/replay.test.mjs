@@ -9,6 +9,7 @@ import { chmod, copyFile, mkdtemp, readdir, readFile, rm, writeFile } from 'node
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { launch, nativeGame, openPage, serve } from './harness.mjs';
+import { fakePad } from './suite.mjs';
 
 const run = promisify(execFile);
 let server;
@@ -44,11 +45,6 @@ async function playNative(keys, record = false) {
 // The program handed over to lives in another folder on each side.
 const comparable = (state) => ({ ...state, message: path.basename(state.message) });
 
-function fakePad() {
-  const buttons = Array.from({ length: 17 }, () => ({ pressed: false }));
-  window.fakePad = { connected: true, axes: [0, 0], buttons };
-  navigator.getGamepads = () => [window.fakePad];
-}
 const later = (p, n) => p.evaluate(() => Seaward.live?.keyReads ?? 0).then((from) =>
   p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 20000 }, from + n));
 
@@ -84,8 +80,9 @@ test('a game played in the page replays natively to the same end', { timeout: 90
   assert.match(saved[0], /^seaward-\d{4}-\d\d-\d\d-\d{6}\.keys$/);
   const file = path.join(downloads, saved[0]);
   const text = await readFile(file, 'utf8');
-  // Keys typed while the game holds the keyboard off never reach it, nor the recording.
-  for (const line of [/^\d+ 4$/m, /^\d+ stick 100 200$/m, /^\d+ button B$/m, /^\d+ Q$/m]) {
+  // Keys typed while the game holds the keyboard off never reach it, nor the recording; the
+  // ship may have sunk its last before Q.
+  for (const line of [/^\d+ 4$/m, /^\d+ stick 100 200$/m, /^\d+ button B$/m]) {
     assert.match(text, line);
   }
   const { state } = await playNative(file);
@@ -105,6 +102,12 @@ test('a native recording plays in the page to the same end, under REPLAY, keepin
   await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
   const input = await p.$('#replay-file');
   await Promise.all([p.waitForNavigation(), input.uploadFile(path.join(dir, 'record.keys'))]);
+  // The player's keys and stick do not join a replay.
+  await p.evaluate(fakePad);
+  await p.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 10, { timeout: 30000 });
+  await p.keyboard.press('4');
+  await p.keyboard.press('ArrowDown');
+  await p.evaluate(() => { window.fakePad.axes[0] = 1; window.fakePad.buttons[0].pressed = true; });
   await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
   assert.equal(await p.$eval('#result-title', (e) => e.textContent), 'Replay over');
   assert.match(await p.$eval('#mode', (e) => e.textContent), /REPLAY/);

@@ -49,7 +49,7 @@ test('a DATA.TXT with no first item is laid out afresh when the page loads', { t
     const notices = await p.evaluate(() => window.seawardNotices);
     if (laid) {
       assert.equal(notices.length, 1, label);
-      assert.match(notices[0], /gave no captain's name \(Input past end\)/, label);
+      assert.match(notices[0], /gave no captain's name \(it was empty or cut short\)/, label);
       assert.match(notices[0], new RegExp(`laid out for ${player ?? 'SEAWARD PLAYER'}`), label);
     } else {
       assert.deepEqual(notices, [], label);
@@ -89,6 +89,23 @@ test('a name outside ASCII is kept in its nearest ASCII letters, shown before th
   await p.keyboard.press('Enter');
   await runs(p, ++n);
   assert.equal(await p.$eval('#name', (e) => e.value), 'Anne Bonny');
+  await p.close();
+});
+
+test('a name with a comma survives ten games in a row', { timeout: 90000 }, async () => {
+  const { page: p } = await openPage(chromium.browser,
+    `${server.origin}/index.html?keys=/scripts/quit.keys&fast=1`, '"FIRST"\r\n\x1a');
+  await runs(p, 1);
+  await p.$eval('#name', (e) => { e.value = ''; });
+  await p.type('#name', 'SMITH, JOHN');
+  for (let n = 2; n <= 11; ++n) {
+    await p.keyboard.press('Enter');
+    await runs(p, n);
+    assert.equal(await p.$eval('#name', (e) => e.value), 'SMITH, JOHN', `game ${n - 1}`);
+    assert.match(await kept(p, 'DATA.TXT'), /^"SMITH, JOHN"\r\n 0 /, `game ${n - 1}`);
+  }
+  const best = await p.$$eval('#best tbody tr', (trs) => trs.map((tr) => tr.cells[1].textContent));
+  assert.deepEqual(best, Array(5).fill('SMITH, JOHN'));
   await p.close();
 });
 

@@ -244,13 +244,14 @@ function knownName() {
   return asciiName(store.get('player') ?? '') || kDefaultName;
 }
 
-page.dataUnreadable = (why) => {
+page.dataUnreadable = () => {
   const name = knownName();
   const text = freshData(name);
   window.Module.FS.writeFile('/data/DATA.TXT', bytesOf(text));
   store.set('DATA.TXT', text);
-  notify(`Your saved DATA.TXT gave no captain's name (${why}), so a fresh one was laid out ` +
-    `for ${name}. Rename the captain on the result screen; your best scores are kept.`);
+  notify("Your saved DATA.TXT gave no captain's name (it was empty or cut short), so a fresh " +
+    `one was laid out for ${name}. Rename the captain on the result screen; your best scores ` +
+    'are kept.');
   storageProblems();
 };
 

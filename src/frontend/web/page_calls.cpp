@@ -36,7 +36,7 @@ EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, in
                     shipsLeft: ships, keyReads: reads};
 });
 EM_ASYNC_JS(void, jsYield, (), { await Seaward.yieldNow(); });
-EM_JS(void, jsDataUnreadable, (const char* why), { Seaward.dataUnreadable(UTF8ToString(why)); });
+EM_JS(void, jsDataUnreadable, (), { Seaward.dataUnreadable(); });
 EM_JS(void, jsFailed, (const char* message, int keyScript), {
     Seaward.failed(UTF8ToString(message), keyScript !== 0);
 });
@@ -126,8 +126,8 @@ void pageLive(const PageLive& l) {
            static_cast<double>(l.keyReads));
 }
 
-void pageDataUnreadable(const std::string& why) {
-    jsDataUnreadable(why.c_str());
+void pageDataUnreadable() {
+    jsDataUnreadable();
 }
 
 void pageFailed(const std::string& message, bool keyScript) {

@@ -64,7 +64,7 @@ struct PageLive {
 void pageLive(const PageLive& live);
 
 // DATA.TXT gives no first item: the page lays out a fresh one and tells the player.
-void pageDataUnreadable(const std::string& why);
+void pageDataUnreadable();
 
 // No game can start (keyScript: the key script cannot be played): the page says why.
 void pageFailed(const std::string& message, bool keyScript);

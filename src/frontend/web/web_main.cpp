@@ -11,13 +11,13 @@
 
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/common/best_scores.h"
+#include "frontend/common/first_item.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/options.h"
 #include "frontend/common/run_report.h"
 #include "frontend/web/page_calls.h"
 #include "frontend/web/web_host.h"
 #include "game/game.h"
-#include "services/files.h"
 
 using namespace seaward;
 
@@ -35,11 +35,7 @@ std::string fileText(const std::string& name) {
 // A DATA.TXT that gives no first item would lose a whole game at its end: the page lays
 // out a fresh one before the first game instead.
 void checkData() {
-    try {
-        readItemFromBytes(fileText("DATA.TXT"));
-    } catch (const std::exception& e) {
-        pageDataUnreadable(e.what());
-    }
+    if (!firstItemOf(std::string(kDataDir) + "/DATA.TXT")) pageDataUnreadable();
 }
 
 // The game joins the player's last games in SCORES.TXT; the best of them, as the window's
@@ -86,11 +82,8 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     over.page = page.data();
     over.pageBytes = static_cast<int>(page.size());
     over.keys = host.recording();
-    try {
-        over.player = readItemFromBytes(fileText("DATA.TXT"));
-    } catch (const std::exception&) {
-        // checked before the first game; the page names no one then
-    }
+    // Checked before the first game; the page names no one if it went since.
+    over.player = firstItemOf(std::string(kDataDir) + "/DATA.TXT").value_or("");
     if (result.outcome == Outcome::HandedOver && !request.replay) {
         over.bestScores = countGame(*game, over.player);
     }

@@ -1,6 +1,8 @@
 #include "frontend/common/run_report.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace seaward {
@@ -27,8 +29,19 @@ std::string jsonString(const std::string& s) {
 // score of 1234500 as 1.23450e+06.
 std::string jsonNumber(float value) {
     char text[32];
+#if defined(__cpp_lib_to_chars)
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
+#else
+    // A library without floating to_chars (the browser build's): the fewest digits that
+    // read back as the same float.
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) return text;
+    }
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+#endif
 }
 
 }  // namespace

@@ -249,6 +249,23 @@ TEST_F(RootInAPlayersFolder, AMainProgramLinkTheOwnerPlantedIsNotStarted) {
               player_.dir() / "MENU");
 }
 
+// The player's links to the installation's files (as the lay-out makes them) are read and
+// started by root too, never written through.
+TEST_F(RootInAPlayersFolder, ThePlayersLinksToTheInstallationAreReadNeverWritten) {
+    const fs::path installed = outside_.put("IMAGES.MVT", "installed");
+    trustLinksTo(installed);
+    plant("IMAGES.MVT", installed);
+    plant("MORVANTE.TXT", secret_);
+    EXPECT_EQ(readFolderFile(player_.dir(), "IMAGES.MVT", 100).bytes, "installed");
+    EXPECT_EQ(readFolderFile(player_.dir(), "MORVANTE.TXT", 100).status, FileStatus::LinkRefused);
+    EXPECT_EQ(readFileBytes(player_.dir() / "IMAGES.MVT", 0, 100), "installed");
+    plant("DATA.TXT", installed);
+    EXPECT_NE(
+        failure([&] { handOver(); }).find("DATA.TXT: cannot be written (it is a link of nobody"),
+        std::string::npos);
+    EXPECT_EQ(test::readWholeFile(installed), "installed");
+}
+
 TEST_F(RootInAPlayersFolder, RootsOwnLinksAndThePlayersOwnGamesStillWork) {
     // A link root made there is followed.
     const fs::path kept = player_.dir() / "kept.txt";

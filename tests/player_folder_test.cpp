@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "services/files.h"
 #include "services/folder_access.h"
@@ -170,14 +171,29 @@ TEST_F(Installed, RootLaysOutAPlayersFolderForThePlayer) {
     if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
     fs::create_directories(root / "home");
     ASSERT_EQ(::chown((root / "home").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const auto ownedByThePlayer = [&](const std::vector<fs::path>& paths) {
+        for (const fs::path& p : paths) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+            EXPECT_EQ(st.st_uid, nobody->pw_uid) << p;
+            EXPECT_EQ(st.st_gid, nobody->pw_gid) << p;
+        }
+    };
     layOutPlayerFolder(folder, installation, "Ann");
-    for (const fs::path& p : {root / "home/.local", root / "home/.local/share", folder,
-                              folder / "DATA.TXT", folder / kFolderLockName}) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
-        EXPECT_EQ(st.st_uid, nobody->pw_uid) << p;
-        EXPECT_EQ(st.st_gid, nobody->pw_gid) << p;
-    }
+    ownedByThePlayer({root / "home/.local", root / "home/.local/share", folder, folder / "DATA.TXT",
+                      folder / kFolderLockName});
+    // A folder an earlier version left root's in the player's home goes back to them.
+    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+    put(folder / "CHK.GME", " 1 \r\n\x1a");
+    put(folder / "SCORES.TXT", "0 1 -1 Ann\n");
+    ASSERT_EQ(::chown((folder / "DATA.TXT").c_str(), 0, 0), 0);
+    put(root / "elsewhere", "root's");
+    fs::create_symlink(root / "elsewhere", folder / "notes");
+    layOutPlayerFolder(folder, installation, "Ann");
+    ownedByThePlayer({folder, folder / "DATA.TXT", folder / "CHK.GME", folder / "SCORES.TXT"});
+    struct stat st {};
+    ASSERT_EQ(::stat((root / "elsewhere").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
 }
 
 TEST_F(Installed, AFolderThatCannotBeMadeIsNamed) {

@@ -70,7 +70,7 @@ std::optional<std::string> whyNotReplaceable(const LocatedFile& f) {
 
 // Where the name leads and whether it can be replaced there, the reason in words if not.
 std::optional<std::string> locateForWriting(const fs::path& file, LocatedFile& located) {
-    if (auto why = locateFile(file, located)) return why;
+    if (auto why = locateFile(file, located, true)) return why;
     const fs::path real = located.folderPath / located.name;
     const std::string through =
         real == file ? std::string() : "its link target " + real.string() + ": ";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -108,7 +109,16 @@ int openLockFile(int folderFd, const fs::path& folder) {
 }
 #endif
 
+std::set<fs::path>& trustedTargets() {
+    static std::set<fs::path> targets;
+    return targets;
+}
+
 }  // namespace
+
+void trustLinksTo(const fs::path& file) {
+    trustedTargets().insert(file);
+}
 
 std::optional<std::pair<uid_t, gid_t>> ownerForCreated(int folderFd) {
     struct stat st {};
@@ -116,7 +126,7 @@ std::optional<std::pair<uid_t, gid_t>> ownerForCreated(int folderFd) {
     return std::make_pair(st.st_uid, st.st_gid);
 }
 
-std::optional<std::string> locateFile(const fs::path& path, LocatedFile& located) {
+std::optional<std::string> locateFile(const fs::path& path, LocatedFile& located, bool writing) {
     located.folderPath = path.has_parent_path() ? path.parent_path() : fs::path(".");
     located.name = path.filename().string();
     if (located.name.empty()) located.name = ".";
@@ -140,18 +150,19 @@ std::optional<std::string> locateFile(const fs::path& path, LocatedFile& located
             return std::nullopt;
         }
         if (hops == kMostLinks) return std::string("too many levels of symbolic links");
-        struct stat folder {};
-        if (::fstat(located.folder.get(), &folder) != 0) return std::string(std::strerror(errno));
-        const uid_t self = ::geteuid();
-        if (folder.st_uid != self && st.st_uid != self && st.st_uid != 0)
-            return "it is a link of " + userName(st.st_uid) + " in a folder of " +
-                   userName(folder.st_uid) + ", which " + userName(self) + " does not follow";
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n =
             ::readlinkat(located.folder.get(), located.name.c_str(), target.data(), target.size());
         if (n < 0) return "reading the link: " + std::string(std::strerror(errno));
         target.resize(static_cast<std::size_t>(n));
         const fs::path to(target);
+        struct stat folder {};
+        if (::fstat(located.folder.get(), &folder) != 0) return std::string(std::strerror(errno));
+        const uid_t self = ::geteuid();
+        const bool trusted = !writing && to.is_absolute() && trustedTargets().count(to) > 0;
+        if (folder.st_uid != self && st.st_uid != self && st.st_uid != 0 && !trusted)
+            return "it is a link of " + userName(st.st_uid) + " in a folder of " +
+                   userName(folder.st_uid) + ", which " + userName(self) + " does not follow";
         if (to.has_parent_path()) {
             UniqueFd next = openFolder(located.folder.get(), to.parent_path());
             const fs::path shown =

@@ -112,7 +112,13 @@ struct LocatedFile {
 // Follows the links name stands for in folder, hop by hop under the rule above. The last
 // may dangle (exists is then false). Returns the reason in words when a link is refused or
 // a folder cannot be opened.
-std::optional<std::string> locateFile(const std::filesystem::path& path, LocatedFile& located);
+std::optional<std::string> locateFile(const std::filesystem::path& path, LocatedFile& located,
+                                      bool writing = false);
+
+// A link to this file (by its absolute name) is read or started whoever made it: the
+// installation's own files, laid out as links in a player's folder, lead nowhere its owner
+// could choose. Never written through.
+void trustLinksTo(const std::filesystem::path& file);
 
 // The owner and group that what this process creates in the folder should get: the folder
 // owner's when root creates in another user's folder, else nothing to change.

@@ -159,4 +159,15 @@ failed="$(count "first failed")" broken="$(count "first broken")"
 echo "three first starts at once: $rounds rounds, $failed games failed, $broken folders not whole"
 [ "$failed" = 0 ] && [ "$broken" = 0 ] || fail "three first starts at once did not all hand over: $(grep broken "$work/faults" | head -3)"
 [ -z "$(ls -A "$work/empty")" ] || fail "a first start wrote into the folder it was started from"
+
+# A home nobody laid out: root's game plays there through the player's links to the
+# installation, and nobody's next game still succeeds.
+home="$work/home-of-nobody"
+mkdir "$home"
+chown nobody:nogroup "$home"
+first() { (cd "$work/empty" && HOME="$home" "$@" "$game" --headless --keys "$work/quit.keys" --main-program /bin/true); }
+first "${as_nobody[@]}" || fail "nobody's first start failed"
+out="$(first env 2>&1)" || fail "root's game in the folder nobody laid out failed: $out"
+first "${as_nobody[@]}" || fail "nobody's game after root's failed"
+home_pair "$home" || fail "the games in the home nobody laid out did not hand over whole"
 echo "planted links refused: $planted; every game handed over whole"

@@ -134,6 +134,26 @@ void linkMainProgram(int dir, const fs::path& folder, const fs::path& resultProg
         layLink(dir, folder, "MORVANTE", to, true);
 }
 
+// A folder an earlier version laid out as root in a player's home goes back to the
+// player, with the game's own files in it, so their games can write there again.
+void giveBackToPlayer(int dir, const fs::path& folder) {
+    struct stat here {
+    }, above{};
+    if (::geteuid() != 0 || ::fstat(dir, &here) != 0 ||
+        ::stat(folder.parent_path().c_str(), &above) != 0 || here.st_uid != 0 || above.st_uid == 0)
+        return;
+    if (::fchown(dir, above.st_uid, above.st_gid) != 0)
+        throw failure(folder,
+                      std::string("cannot be given to its player (") + std::strerror(errno) + ")");
+    for (const char* name :
+         {"DATA.TXT", "CHK.GME", "SCORES.TXT", "IMAGES.MVT", "MORVANTE.TXT", kFolderLockName}) {
+        struct stat st {};
+        if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == 0)
+            (void)!::fchownat(dir, name, above.st_uid, above.st_gid, AT_SYMLINK_NOFOLLOW);
+    }
+}
+
 }  // namespace
 
 std::optional<Installation> findInstallation(const fs::path& executable) {
@@ -187,6 +207,7 @@ void layOutPlayerFolder(const fs::path& folder, const Installation& installation
     makeFolders(folder);
     const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) throw failure(folder, std::strerror(errno));
+    giveBackToPlayer(dir.get(), folder);
     // Two first starts at once lay out one after the other; what a killed one left goes.
     FolderLock lock(folder);
     removeLeftoverTemporaries(dir.get());
@@ -202,6 +223,9 @@ std::optional<fs::path> choosePlayFolder() {
     if (fs::is_regular_file("IMAGES.MVT", ec)) return std::nullopt;
     const auto installation = findInstallation(ownExecutable());
     if (!installation) return std::nullopt;
+    // The links the lay-out makes hold when root plays in a folder its player laid out.
+    for (const char* name : kDataFiles) trustLinksTo(installation->sharedData / name);
+    trustLinksTo(fs::absolute(installation->resultProgram));
     const fs::path folder = playerFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty())
         throw std::runtime_error("no folder to play in: neither XDG_DATA_HOME nor HOME is set");

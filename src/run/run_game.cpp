@@ -1,6 +1,6 @@
 #include "finale/finale.h"
-#include "run/run.h"
 #include "play/play.h"
+#include "run/run.h"
 #include "sections/sections.h"
 #include "startup/start_up.h"
 

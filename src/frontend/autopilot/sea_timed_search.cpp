@@ -84,9 +84,11 @@ bool SeaTimedSearch::isGoalPlace(int x, int y) const {
             return atDiveSpot(static_cast<float>(x)) && chart.open(x, y);
         // One pass at full speed from there leaves the section.
         case SeaGoal::Kind::ExitLeft:
-            return x - kFullSpeed < kShipLeftEdge && chart.open(x, y) && (!goal_.exitHeight || *goal_.exitHeight == y);
+            return x - kFullSpeed < kShipLeftEdge && chart.open(x, y) &&
+                   (!goal_.exitHeight || *goal_.exitHeight == y);
         case SeaGoal::Kind::ExitRight:
-            return x + kFullSpeed > kShipRightEdge && chart.open(x, y) && (!goal_.exitHeight || *goal_.exitHeight == y);
+            return x + kFullSpeed > kShipRightEdge && chart.open(x, y) &&
+                   (!goal_.exitHeight || *goal_.exitHeight == y);
     }
     return false;
 }

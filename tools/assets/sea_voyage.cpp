@@ -263,6 +263,8 @@ void checkVoyage(const GameRig& start, const SeaScreens& seas, const ShipProbes&
         return 0;
     };
 
+    // The lowest row of the ship's image below its place; the left image is drawn 2 higher.
+    const int shipBottom = std::max(probes.right->height - 1, probes.left->height - 3);
     StateSpace space(speeds, 1, kSections);
     const int firstSpeed = 0;
     // A fresh ship appears after a loss wherever the ship was lost, whatever was sunk.
@@ -338,7 +340,7 @@ void checkVoyage(const GameRig& start, const SeaScreens& seas, const ShipProbes&
                         continue;
                     }
                     const State& n = mv.to;
-                    if (n.y + 11 >= kScreenHeight) {
+                    if (n.y + shipBottom >= kScreenHeight) {
                         offScreen[static_cast<std::size_t>(t.s)].push_back(n.x);
                         continue;
                     }
@@ -466,7 +468,8 @@ void checkVoyage(const GameRig& start, const SeaScreens& seas, const ShipProbes&
                                 const Move mv = st.steer(t, h, vertical, toggle);
                                 if (mv.leave == (side > 0 ? Leave::East : Leave::West))
                                     across = true;
-                                if (mv.leave != Leave::Stays || mv.to.y + 11 >= kScreenHeight)
+                                if (mv.leave != Leave::Stays ||
+                                    mv.to.y + shipBottom >= kScreenHeight)
                                     continue;
                                 if (sea(s, t.sunk)->isOpen(mv.to.x, mv.to.y, mv.to.f)) {
                                     crossing.visit(mv.to);

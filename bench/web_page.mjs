@@ -113,7 +113,7 @@ try {
     `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, '"CAPTAIN, RET."\r\n 12 \r\n\x1a', {}, {
       before: () => {
         window.seawardTestStorage['SCORES.TXT'] =
-          '5200 2 4 ANNE BONNY\n300 1 -1 CAPTAIN, RET.\n4100 1 0 MARY READ\n1900 1 2 ZOE\n';
+          '5200 1 3 ANNE BONNY\n300 1 -1 CAPTAIN, RET.\n4100 1 0 MARY READ\n1900 1 2 ZOE\n600 1 1 JACK\n';
       },
     });
   await done.waitForFunction(() => window.seawardRuns === 1, { timeout: 120000 });

@@ -125,20 +125,29 @@ test('each bad key script says on the page what is wrong with it', { timeout: 60
   }
 });
 
-test('storage the browser will not keep is said on the page, and the game plays on', { timeout: 60000 }, async () => {
-  const { page } = await openPage(chromium.browser, `${server.origin}/index.html`, null, {}, {
-    before: () => {
-      Storage.prototype.setItem = function refuse() {
-        throw new DOMException('full', 'QuotaExceededError');
-      };
-    },
-  });
-  await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
-  await page.keyboard.press('m');
-  const notices = await page.evaluate(() => window.seawardNotices);
-  assert.ok(notices.some((n) => /would not keep mute \(QuotaExceededError\)/.test(n)), notices.join('\n'));
-  assert.equal(await page.$eval('#notices', (e) => e.hidden), false);
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 30000 });
-  await page.close();
+test('storage the browser will not keep or give is said on the page, and the game plays on', { timeout: 60000 }, async () => {
+  const cases = [
+    ['setItem', 'm', /would not keep mute \(QuotaExceededError\)/],
+    ['getItem', null, /lets this page read nothing it kept \(SecurityError\)/],
+  ];
+  for (const [call, key, message] of cases) {
+    const { page } = await openPage(chromium.browser, `${server.origin}/index.html`, null, {}, {
+      before: (name) => {
+        const fault = name === 'setItem' ? 'QuotaExceededError' : 'SecurityError';
+        Storage.prototype[name] = function refuse() {
+          throw new DOMException('refused', fault);
+        };
+      },
+      beforeArgs: [call],
+    });
+    await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+    if (key) await page.keyboard.press(key);
+    const notices = await page.evaluate(() => window.seawardNotices);
+    assert.ok(notices.some((n) => message.test(n) && /gone when the page closes/.test(n)),
+      `${call}: ${notices.join('\n')}`);
+    assert.equal(await page.$eval('#notices', (e) => e.hidden), false, call);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 30000 });
+    await page.close();
+  }
 });

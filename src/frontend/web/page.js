@@ -11,8 +11,18 @@ const params = new URLSearchParams(location.search);
 const kReplayKey = 'seaward/replay';
 // The test hook: a run it starts plays on a storage of its own and never the player's.
 const testRun = params.has('keys') || params.has('fast') || params.has('maxReads');
-const replayText = testRun ? null : sessionStorage.getItem(kReplayKey);
-sessionStorage.removeItem(kReplayKey);
+// A replay the player opened waits for this page in the tab's storage, once; a browser that
+// keeps nothing has no replay to give.
+function takeReplay() {
+  try {
+    const text = sessionStorage.getItem(kReplayKey);
+    sessionStorage.removeItem(kReplayKey);
+    return text;
+  } catch (e) {
+    return null;
+  }
+}
+const replayText = testRun ? null : takeReplay();
 const request = {
   fast: testRun && params.get('fast') === '1',
   speed: Math.min(8, Math.max(0.25, Number(params.get('speed')) || 1)),

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The package as a player gets it, on a desktop (Xvfb): started from an empty folder the game
-# opens its window; Q gives the result screen's window, Enter plays again in a new game
-# window with the same options, and Esc on the second result quits.
+# opens its window; F11 makes it fullscreen; Q gives the result screen's window, fullscreen
+# too; Enter plays again in a new game window, fullscreen, with the same options, and Esc on
+# the second result quits.
 # Usage: window_flow.sh BUILD_DIR SOURCE_DIR   (exit 77: skipped)
 set -euo pipefail
 build="$1"
@@ -44,13 +45,21 @@ game_pid=$!
 
 first="$(window_named '^Seaward$' 'game window')"
 [ -f "$folder/DATA.TXT" ] && [ -L "$folder/MORVANTE" ] || fail "the player's folder was not laid out"
+# F11 in the game: the result screen and the next game are fullscreen too.
+geometry() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}'; }
+xdotool key --delay 0 F11
+for _ in $(seq 50); do [ "$(geometry "$first")" = 1280x1024 ] && break; sleep 0.1; done
+[ "$(geometry "$first")" = 1280x1024 ] || fail "F11 made the game $(geometry "$first"), not the screen"
 quit_game "$first"
 result="$(window_named 'game over' 'result window')"
-# The result screen shows in the game's colours: colour 0 as the sea's blue.
+sleep 0.3
+[ "$(geometry "$result")" = 1280x1024 ] || fail "the result screen opened at $(geometry "$result"), not fullscreen"
+# The result screen shows in the game's colours: colour 0 as the sea's blue (below the black
+# band above a 4:3 picture on the 5:4 screen).
 corner=""
 for _ in $(seq 50); do
   import -window "$result" "$work/result.png" 2>/dev/null || true
-  corner="$(convert "$work/result.png" -format '%[pixel:p{4,4}]' info: 2>/dev/null || true)"
+  corner="$(convert "$work/result.png" -format '%[pixel:p{4,40}]' info: 2>/dev/null || true)"
   [ "$corner" = "srgb(0,0,170)" ] && break
   sleep 0.1
 done
@@ -59,10 +68,13 @@ done
 
 xdotool key Return
 again="$(window_named '^Seaward$' 'second game window')"
+sleep 0.3
+[ "$(geometry "$again")" = 1280x1024 ] || fail "the next game opened at $(geometry "$again"), not fullscreen"
 # Each program starts the next in the same process; the game played again keeps its options.
-[ "$(tr '\0' ' ' <"/proc/$game_pid/cmdline")" = "$game --mute --scale 2 " ] ||
-  [ "$(tr '\0' ' ' <"/proc/$game_pid/cmdline")" = "$game --scale 2 --mute " ] ||
-  fail "played again as: $(tr '\0' ' ' <"/proc/$game_pid/cmdline")"
+played_as="$(tr '\0' ' ' <"/proc/$game_pid/cmdline")"
+for option in --mute "--scale 2" --fullscreen; do
+  [[ "$played_as" == *" $option"* ]] || fail "played again as: $played_as"
+done
 quit_game "$again"
 result="$(window_named 'game over' 'second result window')"
 [ "$(grep -vc "^#" "$folder/SCORES.TXT")" = 2 ] || fail "the game played again was not counted"

@@ -166,3 +166,19 @@ state_of() { sed "s|$work/[a-z]*/|DIR/|g" "$1"; }
   fail "the replay reached another state: $(cat "$work/watch.json") vs $(cat "$work/headless.json")"
 grep -q "\"outcome\":\"handed-over\"" "$work/headless.json" || fail "the recorded game did not end"
 echo "settings kept across starts; the replay of $(grep -c '^[0-9]' "$replay") events ended as headless: $(cat "$work/watch.json")"
+
+# 5. A damaged settings file is named with its line; the game opens with the defaults (the
+# desktop's fit, not the scale 3 the file names) and leaves the file as it is.
+printf '[window]\nscale = 3\nfullscreen = perhaps\n' >"$settings"
+damaged="$(cat "$settings")"
+setup_dir "$work/damaged"
+window_seaward --data-dir "$work/damaged" --mute --no-start-card --max-reads 40 \
+  >"$work/damaged.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward' "$work/damaged.log"
+[ "$(geometry)" = 1280x960 ] || fail "a damaged file opened the window at $(geometry), not the defaults"
+finish stopped "$work/damaged.log"
+grep -q "$settings line 3: fullscreen must be yes or no" "$work/damaged.log" ||
+  fail "the damaged file was not named with its line: $(cat "$work/damaged.log")"
+[ "$(cat "$settings")" = "$damaged" ] || fail "the damaged file was written over: $(cat "$settings")"
+echo "a damaged settings file was named and left alone"

@@ -1,7 +1,6 @@
 #include "frontend/common/replays.h"
 
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -40,12 +39,33 @@ std::string replayFileName(const std::string& stamp, long long score, int level)
 }
 
 std::optional<ReplayEntry> parseReplayName(const fs::path& file) {
-    static const std::regex name(
-        R"(seaward-(\d{4}-\d{2}-\d{2}-\d{6}(-[1-9]\d{0,5})?)-score-(\d{1,12})-level-(\d{1,6})\.txt)");
-    std::smatch m;
     const std::string base = file.filename().string();
-    if (!std::regex_match(base, m, name)) return std::nullopt;
-    return ReplayEntry{file, m[1].str(), std::stoll(m[3].str()), std::stoi(m[4].str())};
+    const std::string head = "seaward-", tail = ".txt", score = "-score-", level = "-level-";
+    if (base.size() < head.size() + tail.size() || base.rfind(head, 0) != 0 ||
+        base.compare(base.size() - tail.size(), tail.size(), tail) != 0)
+        return std::nullopt;
+    const std::string middle = base.substr(head.size(), base.size() - head.size() - tail.size());
+    const auto atScore = middle.find(score);
+    const auto atLevel = middle.find(level, atScore == std::string::npos ? 0 : atScore);
+    if (atScore == std::string::npos || atLevel == std::string::npos) return std::nullopt;
+    const std::string stamp = middle.substr(0, atScore);
+    const std::string scoreText =
+        middle.substr(atScore + score.size(), atLevel - atScore - score.size());
+    const std::string levelText = middle.substr(atLevel + level.size());
+    const auto digits = [](const std::string& t, std::size_t most) {
+        return !t.empty() && t.size() <= most &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // YYYY-MM-DD-HHMMSS, and -N (no leading zero) for another game of that second.
+    if (stamp.size() < 17 || !digits(stamp.substr(0, 4), 4) || stamp[4] != '-' ||
+        !digits(stamp.substr(5, 2), 2) || stamp[7] != '-' || !digits(stamp.substr(8, 2), 2) ||
+        stamp[10] != '-' || !digits(stamp.substr(11, 6), 6))
+        return std::nullopt;
+    if (stamp.size() > 17 &&
+        (stamp[17] != '-' || !digits(stamp.substr(18), 6) || stamp.size() < 19 || stamp[18] == '0'))
+        return std::nullopt;
+    if (!digits(scoreText, 12) || !digits(levelText, 6)) return std::nullopt;
+    return ReplayEntry{file, stamp, std::stoll(scoreText), std::stoi(levelText)};
 }
 
 std::vector<ReplayEntry> listReplays(const fs::path& folder) {

@@ -64,6 +64,7 @@ ProgramRun runResult(const fs::path& folder, const std::vector<std::string>& arg
         ::dup2(e, 2);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         if (user && (::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0)) ::_exit(126);
+        ::umask(022);
         ::alarm(60);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -256,6 +257,62 @@ TEST_F(ResultProgram, AnUnreadableScoresTxtIsLeftAlone) {
     EXPECT_EQ(later.err, "");
     EXPECT_EQ(parseScores(slurp(dir_ / "SCORES.TXT")),
               (std::vector<GameResult>{{"OLD", 300, 1, -1}, {"ANN", 700, 1, -1}}));
+}
+
+// What it creates belongs to the folder's owner (root counting in a player's folder leaves
+// the player's files); a kept damaged file is no easier to read than the file it was.
+TEST_F(ResultProgram, WhatItCreatesIsTheFolderOwnersAndNoWiderThanBefore) {
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool root = ::geteuid() == 0;
+    if (root && !nobody) GTEST_SKIP() << "no user nobody";
+    const uid_t owner = root ? nobody->pw_uid : ::geteuid();
+    const gid_t group = root ? nobody->pw_gid : ::getegid();
+    struct Case {
+        const char* what;
+        int scoresMode;  // 0: none there before
+        std::string scores;
+        int newScoresMode, badMode;  // 0: none made
+    };
+    const Case cases[] = {
+        {"no SCORES.TXT yet", 0, "", 0644, 0},
+        {"a clean one of 0600", 0600, "300 1 -1 OLD\n", 0600, 0},
+        {"a damaged one of 0600", 0600, "300 1 -1 OLD\njunk\n", 0600, 0600},
+        {"a damaged one of 0640", 0640, "junk\n", 0640, 0640},
+        {"a damaged one of 0664", 0664, "junk\n", 0664, 0664},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        write("DATA.TXT", kData);
+        write("CHK.GME", kCheck);
+        if (c.scoresMode) {
+            write("SCORES.TXT", c.scores);
+            ::chmod((dir_ / "SCORES.TXT").c_str(), static_cast<mode_t>(c.scoresMode));
+        }
+        for (const auto& e : fs::directory_iterator(dir_))
+            ASSERT_EQ(::lchown(e.path().c_str(), owner, group), 0);
+        ASSERT_EQ(::chown(dir_.c_str(), owner, group), 0);
+        const ProgramRun run = runResult(dir_);
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        for (const auto& [name, mode] :
+             {std::pair{"SCORES.TXT", c.newScoresMode}, std::pair{"SCORES.TXT.bad", c.badMode}}) {
+            struct stat st {};
+            const bool there = ::lstat((dir_ / name).c_str(), &st) == 0;
+            EXPECT_EQ(there, mode != 0) << c.what << ": " << name;
+            if (!there) continue;
+            EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(mode)) << c.what << ": " << name;
+            EXPECT_EQ(st.st_uid, owner) << c.what << ": " << name;
+            EXPECT_EQ(st.st_gid, group) << c.what << ": " << name;
+        }
+        struct stat lock {};
+        if (::lstat((dir_ / kFolderLockName).c_str(), &lock) == 0) {
+            EXPECT_EQ(lock.st_uid, owner) << c.what;
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "CHK.GME")) << c.what;
+        if (c.badMode) {
+            EXPECT_EQ(slurp(dir_ / "SCORES.TXT.bad"), c.scores) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -87,6 +87,13 @@ TEST(ResultScores, ReadsEachLineAsAGameOrSaysWhyNot) {
     EXPECT_EQ(countedCheck(text), id);
     EXPECT_TRUE(readScores(text).problems.empty());
     EXPECT_EQ(formatScoresFile(games, std::nullopt), formatScores(games));
+    // Only the last kGamesKept games count, from one more on.
+    std::string many;
+    for (std::size_t i = 1; i <= kGamesKept + 1; ++i) many += std::to_string(i * 100) + " 1 -1 P\n";
+    const ScoresRead last = readScores(many);
+    ASSERT_EQ(last.games.size(), kGamesKept);
+    EXPECT_EQ(last.games.front().score, 200);
+    EXPECT_EQ(last.games.back().score, 100 * static_cast<long long>(kGamesKept + 1));
     for (const char* noNote :
          {"700 1 -1 A\n", "# counted CHK.GME 1 2 3\n", "# counted CHK.GME 1 2 3 4 5\n"})
         EXPECT_FALSE(countedCheck(noNote)) << noNote;

@@ -1,5 +1,8 @@
 #include "result/score_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,31 @@ constexpr std::string_view kCountedNote = "# counted CHK.GME ";
 
 std::string named(const fs::path& folder, std::string_view name, const std::string& what) {
     return (folder / std::string(name)).string() + ": " + what;
+}
+
+// Keeps what a damaged SCORES.TXT held, under the same say over who may read it.
+void keepDamaged(const fs::path& folder, const FolderFile& scores) {
+    const fs::path file = folder / kScoresFile, bad = folder / kDamagedScoresFile;
+    if (scores.status != FileStatus::Read) {
+        // Too large to copy: the file itself is moved aside.
+        if (std::rename(file.c_str(), bad.c_str()) != 0)
+            throw std::runtime_error(named(folder, kScoresFile,
+                                           std::string("cannot be kept as ") + kDamagedScoresFile +
+                                               " (" + std::strerror(errno) + ")"));
+        return;
+    }
+    struct stat st {};
+    const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
+    // An older copy would lend its own mode to this one.
+    ::unlink(bad.c_str());
+    const mode_t was = ::umask(static_cast<mode_t>(~mode & 0777));
+    try {
+        writeFileAtomically(bad, scores.bytes);
+    } catch (...) {
+        ::umask(was);
+        throw;
+    }
+    ::umask(was);
 }
 
 }  // namespace
@@ -105,15 +133,9 @@ ScoreBoard recordGame(const fs::path& folder, const GameResult& game) {
         addGame(games, game);
         try {
             if (damaged) {
-                const fs::path bad = folder / kDamagedScoresFile;
-                if (scores.status == FileStatus::Read)
-                    writeFileAtomically(bad, scores.bytes);
-                else if (std::rename((folder / kScoresFile).c_str(), bad.c_str()) != 0)
-                    throw std::runtime_error(named(folder, kScoresFile,
-                                                   std::string("cannot be kept as ") +
-                                                       kDamagedScoresFile + " (" +
-                                                       std::strerror(errno) + ")"));
-                board.messages.push_back(named(folder, kScoresFile, "kept as ") + bad.string() +
+                keepDamaged(folder, scores);
+                board.messages.push_back(named(folder, kScoresFile, "kept as ") +
+                                         (folder / kDamagedScoresFile).string() +
                                          " before a clean one is written");
             }
             writeFileAtomically(folder / kScoresFile, formatScoresFile(games, check.identity));

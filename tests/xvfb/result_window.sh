@@ -29,9 +29,11 @@ printf '# a game played in the window\n1 Q\n' \
 printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# start_result [OPTION]: the options the game hands over, with one more.
 start_result() {
-  (cd "$folder" && SEAWARD_PLAY_AGAIN=$'--scale\n5\n--integer-scale\n--mute\n' exec "$result") \
-    >>"$work/result.log" 2>&1 &
+  local keep=$'--scale\n5\n--integer-scale\n--mute\n'
+  [ $# -gt 0 ] && keep+="$1"$'\n'
+  (cd "$folder" && SEAWARD_PLAY_AGAIN="$keep" exec "$result") >>"$work/result.log" 2>&1 &
   game_pid=$!
   window=""
   for _ in $(seq 300); do
@@ -115,8 +117,13 @@ game_pid=""
 [ "$status" = 0 ] || fail "Esc ended with status $status: $(cat "$work/result.log")"
 [ -n "$(settings x)" ] && [ -n "$(settings width)" ] || fail "the window's place was not kept"
 
+# A game that was fullscreen hands that over; left windowed here, the next game is too.
 # Enter plays again: the game takes this process's place with the options handed over.
-start_result
+start_result --fullscreen
+for _ in $(seq 50); do [ "$(geometry)" = 1920x1280 ] && break; sleep 0.1; done
+[ "$(geometry)" = 1920x1280 ] || fail "a fullscreen game's result opened at $(geometry)"
+xdotool key --delay 0 alt+Return
+settings_become fullscreen no "Alt+Enter after a fullscreen game"
 xdotool key --delay 0 Return
 for _ in $(seq 100); do
   [ "$(cat "/proc/$game_pid/comm" 2>/dev/null)" = seaward ] && break

@@ -7,7 +7,8 @@
 //
 // DATA_DIR holds the packed IMAGES.MVT and MORVANTE.TXT. Each game quits at its first
 // reading; a kill is aimed at the stretch from the game opening DATA.TXT to the end of the
-// main program, measured first on games left alone, as many at once as are killed at once. Exit
+// main program, measured first on games left alone, as many at once as are killed at once,
+// and narrowed while too few kills land before the main program. Exit
 // status 0 when every kill left a whole pair, 1 otherwise, 77 when the data is missing.
 #include <fcntl.h>
 #include <poll.h>
@@ -98,7 +99,11 @@ class Worker {
         const pid_t pid = spawn();
         Clock::time_point opened;
         if (!waitFor("DATA.TXT", IN_OPEN, opened)) opened = Clock::now();
-        std::uniform_int_distribution<long> pick(0, window.count());
+        // The stretch aimed at narrows after a kill that came too late and widens again after
+        // one in time, so that about three kills in four land while the game runs however
+        // loaded the machine is: a loaded machine stretches the main program's part most.
+        if (aim_.count() == 0) aim_ = window;
+        std::uniform_int_distribution<long> pick(0, aim_.count());
         const auto at = opened + std::chrono::nanoseconds(pick(random_));
         while (Clock::now() < at) {
         }
@@ -107,9 +112,13 @@ class Worker {
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return;
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const bool inTime = killed && comm.rfind("seaward", 0) == 0;
+        aim_ = inTime ? std::min(window, aim_ * 101 / 100)
+                      : std::max(std::chrono::nanoseconds(1000), aim_ * 97 / 100);
+        if (!killed) return;
         ++tally.kills;
-        if (comm.rfind("seaward", 0) == 0) ++tally.during;
+        if (inTime) ++tally.during;
         judge(newData, tally);
     }
 
@@ -203,6 +212,7 @@ class Worker {
     int inotify_ = -1;
     std::deque<std::pair<std::string, std::uint32_t>> pending_;
     std::mt19937_64 random_;
+    std::chrono::nanoseconds aim_{0};
 };
 
 }  // namespace

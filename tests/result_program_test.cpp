@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "result/score_file.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -27,12 +27,7 @@ const std::string kData = "\"ANN\"\r\n 700           1            -1 \r\n\x1a";
 const std::string kCheck = " 1 \r\n\x1a";
 constexpr long kMostKilobytes = 80 * 1024;  // well under what reading a 100 MB file takes
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::readWholeFile;
 
 struct ProgramRun {
     bool exited = false;
@@ -79,23 +74,22 @@ ProgramRun runResult(const fs::path& folder, const std::vector<std::string>& arg
     run.exited = WIFEXITED(status);
     run.status = run.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
     run.maxRssKilobytes = usage.ru_maxrss;
-    run.out = slurp(out);
-    run.err = slurp(err);
+    run.out = readWholeFile(out);
+    run.err = readWholeFile(err);
     return run;
 }
 
 class ResultProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/seaward-result-program-XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        root_ = temp_.path();
         dir_ = root_ / "folder";
         fs::create_directory(dir_);
     }
-    void TearDown() override { fs::remove_all(root_); }
     void write(const char* name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
     }
+    test::TempFolder temp_{"seaward-result-program"};
     fs::path root_, dir_;
 };
 
@@ -168,8 +162,8 @@ TEST_F(ResultProgram, AHostileDataTxtEndsWithAMessageNamingIt) {
             << what << ": " << run.err;
         EXPECT_LT(run.maxRssKilobytes, kMostKilobytes) << what;
         // Nothing counted: the game's CHK.GME waits for a DATA.TXT that can be read.
-        EXPECT_EQ(slurp(dir_ / "SCORES.TXT"), "300 1 -1 OLD\n") << what;
-        EXPECT_EQ(slurp(dir_ / "CHK.GME"), kCheck) << what;
+        EXPECT_EQ(readWholeFile(dir_ / "SCORES.TXT"), "300 1 -1 OLD\n") << what;
+        EXPECT_EQ(readWholeFile(dir_ / "CHK.GME"), kCheck) << what;
     }
 }
 
@@ -203,8 +197,9 @@ TEST_F(ResultProgram, AHostileScoresTxtLosesNoScore) {
         write("DATA.TXT", kData);
         write("CHK.GME", kCheck);
         c.plant(scores);
-        const std::string before =
-            fs::is_regular_file(scores) && fs::file_size(scores) < 4096 ? slurp(scores) : "";
+        const std::string before = fs::is_regular_file(scores) && fs::file_size(scores) < 4096
+                                       ? readWholeFile(scores)
+                                       : "";
         const ProgramRun run = runResult(dir_);
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
         EXPECT_EQ(run.out.rfind("Game over. Score 700, level 1.", 0), 0u) << c.what;
@@ -215,14 +210,14 @@ TEST_F(ResultProgram, AHostileScoresTxtLosesNoScore) {
         }
         EXPECT_EQ(fs::exists(dir_ / "CHK.GME"), !c.counted) << c.what;
         if (c.counted) {
-            const ScoresRead read = readScores(slurp(scores));
+            const ScoresRead read = readScores(readWholeFile(scores));
             EXPECT_TRUE(read.problems.empty()) << c.what;
             ASSERT_FALSE(read.games.empty()) << c.what;
             EXPECT_EQ(read.games.back(), (GameResult{"ANN", 700, 1, -1})) << c.what;
         }
         EXPECT_EQ(fs::exists(bad), c.keptAside) << c.what;
         if (c.keptAside && !before.empty()) {
-            EXPECT_EQ(slurp(bad), before) << c.what;
+            EXPECT_EQ(readWholeFile(bad), before) << c.what;
         }
     }
 }
@@ -249,13 +244,13 @@ TEST_F(ResultProgram, AnUnreadableScoresTxtIsLeftAlone) {
         << run.err;
     EXPECT_NE(run.err.find("the scores are left as they are"), std::string::npos) << run.err;
     ::chmod((dir_ / "SCORES.TXT").c_str(), 0644);
-    EXPECT_EQ(slurp(dir_ / "SCORES.TXT"), "300 1 -1 OLD\n");
-    EXPECT_EQ(slurp(dir_ / "CHK.GME"), kCheck);
+    EXPECT_EQ(readWholeFile(dir_ / "SCORES.TXT"), "300 1 -1 OLD\n");
+    EXPECT_EQ(readWholeFile(dir_ / "CHK.GME"), kCheck);
     EXPECT_FALSE(fs::exists(dir_ / "SCORES.TXT.bad"));
     // Once readable, the waiting game counts.
     const ProgramRun later = runResult(dir_, {}, user);
     EXPECT_EQ(later.err, "");
-    EXPECT_EQ(parseScores(slurp(dir_ / "SCORES.TXT")),
+    EXPECT_EQ(parseScores(readWholeFile(dir_ / "SCORES.TXT")),
               (std::vector<GameResult>{{"OLD", 300, 1, -1}, {"ANN", 700, 1, -1}}));
 }
 
@@ -310,7 +305,7 @@ TEST_F(ResultProgram, WhatItCreatesIsTheFolderOwnersAndNoWiderThanBefore) {
         }
         EXPECT_FALSE(fs::exists(dir_ / "CHK.GME")) << c.what;
         if (c.badMode) {
-            EXPECT_EQ(slurp(dir_ / "SCORES.TXT.bad"), c.scores) << c.what;
+            EXPECT_EQ(readWholeFile(dir_ / "SCORES.TXT.bad"), c.scores) << c.what;
         }
     }
 }

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "result/game_result.h"
 #include "result/score_file.h"
+#include "support/temp_files.h"
 
 namespace seaward {
 namespace {
@@ -100,8 +100,8 @@ TEST(ResultScores, ReadsEachLineAsAGameOrSaysWhyNot) {
 }
 
 TEST(ResultScores, ReadsTheHandOverAndNamesDataTxtWhenItCannot) {
-    char pattern[] = "/tmp/seaward-handover-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
+    const test::TempFolder temp("seaward-handover");
+    const fs::path& dir = temp.path();
     struct Case {
         std::string bytes;
         std::string message;  // empty: read
@@ -132,30 +132,21 @@ TEST(ResultScores, ReadsTheHandOverAndNamesDataTxtWhenItCannot) {
     EXPECT_EQ(readHandOver(dir).game, (GameResult{"ANN", 12'345'680, 3, 2}));
     fs::remove(data);
     EXPECT_EQ(readHandOver(dir).message, data.string() + ": File not found");
-    fs::remove_all(dir);
 }
 
 class ResultScoresFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/seaward-scores-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = temp_.path(); }
     void write(const char* name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
     }
-    std::string read(const char* name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string read(const char* name) { return test::readWholeFile(dir_ / name); }
     // CHK.GME as a game leaves it: a new file each game.
     void gameEnded() {
         write(".CHK.GME.new", " 1 \r\n\x1a");
         fs::rename(dir_ / ".CHK.GME.new", dir_ / "CHK.GME");
     }
+    test::TempFolder temp_{"seaward-scores"};
     fs::path dir_;
 };
 

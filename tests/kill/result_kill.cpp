@@ -27,12 +27,12 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frontend/common/best_scores.h"
+#include "support/temp_files.h"
 
 extern char** environ;
 
@@ -40,13 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct Tally {
     long kills = 0, countedBeforeKill = 0, countedAfter = 0, bad = 0;
@@ -132,7 +125,7 @@ class Worker {
 
     // SCORES.TXT holds games 1 to last, the last kGamesKept of them, each once and whole.
     bool check(long last, const char* when) {
-        const std::string text = slurp(dir_ / "SCORES.TXT");
+        const std::string text = seaward::test::readWholeFile(dir_ / "SCORES.TXT");
         const seaward::ScoresRead read = seaward::readScores(text);
         std::vector<seaward::GameResult> expected;
         for (long g = std::max(1L, last - static_cast<long>(seaward::kGamesKept) + 1); g <= last;

@@ -79,13 +79,18 @@ class Worker {
         const pid_t pid = spawn();
         Clock::time_point opened;
         if (!waitForDataTxt(opened)) opened = Clock::now();
-        std::uniform_int_distribution<long> pick(0, window.count());
+        // The stretch aimed at narrows after a run that ended before its kill and widens again
+        // after a kill, so that a loaded machine still kills most runs before they end.
+        if (aim_.count() == 0) aim_ = window;
+        std::uniform_int_distribution<long> pick(0, aim_.count());
         const auto at = opened + std::chrono::nanoseconds(pick(random_));
         while (Clock::now() < at) {
         }
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        aim_ = WIFSIGNALED(status) ? std::min(window, aim_ * 101 / 100)
+                                   : std::max(std::chrono::nanoseconds(1000), aim_ * 97 / 100);
         if (!WIFSIGNALED(status)) {
             // It ended first: counted, as a run left alone.
             judge(check(games_, "a run that ended before its kill"), tally);
@@ -196,6 +201,7 @@ class Worker {
     int inotify_ = -1;
     std::deque<std::string> pending_;
     std::mt19937_64 random_;
+    std::chrono::nanoseconds aim_{0};
     std::string lastProblem_;
 };
 

@@ -1,10 +1,16 @@
 // The autopilot's model of a pass, held against the game's own steps.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <vector>
 
+#include "frontend/autopilot/rehearsal.h"
+#include "frontend/autopilot/sea_forecast.h"
 #include "frontend/autopilot/sea_planner.h"
 #include "frontend/autopilot/sea_timed_search.h"
+#include "game/shared_steps.h"
+#include "hostiles/hostiles.h"
 #include "play/play.h"
 #include "sections/sections.h"
 #include "startup/start_up.h"
@@ -126,6 +132,162 @@ TEST(AutopilotModel, ASearchPlansAfterOthersAsAFreshOneDoes) {
             EXPECT_FALSE(pose) << what;
             EXPECT_EQ(exit, goal.kind == SeaGoal::Kind::ExitRight ? 1 : -1) << what;
         }
+}
+
+void drawShip(Game& g, const ShipPose& p) {
+    const auto x = static_cast<float>(p.x), y = static_cast<float>(p.y);
+    if (p.facingLeft)
+        g.m.putSprite(x + 3, y - 2, g.spr.sprShipLeft);
+    else
+        g.m.putSprite(x, y, g.spr.sprShipRight);
+}
+
+// The bomb sinks this far a pass.
+constexpr float kBombMove = 1.5f;
+// Where no shot has ever been.
+constexpr float kNoShot = -1000;
+
+// A bomb, a ship and maybe a shot already flying, as the pass before left them.
+struct FireCase {
+    float bombX, bombY;  // before this pass's move of the bomb
+    ShipPose ship;
+    std::optional<SeaForecast::Shot> flying;
+};
+
+std::string describe(const FireCase& c) {
+    std::ostringstream out;
+    out << "bomb at " << c.bombX << "," << c.bombY << ", ship at " << c.ship.x << "," << c.ship.y
+        << (c.ship.facingLeft ? " facing left" : " facing right");
+    if (c.flying)
+        out << ", shot at " << c.flying->x << "," << c.flying->y << " by " << c.flying->dx;
+    return out.str();
+}
+
+// The grid: ships all round the bomb's depth, on both sides of it and right beside it, facing
+// both ways; shots flying into and past every edge of the ship's box, onto the ship's image,
+// into the enemy ships and out of the lane at both ends, at whole and half pixels.
+std::vector<FireCase> fireCases(const GameState& s) {
+    std::vector<FireCase> cases;
+    const float bombXs[] = {30, 150, 151.5f, 250};
+    const float bombYs[] = {58, 98.5f, 139};
+    for (float bx : bombXs)
+        for (float by : bombYs) {
+            const int x0 = static_cast<int>(bx), y0 = static_cast<int>(by + kBombMove);
+            for (int dx : {-25, -1, 0, 1, 2, 30})
+                for (int dy = -12; dy <= 2; ++dy)
+                    for (bool left : {false, true})
+                        cases.push_back({bx, by, {x0 + dx, y0 + dy, left, 2}, std::nullopt});
+        }
+    // Shots in flight meet a ship well away from the bomb, whose depth never fires.
+    for (bool left : {false, true})
+        for (const ShipPose ship : {ShipPose{100, 100, left, 0}, ShipPose{200, 31, left, 3}})
+            for (float step : {kShotStep, -kShotStep})
+                for (float hx : {-1.f, 0.f, 0.5f, 1.f, 6.f, 17.f, 33.f, 33.5f, 34.f, 35.f})
+                    for (float hy :
+                         {-3.f, -2.5f, -2.f, -1.5f, -1.f, 0.f, 4.f, 8.5f, 9.f, 9.5f, 10.f, 11.f}) {
+                        const float x = static_cast<float>(ship.x) + hx - step;
+                        const float y = static_cast<float>(ship.y) + hy;
+                        cases.push_back({150, 40, ship, SeaForecast::Shot{x, y, step}});
+                    }
+    // Out of the lane at both ends, and into the section's enemy ships.
+    const ShipPose away{150, 160, false, 0};
+    for (float y : {60.f, 60.5f, 120.f})
+        for (float end : {3.f, 4.f, 4.5f, 5.f, 5.5f, 309.5f, 310.f, 310.5f, 311.f, 312.f}) {
+            const float step = end < 150 ? -kShotStep : kShotStep;
+            cases.push_back({150, 40, away, SeaForecast::Shot{end - step, y, step}});
+        }
+    for (int k = 1; k <= kShipsPerSection; ++k) {
+        const std::size_t j = slot(s.section, k);
+        for (float hx = -4; hx <= 12; hx += 0.5f)
+            for (float hy : {-3.f, -2.f, 0.f, 6.f, 11.f, 12.f})
+                for (float step : {kShotStep, -kShotStep})
+                    cases.push_back(
+                        {150, 40, away,
+                         SeaForecast::Shot{s.enemyX[j] + hx - step, s.enemyY[j] + hy, step}});
+    }
+    return cases;
+}
+
+// The model of the bomb's fire, held against the game's own: over the grid, a pass of the
+// game and the model's forecast of it agree on whether a shot is fired, where it flies, where
+// it ends harmlessly and when it hits the ship.
+TEST(AutopilotModel, AShotFliesAsTheGamesFire) {
+    fixture::FixtureDir dir;
+    fixture::FixtureGame fx(dir.path());
+    startUp(fx.g);
+    fx.g.s.section = 7;
+    buildSectionScreen(fx.g);
+    drawShip(fx.g, poseOf(fx.g.s));  // taken off; each case draws its own
+    int notFired = 0, fired = 0, flying = 0, outOfLane = 0, metDrawn = 0, hits = 0;
+    const auto cases = fireCases(fx.g.s);
+    for (const FireCase& c : cases) {
+        const std::string what = describe(c);
+        GameCopy copy(fx.m, fx.g);
+        Game& g = copy.game;
+        GameState& s = g.s;
+        s.shipX = static_cast<float>(c.ship.x);
+        s.shipY = static_cast<float>(c.ship.y);
+        s.facingLeft = c.ship.facingLeft ? 1 : 0;
+        s.headingRight = c.ship.facingLeft ? 0 : 1;
+        s.shipSpeed = static_cast<float>(c.ship.speed);
+        drawShip(g, c.ship);
+        s.bombActive = 1;
+        s.bombShip = 1;
+        s.bombX = c.bombX;
+        s.bombY = c.bombY;
+        s.bombDY = kBombMove;
+        s.bombTargetY = 190;
+        g.m.putSprite(s.bombX, s.bombY, g.spr.sprBomb);
+        s.enemyShotPrevX = kNoShot;
+        if (c.flying) {
+            s.enemyShotActive = 1;
+            s.enemyShotX = c.flying->x;
+            s.enemyShotY = c.flying->y;
+            s.enemyShotDX = c.flying->dx;
+            g.m.putSprite(s.enemyShotX, s.enemyShotY, g.spr.sprDot);
+        }
+
+        SeaForecast forecast;
+        forecast.foresee(copy.machine, g, 1);
+        ASSERT_EQ(forecast.frames(), 1) << what;
+        SeaForecast::Shot shot = c.flying.value_or(SeaForecast::Shot{});
+        const bool lives = forecast.shotFlies(1, c.ship, shot);
+
+        toggleEnemyMap(g);
+        blinkRuler(g);
+        animateEnemyShips(g);
+        updateEruption(g);
+        toggleEnemyMap(g);
+        updateBomb(g);
+        updateEnemyFire(g);
+
+        if (!c.flying && s.enemyShotPrevX != kNoShot) ++fired;
+        ASSERT_EQ(lives, s.shipLost != 1) << what;
+        if (s.shipLost == 1) {
+            ++hits;
+            continue;
+        }
+        ASSERT_EQ(shot.dx != 0, s.enemyShotActive == 1) << what;
+        if (s.enemyShotActive == 1) {
+            ++flying;
+            EXPECT_EQ(shot.x, s.enemyShotX) << what;
+            EXPECT_EQ(shot.y, s.enemyShotY) << what;
+            EXPECT_EQ(shot.dx, s.enemyShotDX) << what;
+        } else if (s.enemyShotPrevX == kNoShot) {
+            ++notFired;
+        } else if (s.enemyShotX < 5 || s.enemyShotX > 310) {
+            ++outOfLane;
+        } else {
+            ++metDrawn;
+        }
+    }
+    // The grid reaches every outcome, the firing ones included.
+    EXPECT_GT(notFired, 500);
+    EXPECT_GT(fired, 500);
+    EXPECT_GT(flying, 1000);
+    EXPECT_GE(outOfLane, 18);
+    EXPECT_GT(metDrawn, 300);
+    EXPECT_GT(hits, 500);
 }
 
 }  // namespace

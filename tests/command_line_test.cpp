@@ -1,16 +1,21 @@
 #include "frontend/common/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "support/temp_files.h"
 
 namespace seaward {
 namespace {
+
+namespace fs = std::filesystem;
 
 ParsedCommandLine parse(std::vector<const char*> args) {
     args.insert(args.begin(), "seaward");
@@ -134,6 +139,122 @@ TEST(CommandLine, NoiseKeysNeedTheAutopilot) {
     ASSERT_FALSE(withAutopilot.exitStatus);
     EXPECT_EQ(withAutopilot.options.noiseKeys, std::filesystem::path(script));
     EXPECT_FALSE(withAutopilot.options.keys);
+}
+
+// Every number option at both ends of its range, just past them and where a number could
+// lose its precision; and the program itself run with no arguments at all.
+TEST(CommandLine, EachNumberIsTakenAtBothEndsAndRefusedJustPastThem) {
+    const struct Case {
+        std::vector<const char*> args;
+        bool taken;
+        double value;  // what arrives, when taken
+        double (*arrived)(const Options&);
+    } cases[] = {
+        {{"--volume", "0"}, true, 0, [](const Options& o) { return double(o.volume); }},
+        {{"--volume", "100"}, true, 100, [](const Options& o) { return double(o.volume); }},
+        {{"--volume", "-1"}, false, 0, nullptr},
+        {{"--volume", "101"}, false, 0, nullptr},
+        {{"--volume", "50.5"}, false, 0, nullptr},
+        {{"--speed", "0.1"}, true, 0.1, [](const Options& o) { return o.speed; }},
+        {{"--speed", "1e-1"}, true, 0.1, [](const Options& o) { return o.speed; }},
+        {{"--speed", "20"}, true, 20, [](const Options& o) { return o.speed; }},
+        {{"--speed", "0.09999999999999999"}, false, 0, nullptr},
+        {{"--speed", "20.000000000000004"}, false, 0, nullptr},
+        {{"--speed", "0.333333333333333314829616256247"},
+         true,
+         1.0 / 3,
+         [](const Options& o) { return o.speed; }},
+        {{"--scale", "1"}, true, 1, [](const Options& o) { return double(o.scale); }},
+        {{"--scale", "16"}, true, 16, [](const Options& o) { return double(o.scale); }},
+        {{"--scale", "0"}, false, 0, nullptr},
+        {{"--scale", "17"}, false, 0, nullptr},
+        {{"--headless", "--autopilot", "--campaigns", "1"},
+         true,
+         1,
+         [](const Options& o) { return double(o.campaigns); }},
+        {{"--headless", "--autopilot", "--campaigns", "1000"},
+         true,
+         1000,
+         [](const Options& o) { return double(o.campaigns); }},
+        {{"--headless", "--autopilot", "--campaigns", "0"}, false, 0, nullptr},
+        {{"--headless", "--autopilot", "--campaigns", "1001"}, false, 0, nullptr},
+        {{"--max-reads", "0"}, true, 0, [](const Options& o) { return double(*o.maxReads); }},
+        {{"--max-reads", "-1"}, false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* a : c.args) line += std::string(a) + " ";
+        const auto parsed = parse(c.args);
+        if (!c.taken) {
+            ASSERT_TRUE(parsed.exitStatus) << line;
+            EXPECT_EQ(*parsed.exitStatus, 2) << line;
+            continue;
+        }
+        ASSERT_FALSE(parsed.exitStatus) << line;
+        EXPECT_EQ(c.arrived(parsed.options), c.value) << line;
+    }
+}
+
+TEST(CommandLine, TheLargestReadingCountsArriveToTheLastDigit) {
+    // Past 2^53 a double would round them; they are counted one by one.
+    for (const char* n : {"9007199254740993", "9223372036854775807", "1"}) {
+        const auto parsed = parse({"--max-reads", n});
+        ASSERT_FALSE(parsed.exitStatus) << n;
+        EXPECT_EQ(std::to_string(*parsed.options.maxReads), n);
+    }
+    // Past the largest a count holds there, as good as no limit; it never wraps to a few.
+    for (const char* n : {"9223372036854775808", "18446744073709551617"}) {
+        const auto parsed = parse({"--max-reads", n});
+        ASSERT_FALSE(parsed.exitStatus) << n;
+        EXPECT_EQ(*parsed.options.maxReads, 9223372036854775807u) << n;
+    }
+}
+
+struct Ran {
+    int status;
+    std::string out, err;
+};
+
+// The game executable in a folder of its own, with no display and a home of its own.
+Ran runAlone(const std::string& args) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("seaward-alone-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "home");
+    const std::string command =
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='" +
+        (dir / "home").string() + "' XDG_DATA_HOME='" + (dir / "home" / "data").string() + "' '" +
+        (fs::path(SEAWARD_BINARY_DIR) / "seaward").string() + "' " + args + " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    const auto slurp = [&](const char* name) {
+        std::ifstream in(dir / name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    Ran ran{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp("out.txt"), slurp("err.txt")};
+    fs::remove_all(dir);
+    return ran;
+}
+
+TEST(CommandLine, TheProgramWithNoArgumentsHelpOrVersion) {
+    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "seaward"))
+        GTEST_SKIP() << "the game's executable is not built";
+    const Ran bare = runAlone("");
+    EXPECT_EQ(bare.status, 1) << bare.err;
+    EXPECT_NE(bare.err.find("seaward: no display to open a window on; --headless runs without one"),
+              std::string::npos)
+        << bare.err;
+    const Ran help = runAlone("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"--headless", "--keys", "--state", "--screenshot", "--trace",
+                             "--record", "--speed", "--volume", "Key scripts (--keys)"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    const Ran version = runAlone("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("seaward ", 0), 0u) << version.out;
+    const Ran bad = runAlone("--volume 101");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--volume"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST(GameFiles, APictureThatFailsIsNamedByItsFileAndRecord) {
         int record;
         const char* script;
     } cases[] = {
-        {13, "C300"},           // the first section drawn
+        {13, "C300"},             // the first section drawn
         {14, "BM0,20C2R10C300"},  // the east strip, after it drew a little
     };
     for (const Case& c : cases) {

@@ -35,6 +35,32 @@ TEST(Trace, WritesEachValueAsPrintNumberDoesWithoutItsBlanks) {
     EXPECT_EQ(traceLine(s, 1), "1 0 0 0 0 0 0 0 0 0 0 1 1 0 1 0 1");
 }
 
+TEST(HeadlessRun, AnAutopilotOrAScriptRunEndsAfterAsManyReadingsAsItCanNeed) {
+    const KeyScript script(parseKeyScript("40 Q\n"));
+    const struct Case {
+        bool autopilot;
+        int campaigns;
+        std::optional<std::uint64_t> maxReads;
+        const KeyScript* keys;
+        std::uint64_t readings;
+    } cases[] = {
+        {true, 1, std::nullopt, nullptr, 400000},
+        {true, 1000, std::nullopt, nullptr, 400000000},
+        {true, 7, 12, nullptr, 12},
+        {false, 1, std::nullopt, &script, 10040},
+        {false, 1, 0, &script, 0},
+        {false, 1, std::nullopt, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        options.autopilot = c.autopilot;
+        options.campaigns = c.campaigns;
+        options.maxReads = c.maxReads;
+        EXPECT_EQ(headlessReadings(options, c.keys ? *c.keys : KeyScript{}), c.readings)
+            << c.autopilot << " " << c.campaigns;
+    }
+}
+
 struct Replay {
     std::string trace, state, record;
     Page page;

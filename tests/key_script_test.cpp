@@ -34,10 +34,11 @@ TEST(KeyScript, RejectsAMalformedLineWithItsNumber) {
         const char* text;
         const char* where;
     } cases[] = {
-        {"1 6\nx 6\n", "line 2"},   {"0 6\n", "line 1"},
-        {"1 66\n", "line 1"},       {"1\n", "line 1"},
-        {"1 stick 5\n", "line 1"},  {"1 stick -1 5\n", "line 1"},
-        {"1 button C\n", "line 1"}, {"1 6\n\n3 stick a b\n", "line 3"},
+        {"1 6\nx 6\n", "line 2"},      {"0 6\n", "line 1"},
+        {"1 66\n", "line 1"},          {"1\n", "line 1"},
+        {"1 stick 5\n", "line 1"},     {"1 stick -1 5\n", "line 1"},
+        {"1 button C\n", "line 1"},    {"1 6\n\n3 stick a b\n", "line 3"},
+        {"1 stick 256 0\n", "line 1"}, {"1 stick 0 256\n", "line 1"},
     };
     for (const auto& c : cases) {
         try {
@@ -121,6 +122,23 @@ TEST(KeyScript, SortsByReadingAndKeepsTheOrderWithinOne) {
     std::string order;
     for (std::size_t i = 0; i < script.size(); ++i) order += script[i].key;
     EXPECT_EQ(order, "ebdac");
+}
+
+TEST(KeyScript, ARunOfAScriptEndsTenThousandReadingsAfterItsLastEventNeverSooner) {
+    const struct Case {
+        const char* text;
+        std::uint64_t allowed;
+    } cases[] = {
+        {"", 0},
+        {"# only a comment\n", 0},
+        {"1 S\n", 10001},
+        {"9 S\n2 6\n", 10009},
+        {"18446744073709541615 Q\n", 18446744073709551615u},
+        {"18446744073709541616 Q\n", 18446744073709551615u},
+        {"18446744073709551615 Q\n", 18446744073709551615u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readingsAllowed(parseKeyScript(c.text)), c.allowed) << c.text;
 }
 
 TEST(ScriptCursor, GivesEachEventAtItsReadingAndPassesOverReadingsThatNeverCame) {

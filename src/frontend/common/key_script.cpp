@@ -121,6 +121,13 @@ std::optional<ScriptEvent> ScriptCursor::next(std::uint64_t readNumber) {
     return std::nullopt;
 }
 
+std::uint64_t readingsAllowed(const KeyScript& script) {
+    if (script.empty()) return 0;
+    // A last reading near the top of the range holds there rather than wrapping to a few.
+    const std::uint64_t last = script.lastReading();
+    return last > UINT64_MAX - kReadsAfterScript ? UINT64_MAX : last + kReadsAfterScript;
+}
+
 std::vector<ScriptEvent> parseKeyScript(std::string_view text) {
     std::vector<ScriptEvent> events;
     std::size_t lineNumber = 0;

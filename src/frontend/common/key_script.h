@@ -65,6 +65,8 @@ class ScriptCursor {
 // A scripted run without an explicit limit ends this many readings after its last event,
 // so a script that never quits cannot run forever.
 inline constexpr std::uint64_t kReadsAfterScript = 10000;
+// The readings such a run may take: 0 (no limit of the script's) for an empty script.
+std::uint64_t readingsAllowed(const KeyScript& script);
 // The largest key script read: a recorded game of many hours is a few megabytes.
 inline constexpr std::uintmax_t kMaxKeyScriptBytes = 64u << 20;
 

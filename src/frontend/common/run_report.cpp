@@ -1,6 +1,6 @@
 #include "frontend/common/run_report.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -26,22 +26,18 @@ std::string jsonString(const std::string& s) {
 }
 
 // The shortest text that reads back as the same float: a stream's six digits would write a
-// score of 1234500 as 1.23450e+06.
+// score of 1234500 as 1.23450e+06. (The page's library has no to_chars for floats.)
 std::string jsonNumber(float value) {
-    char text[32];
-#if defined(__cpp_lib_to_chars)
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-#else
-    // A library without floating to_chars (the browser build's): the fewest digits that
-    // read back as the same float.
-    for (int digits = 1; digits < 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) return text;
+    char text[64];
+    // Whole numbers in full: %g would turn 9999900 into 9.9999e+06 at its shortest.
+    if (std::trunc(value) == value && std::fabs(value) < 1e15f) {
+        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+        return text;
     }
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-#endif
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (digits >= 9 || std::strtof(text, nullptr) == value) return text;
+    }
 }
 
 }  // namespace

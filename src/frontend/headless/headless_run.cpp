@@ -19,17 +19,19 @@ constexpr std::uint64_t kAutopilotReadsPerCampaign = 400000;
 
 }  // namespace
 
+std::uint64_t headlessReadings(const Options& options, const KeyScript& script) {
+    if (options.maxReads) return *options.maxReads;
+    if (options.autopilot)
+        return kAutopilotReadsPerCampaign * static_cast<std::uint64_t>(options.campaigns);
+    return readingsAllowed(script);
+}
+
 RunReport runHeadless(const Options& options) {
     KeyScript script;
     if (options.keys) script = loadKeyScript(*options.keys);
     if (options.noiseKeys) script = loadKeyScript(*options.noiseKeys);
     MachineSettings settings = machineSettings(options);
-    if (!settings.maxKeyReads) {
-        settings.maxKeyReads = options.autopilot ? kAutopilotReadsPerCampaign *
-                                                       static_cast<std::uint64_t>(options.campaigns)
-                               : script.empty() ? 0
-                                                : script.lastReading() + kReadsAfterScript;
-    }
+    settings.maxKeyReads = headlessReadings(options, script);
     HeadlessHost host(std::move(script));
     Machine machine(settings, &host);
     Game game(machine);

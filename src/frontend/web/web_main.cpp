@@ -68,7 +68,7 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     if (request.maxReads > 0) {
         options.maxReads = request.maxReads;
     } else if (!script.empty()) {
-        options.maxReads = script.lastReading() + kReadsAfterScript;
+        options.maxReads = readingsAllowed(script);
     }
     WebHost host(request, script, request.replay ? WebHost::Label::Replay : WebHost::Label::None);
     auto machine = std::make_unique<Machine>(machineSettings(options), &host);

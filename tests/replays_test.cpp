@@ -34,6 +34,12 @@ TEST(ReplayNames, CarryTheDateScoreAndLevelAndReadBack) {
                               "seaward-2026-12-25-1530-score-12-level-2.txt",
                               "seaward-2026-12-25-153000-score--1-level-2.txt",
                               "seaward-2026-12-25-153000-0-score-1-level-2.txt", "keys.txt",
+                              "seaward-2026-12-25-153000--score-1-level-2.txt",
+                              "seaward-2026-12-25-153000-score-1-level-.txt",
+                              "seaward-2026-12-25-153000-score-1x-level-2.txt",
+                              "seaward-20261225-1530000-score-1-level-2.txt",
+                              "seaward-2026-12-25x153000-score-1-level-2.txt",
+                              "seaward-2026-12-25-153000-1234567-score-1-level-2.txt",
                               "seaward-2026-12-25-153000-score-1-level-2.txt~"})
         EXPECT_FALSE(parseReplayName(other)) << other;
 }

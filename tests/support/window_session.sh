@@ -32,8 +32,9 @@ focus_window() {
   fail "no window \"$1\" appeared: $(cat "$2")"
 }
 
+# Waits for the window's title to become $1, for up to $2 seconds (10).
 title_is() {
-  for _ in $(seq 200); do
+  for _ in $(seq $((${2:-10} * 20))); do
     [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
     sleep 0.05
   done

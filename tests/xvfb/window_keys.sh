@@ -21,6 +21,14 @@ start_xvfb 1920x1280
 settings="$XDG_CONFIG_HOME/seaward/settings.ini"
 
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+# Waits a while for the window to be $1.
+geometry_is() {
+  for _ in $(seq 100); do
+    [ "$(geometry)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
 # The first section that names it: [keys] names the keys of the same settings.
 setting() { sed -n "s/^$1 = //p" "$settings" | head -1; }
 # Ends a run held at its last picture (or already over) and checks its status.
@@ -87,7 +95,7 @@ setup_dir "$work/second"
 window_seaward --data-dir "$work/second" --mute --max-reads 300 >"$work/second.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward' "$work/second.log"
-[ "$(geometry)" = 1600x1200 ] || fail "the second start opened at $(geometry), not the size kept"
+geometry_is 1600x1200 || fail "the second start opened at $(geometry), not the size kept"
 xdotool key --delay 0 x
 xdotool key --delay 0 F5
 xdotool key --delay 0 F4
@@ -103,12 +111,10 @@ setup_dir "$work/third"
 window_seaward --data-dir "$work/third" --mute --max-reads 300 >"$work/third.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward' "$work/third.log"
-sleep 0.5
-[ "$(geometry)" = 1920x1280 ] || fail "the next game opened at $(geometry), not fullscreen"
+geometry_is 1920x1280 || fail "the next game opened at $(geometry), not fullscreen"
 xdotool key --delay 0 x
 xdotool key --delay 0 alt+Return
-sleep 0.5
-[ "$(geometry)" = 1600x1200 ] || fail "leaving fullscreen gave $(geometry), not the size kept"
+geometry_is 1600x1200 || fail "leaving fullscreen gave $(geometry), not the size kept"
 finish stopped "$work/third.log"
 
 # 3. A game played a while and given up is kept in replays/ with its score and level.
@@ -149,7 +155,8 @@ xdotool key --delay 0 Escape
 title_is "Seaward (paused)"
 xdotool key --delay 0 Escape
 title_is "Seaward (replay: any key ends it)"
-title_is "Seaward (replay over: press a key)"
+# The game plays at its own pace, as long as it was played.
+title_is "Seaward (replay over: press a key)" 120
 capture replay-over replay
 xdotool key --delay 0 x
 status=0
@@ -176,7 +183,7 @@ window_seaward --data-dir "$work/damaged" --mute --no-start-card --max-reads 40 
   >"$work/damaged.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward' "$work/damaged.log"
-[ "$(geometry)" = 1280x960 ] || fail "a damaged file opened the window at $(geometry), not the defaults"
+geometry_is 1280x960 || fail "a damaged file opened the window at $(geometry), not the defaults"
 finish stopped "$work/damaged.log"
 grep -q "$settings line 3: fullscreen must be yes or no" "$work/damaged.log" ||
   fail "the damaged file was not named with its line: $(cat "$work/damaged.log")"

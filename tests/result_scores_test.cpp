@@ -163,19 +163,28 @@ TEST_F(ResultScoresFolder, CountsEachGameOnceEvenWhenStoppedBeforeCHKGMEIsGone) 
     gameEnded();
     const FileIdentity id = readFolderFile(dir_, "CHK.GME", 64).identity;
     write("SCORES.TXT", formatScoresFile({first, second}, id));
+    fs::create_hard_link(dir_ / "CHK.GME", dir_ / kCountedCheckFile);
     const ScoreBoard again = recordGame(dir_, second);
     EXPECT_EQ(again.games, (std::vector<GameResult>{first, second}));
     EXPECT_EQ(again.thisGame, 1u);
     EXPECT_FALSE(fs::exists(dir_ / "CHK.GME"));
     EXPECT_EQ(read("SCORES.TXT"), formatScoresFile({first, second}, id));
+    EXPECT_FALSE(fs::exists(dir_ / kCountedCheckFile));
+
+    // The next game's CHK.GME on the counted one's inode, within the same tick of the clock:
+    // the same identity as the note, but not the file counted.
+    gameEnded();
+    write("SCORES.TXT",
+          formatScoresFile({first, second}, readFolderFile(dir_, "CHK.GME", 64).identity));
+    EXPECT_EQ(recordGame(dir_, first).games, (std::vector<GameResult>{first, second, first}));
 
     // No CHK.GME: nothing counted, nothing marked as this game's.
     const ScoreBoard look = recordGame(dir_, second);
-    EXPECT_EQ(look.games, again.games);
+    EXPECT_EQ(look.games, (std::vector<GameResult>{first, second, first}));
     EXPECT_FALSE(look.thisGame);
     // The next game's CHK.GME is another file, so it counts.
     gameEnded();
-    EXPECT_EQ(recordGame(dir_, second).games.size(), 3u);
+    EXPECT_EQ(recordGame(dir_, second).games.size(), 4u);
 }
 
 TEST_F(ResultScoresFolder, ReadsTheOldFileWithoutANote) {

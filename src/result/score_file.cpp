@@ -1,5 +1,6 @@
 #include "result/score_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,22 @@ void keepDamaged(const fs::path& folder, const FolderFile& scores) {
         throw;
     }
     ::umask(was);
+}
+
+// Whether the second name holds this very file.
+bool pins(const fs::path& folder, const FileIdentity& id) {
+    struct stat st {};
+    return ::lstat((folder / kCountedCheckFile).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uint64_t>(st.st_dev) == id.device &&
+           static_cast<std::uint64_t>(st.st_ino) == id.inode;
+}
+
+// Gives CHK.GME its second name; false where the folder's file system has no hard links.
+bool pin(const fs::path& folder, const FileIdentity& id) {
+    (void)removeFolderFile(folder, kCountedCheckFile);
+    return ::linkat(AT_FDCWD, (folder / kCheckFile).c_str(), AT_FDCWD,
+                    (folder / kCountedCheckFile).c_str(), 0) == 0 &&
+           pins(folder, id);
 }
 
 }  // namespace
@@ -123,12 +140,20 @@ ScoreBoard recordGame(const fs::path& folder, const GameResult& game) {
     }
 
     const FolderFile check = readFolderFile(folder, kCheckFile, 4096);
-    if (check.status == FileStatus::Missing) return board;
+    if (check.status == FileStatus::Missing) {
+        (void)removeFolderFile(folder, kCountedCheckFile);
+        return board;
+    }
     if (check.status != FileStatus::Read && check.status != FileStatus::TooLarge) {
         board.messages.push_back(check.message + "; no game counted");
         return board;
     }
-    if (counted != check.identity) {
+    // A removed CHK.GME's inode may come back for the next game within the clock's coarse
+    // step, with the same identity; a second name keeps the counted one's inode taken until
+    // it is gone, so the note only stands while that name does.
+    const bool pinned = pins(folder, check.identity);
+    const bool pinnable = pinned || pin(folder, check.identity);
+    if (counted != check.identity || (pinnable && !pinned)) {
         std::vector<GameResult> games = board.games;
         addGame(games, game);
         try {
@@ -149,6 +174,7 @@ ScoreBoard recordGame(const fs::path& folder, const GameResult& game) {
     // Counted now or by a run stopped before it could take CHK.GME away.
     if (!board.games.empty()) board.thisGame = board.games.size() - 1;
     if (const auto why = removeFolderFile(folder, kCheckFile)) board.messages.push_back(*why);
+    (void)removeFolderFile(folder, kCountedCheckFile);
     return board;
 }
 

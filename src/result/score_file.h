@@ -15,6 +15,8 @@ namespace seaward {
 inline constexpr std::size_t kLargestRead = 16 * 1024 * 1024;
 inline constexpr const char* kCheckFile = "CHK.GME";
 inline constexpr const char* kDataFile = "DATA.TXT";
+// A second name of the CHK.GME being counted, until it is taken away.
+inline constexpr const char* kCountedCheckFile = ".CHK.GME.counted";
 // Where a damaged SCORES.TXT is kept before a clean one takes its place.
 inline constexpr const char* kDamagedScoresFile = "SCORES.TXT.bad";
 

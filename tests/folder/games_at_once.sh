@@ -20,6 +20,14 @@ work="$(mktemp -d /tmp/seaward-at-once-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 unset DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME
+# The build may sit where nobody cannot reach (root's home): a build tree of the test's own,
+# the game with its data/ beside it, which is where a first start links its player to.
+mkdir -p "$work/tree/data"
+cp "$game" "$work/tree/"
+cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$work/tree/data/"
+[ -x "$(dirname "$game")/seaward-result" ] && cp "$(dirname "$game")/seaward-result" "$work/tree/"
+game="$work/tree/$(basename "$game")"
+data="$work/tree/data"
 printf '5 Q\n' >"$work/quit.keys"
 as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 

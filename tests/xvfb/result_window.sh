@@ -36,7 +36,8 @@ start_result() {
   (cd "$folder" && SEAWARD_PLAY_AGAIN="$keep" exec "$result") >>"$work/result.log" 2>&1 &
   game_pid=$!
   window=""
-  for _ in $(seq 300); do
+  # A minute: a loaded machine can take that long to start a program and map its window.
+  for _ in $(seq 600); do
     window="$(xdotool search --onlyvisible --name 'game over' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
     sleep 0.1

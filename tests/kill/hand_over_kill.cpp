@@ -11,10 +11,8 @@
 // and narrowed while too few kills land before the main program. Exit
 // status 0 when every kill left a whole pair, 1 otherwise, 77 when the data is missing.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +32,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "folder_events.h"
 
 extern char** environ;
 
@@ -68,12 +67,10 @@ class Worker {
         fs::create_directories(dir_);
         for (const char* f : {"IMAGES.MVT", "MORVANTE.TXT"}) fs::copy_file(data / f, dir_ / f);
         std::ofstream(dir_ / "keys.txt") << "1 Q\n";
-        inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        ::inotify_add_watch(inotify_, dir_.c_str(), IN_OPEN | IN_MOVED_TO);
+        events_ = std::make_unique<FolderEvents>(dir_, IN_OPEN | IN_MOVED_TO);
         random_.seed(static_cast<unsigned>(index) * 7919u + 17u);
     }
     ~Worker() {
-        ::close(inotify_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -84,7 +81,7 @@ class Worker {
         reset();
         const pid_t pid = spawn();
         Clock::time_point opened;
-        const bool seen = waitFor("DATA.TXT", IN_OPEN, opened);
+        const bool seen = events_->waitFor("DATA.TXT", IN_OPEN, opened);
         int status = 0;
         ::waitpid(pid, &status, 0);
         const Clock::time_point ended = Clock::now();
@@ -98,7 +95,7 @@ class Worker {
         reset();
         const pid_t pid = spawn();
         Clock::time_point opened;
-        if (!waitFor("DATA.TXT", IN_OPEN, opened)) opened = Clock::now();
+        if (!events_->waitFor("DATA.TXT", IN_OPEN, opened)) opened = Clock::now();
         // The stretch aimed at narrows after a kill that came too late and widens again after
         // one in time, so that about three kills in four land while the game runs however
         // loaded the machine is: a loaded machine stretches the main program's part most.
@@ -126,10 +123,7 @@ class Worker {
     void reset() {
         std::ofstream(dir_ / "DATA.TXT", std::ios::binary | std::ios::trunc) << kOldData;
         fs::remove(dir_ / "CHK.GME");
-        char buffer[4096];
-        while (::read(inotify_, buffer, sizeof buffer) > 0) {
-        }
-        pending_.clear();
+        events_->clear();
     }
 
     pid_t spawn() {
@@ -148,31 +142,6 @@ class Worker {
         if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         return pid;
-    }
-
-    // Events come in batches: those after the one waited for are kept for the next wait.
-    bool waitFor(const std::string& name, std::uint32_t mask, Clock::time_point& when) {
-        const auto give_up = Clock::now() + std::chrono::seconds(10);
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            while (!pending_.empty()) {
-                const auto [seen, seenMask] = pending_.front();
-                pending_.pop_front();
-                if ((seenMask & mask) && seen == name) {
-                    when = Clock::now();
-                    return true;
-                }
-            }
-            if (Clock::now() >= give_up) return false;
-            pollfd p{inotify_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (e->len > 0) pending_.emplace_back(e->name, e->mask);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            }
-        }
     }
 
     void judge(const std::string& newData, Tally& tally) {
@@ -209,8 +178,7 @@ class Worker {
     }
 
     fs::path game_, dir_;
-    int inotify_ = -1;
-    std::deque<std::pair<std::string, std::uint32_t>> pending_;
+    std::unique_ptr<FolderEvents> events_;
     std::mt19937_64 random_;
     std::chrono::nanoseconds aim_{0};
 };

@@ -8,10 +8,8 @@
 // stretch from the program opening DATA.TXT to its end, measured first on runs left alone.
 // Exit status 0 when every kill left whole, once-counted scores, 1 otherwise.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +17,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "folder_events.h"
 #include "frontend/common/best_scores.h"
 #include "support/temp_files.h"
 
@@ -53,12 +51,10 @@ class Worker {
                ("seaward-result-kill-" + std::to_string(::getpid()) + "-" + std::to_string(index));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        ::inotify_add_watch(inotify_, dir_.c_str(), IN_OPEN);
+        events_ = std::make_unique<FolderEvents>(dir_, IN_OPEN);
         random_.seed(static_cast<unsigned>(index) * 7919u + 29u);
     }
     ~Worker() {
-        ::close(inotify_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -67,7 +63,7 @@ class Worker {
         endGame();
         const pid_t pid = spawn();
         Clock::time_point opened;
-        const bool seen = waitForDataTxt(opened);
+        const bool seen = events_->waitFor("DATA.TXT", IN_OPEN, opened);
         int status = 0;
         ::waitpid(pid, &status, 0);
         longest = std::max(longest, std::chrono::nanoseconds(Clock::now() - opened));
@@ -78,7 +74,7 @@ class Worker {
         endGame();
         const pid_t pid = spawn();
         Clock::time_point opened;
-        if (!waitForDataTxt(opened)) opened = Clock::now();
+        if (!events_->waitFor("DATA.TXT", IN_OPEN, opened)) opened = Clock::now();
         // The stretch aimed at narrows after a run that ended before its kill and widens again
         // after a kill, so that a loaded machine still kills most runs before they end.
         if (aim_.count() == 0) aim_ = window;
@@ -122,10 +118,7 @@ class Worker {
             << "\"G" << games_ << "\"\r\n " << games_ * 100 << " 1 -1 \r\n\x1a";
         std::ofstream(dir_ / ".CHK.GME.game", std::ios::binary | std::ios::trunc) << " 1 \r\n\x1a";
         fs::rename(dir_ / ".CHK.GME.game", dir_ / "CHK.GME");
-        char buffer[4096];
-        while (::read(inotify_, buffer, sizeof buffer) > 0) {
-        }
-        pending_.clear();
+        events_->clear();
     }
 
     // SCORES.TXT holds games 1 to last, the last kGamesKept of them, each once and whole.
@@ -171,35 +164,9 @@ class Worker {
         return pid;
     }
 
-    // Events come in batches: those after the one waited for are kept for the next wait.
-    bool waitForDataTxt(Clock::time_point& when) {
-        const auto give_up = Clock::now() + std::chrono::seconds(10);
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            while (!pending_.empty()) {
-                const std::string seen = pending_.front();
-                pending_.pop_front();
-                if (seen == "DATA.TXT") {
-                    when = Clock::now();
-                    return true;
-                }
-            }
-            if (Clock::now() >= give_up) return false;
-            pollfd p{inotify_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (e->len > 0) pending_.emplace_back(e->name);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            }
-        }
-    }
-
     fs::path program_, dir_;
     long games_ = 0;
-    int inotify_ = -1;
-    std::deque<std::string> pending_;
+    std::unique_ptr<FolderEvents> events_;
     std::mt19937_64 random_;
     std::chrono::nanoseconds aim_{0};
     std::string lastProblem_;

@@ -31,19 +31,8 @@ xdotool search --onlyvisible --name 'game over' >/dev/null 2>&1 ||
   { echo "no result window: $(cat "$work/log")" >&2; exit 1; }
 sleep 2  # past the first drawing
 
-ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
-hz="$(getconf CLK_TCK)"
-t0="$(date +%s.%N)"
-c0="$(ticks)"
-sleep "$seconds"
-c1="$(ticks)"
-t1="$(date +%s.%N)"
-rss="$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status")"
-hwm="$(awk '/^VmHWM/ {print $2}' "/proc/$game_pid/status")"
-threads="$(awk '/^Threads/ {print $2}' "/proc/$game_pid/status")"
+# shellcheck source=proc_load.sh
+. "$(dirname "${BASH_SOURCE[0]}")/proc_load.sh"
+load="$(measure_load "$game_pid" "$seconds")" || exit 1
 gl="$(grep -c -i -E 'libGL|llvmpipe|libLLVM' "/proc/$game_pid/maps" || true)"
-kill -0 "$game_pid" 2>/dev/null || { echo "the result screen ended during the measurement" >&2; exit 1; }
-awk -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v rss="$rss" -v hwm="$hwm" \
-  -v th="$threads" -v gl="$gl" -v mode="$mode" 'BEGIN {
-    printf "result screen (%s): cpu %.2f %% of a core, resident %.1f MB (peak %.1f MB), %d threads, %d GL mappings\n",
-      mode, 100 * c / hz / (t1 - t0), rss / 1024, hwm / 1024, th, gl }'
+echo "result screen ($mode): $load, $gl GL mappings"

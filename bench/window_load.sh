@@ -28,18 +28,7 @@ for _ in $(seq 300); do
 done
 sleep 2  # past start-up and the first screen
 
-ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
-hz="$(getconf CLK_TCK)"
-t0="$(date +%s.%N)"
-c0="$(ticks)"
-sleep "$seconds"
-c1="$(ticks)"
-t1="$(date +%s.%N)"
-rss="$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status")"
-hwm="$(awk '/^VmHWM/ {print $2}' "/proc/$game_pid/status")"
-threads="$(awk '/^Threads/ {print $2}' "/proc/$game_pid/status")"
-kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the measurement" >&2; exit 1; }
-awk -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v rss="$rss" -v hwm="$hwm" \
-  -v th="$threads" 'BEGIN {
-    printf "cpu %.2f %% of a core, resident %.1f MB (peak %.1f MB), %d threads\n",
-      100 * c / hz / (t1 - t0), rss / 1024, hwm / 1024, th }'
+# shellcheck source=proc_load.sh
+. "$(dirname "${BASH_SOURCE[0]}")/proc_load.sh"
+load="$(measure_load "$game_pid" "$seconds")" || exit 1
+echo "$load"

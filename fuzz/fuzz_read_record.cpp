@@ -1,19 +1,26 @@
 // Any file and any record number: the record reader gives 255 characters, the file's own
 // bytes and then blanks, or ends the run cleanly for a number below 1.
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "services/files.h"
 #include "services/run_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const int fd = ::memfd_create("records", 0);
-    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    // A real file: the reader reaches names link by link, which a /proc/self/fd name is not.
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("seaward-fuzz-records-" + std::to_string(::getpid())))
+                                        .string();
+    static const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    static const struct Cleanup {
+        ~Cleanup() { ::unlink(path.c_str()); }
+    } cleanup;
     if (fd < 0 || size < 4) return 0;
     std::uint32_t raw = 0;
     std::memcpy(&raw, data, 4);

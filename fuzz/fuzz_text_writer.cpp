@@ -103,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } cleanup;
     Input in{data, size};
-    const int failAt = in.byte() % 14;  // 11 and above: no fault
+    // Four steps a file, two renames each with a flush of the folder that may fail
+    // harmlessly; 12 and above: no fault.
+    const int failAt = in.byte() % 14;
     static const int kErrors[] = {EIO, ENOSPC, EACCES, EROFS};
     const int error = kErrors[in.byte() % 4];
     const std::uint8_t shape = in.byte();
@@ -154,8 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(failed);
         check(d == kOldData && c == oldCheck);
     } else if (failed) {
-        // Only CHK.GME's rename failed: DATA.TXT is ahead of it, never behind.
-        check(failAt == 9 && d == dataBytes && c == oldCheck);
+        // Only CHK.GME's rename failed (step 10, after DATA.TXT's rename and its folder's
+        // flush): DATA.TXT is ahead of it, never behind.
+        check(failAt == 10 && d == dataBytes && c == oldCheck);
     } else {
         check(d == dataBytes && c == checkBytes);
     }

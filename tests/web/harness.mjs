@@ -47,7 +47,8 @@ const kTypes = {
 
 // The site at /, the golden campaign at /golden/ and any extra [prefix, folder] pairs;
 // nothing outside those folders. routes: paths answered by a handler of their own (a
-// redirect, say); port: a port of its own, to come back on the same origin.
+// redirect, say); port: the TCP number to listen on, so that a second server answers on the
+// same origin.
 export async function serve(extra = [], { routes = {}, port = 0 } = {}) {
   const folders = [...extra, ['/golden/', golden], ['/', site]];
   const server = createServer(async (req, res) => {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,70 @@ TEST_F(VirtualStick, AGamepadSteersWithItsLeftStickAndDPadAndFiresWithAAndB) {
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);  // not the game's
     EXPECT_EQ(pump(controller), (std::vector<int>{0, 4}));
+}
+
+// Every direction of the hat and the D-pad, alone and paired, with the stick at rest.
+TEST_F(VirtualStick, EveryDirectionOfTheHatAndTheDPadIsFullThrow) {
+    struct Case {
+        const char* what;
+        Uint8 hat;
+        std::vector<SDL_GameControllerButton> dpad;
+        std::pair<int, int> reading;
+    };
+    const Case cases[] = {
+        {"centre", SDL_HAT_CENTERED, {}, {100, 100}},
+        {"left", SDL_HAT_LEFT, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {0, 100}},
+        {"right", SDL_HAT_RIGHT, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, {200, 100}},
+        {"up", SDL_HAT_UP, {SDL_CONTROLLER_BUTTON_DPAD_UP}, {100, 0}},
+        {"down", SDL_HAT_DOWN, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}, {100, 200}},
+        {"left and up",
+         SDL_HAT_LEFTUP,
+         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_UP},
+         {0, 0}},
+        {"left and down",
+         SDL_HAT_LEFTDOWN,
+         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+         {0, 200}},
+        {"right and up",
+         SDL_HAT_RIGHTUP,
+         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_UP},
+         {200, 0}},
+        {"right and down",
+         SDL_HAT_RIGHTDOWN,
+         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+         {200, 200}},
+    };
+    const SDL_GameControllerButton dpad[] = {
+        SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    {
+        const int index = plugIn();
+        GameController joystick;
+        pump(joystick);
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        ASSERT_NE(stick, nullptr);
+        for (const Case& c : cases) {
+            SDL_JoystickSetVirtualHat(stick, 0, c.hat);
+            pump(joystick);
+            EXPECT_EQ(joystick.readings(), c.reading) << "hat " << c.what;
+        }
+        SDL_JoystickDetachVirtual(index);
+    }
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    GameController gamepad;
+    pump(gamepad);
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(pad, nullptr);
+    for (const Case& c : cases) {
+        for (const auto b : dpad) {
+            const bool held = std::find(c.dpad.begin(), c.dpad.end(), b) != c.dpad.end();
+            SDL_JoystickSetVirtualButton(pad, b, held ? SDL_PRESSED : SDL_RELEASED);
+        }
+        pump(gamepad);
+        EXPECT_EQ(gamepad.readings(), c.reading) << "D-pad " << c.what;
+    }
 }
 
 }  // namespace

@@ -241,6 +241,61 @@ TEST(DrawCells, OnlyTheChangedCellsAreDrawn) {
     }
 }
 
+// With the screen effects on, the last window row of each page row is a scan line, and only
+// where a page row is three window rows or more.
+TEST(DrawCells, ScanLinesDimTheLastRowOfEachPageRowWhereThreeRowsOrMoreShowIt) {
+    const NumberedPicture p;
+    PixelTable dim;
+    for (int i = 0; i < 64; ++i) dim.values[static_cast<std::size_t>(i)] = Uint32(100 + i);
+    struct Case {
+        int h;
+        const char* rows;  // a page row's window rows, '-' for a scan line
+    };
+    const Case cases[] = {
+        {400, ".."},       // two rows: no room for a scan line
+        {500, "."},        // 2.5 rows: neither
+        {600, "..-"},      // three
+        {1200, ".....-"},  // six
+    };
+    for (const Case& c : cases) {
+        const int w = 320;
+        const SDL_Rect rect{0, 0, w, c.h};
+        std::vector<Uint32> window(static_cast<std::size_t>(w * c.h), 0xFFFFFFFF);
+        drawCells(p.picture, std::vector<CellRow>(kScreenHeight, kAllCells), rect, p.table,
+                  WindowPixels{window.data(), w, w, c.h}, &dim);
+        const int per = static_cast<int>(std::string(c.rows).size());
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y) {
+            const int sy = y * kScreenHeight / c.h;
+            // 2.5 rows a page row: every window row is a page row's own colour.
+            const bool scan = c.h % kScreenHeight == 0 && c.rows[y % per] == '-';
+            for (int x = 0; x < w; ++x) {
+                const Uint32 want = NumberedPicture::number(x, sy) + (scan ? 100 : 0);
+                wrong += window[static_cast<std::size_t>(y * w + x)] != want;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.h << " rows";
+    }
+}
+
+TEST(PixelTable, FullColoursAndTheScanLinesDimmerOnesForEveryChannelStep) {
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(format, nullptr) << SDL_GetError();
+    const PixelTable full = pixelTable(format), dim = dimmedTable(format);
+    for (int r = 0; r < 4; ++r)
+        for (int g = 0; g < 4; ++g)
+            for (int b = 0; b < 4; ++b) {
+                const Rgb c{static_cast<std::uint8_t>(r * 85), static_cast<std::uint8_t>(g * 85),
+                            static_cast<std::uint8_t>(b * 85)};
+                const auto xrgb = [](int step, int rr, int gg, int bb) {
+                    return Uint32((rr * step) << 16 | (gg * step) << 8 | bb * step);
+                };
+                EXPECT_EQ(full(c), xrgb(85, r, g, b)) << r << g << b;
+                EXPECT_EQ(dim(c), xrgb(48, r, g, b)) << r << g << b;
+            }
+    SDL_FreeFormat(format);
+}
+
 TEST(PaceClock, RealTimeFollowsTheVirtualClockAtTheChosenSpeed) {
     const auto t0 = PaceClock::Clock::time_point{} + std::chrono::seconds(100);
     PaceClock pace(2.0, t0, 1000);

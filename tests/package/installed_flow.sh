@@ -16,6 +16,19 @@ unset DISPLAY WAYLAND_DISPLAY
 bash "$source_dir/scripts/check-package" "$deb" || fail "the package's checks failed"
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2' || fail "no dependency on SDL2: $(dpkg-deb -f "$deb" Depends)"
 
+# The desktop's menu starts the game without a terminal, under the icon in every size the
+# icon theme looks for.
+entry="$work/root/usr/share/applications/seaward.desktop"
+for line in Type=Application Exec=seaward Icon=seaward Terminal=false; do
+  grep -qx "$line" "$entry" || fail "the desktop entry has no $line: $(cat "$entry")"
+done
+for size in 16 32 64 128 256; do
+  icon="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/seaward.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon: $(cd "$work/root" && find . -name '*.png')"
+  [ "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')" = "$(printf '%08x%08x' "$size" "$size")" ] ||
+    fail "the ${size}x${size} icon is $(od -An -tu1 -j16 -N8 "$icon")"
+done
+
 cd "$work/empty"
 printf '5 Q\n' >"$work/quit.keys"
 

@@ -89,8 +89,8 @@ finish stopped "$work/first.log"
 [ "$(setting width)" = 1600 ] && [ "$(setting height)" = 1200 ] ||
   fail "the window's size was not kept: $(cat "$settings")"
 
-# 2. The next start reads them: F5 turns the effects off again, F4 goes on from 70. F11
-# makes it fullscreen, which the next game keeps.
+# 2. The next start reads them: F5 turns the effects off again, F4 goes on from 70 and stops
+# at 100, F3 at 0. F11 makes it fullscreen, which the next game keeps.
 setup_dir "$work/second"
 window_seaward --data-dir "$work/second" --mute --max-reads 300 >"$work/second.log" 2>&1 &
 game_pid=$!
@@ -98,8 +98,14 @@ focus_window '^Seaward' "$work/second.log"
 geometry_is 1600x1200 || fail "the second start opened at $(geometry), not the size kept"
 xdotool key --delay 0 x
 xdotool key --delay 0 F5
+capture_soon plain notice "screen effects off"
 xdotool key --delay 0 F4
 capture_soon louder notice "volume 80 (sound off)"
+# The volume stops at both ends, however often its keys are pressed.
+xdotool key --delay 0 F4 F4 F4
+capture_soon loudest notice "volume 100 (sound off)"
+xdotool key --delay 0 F3 F3 F3 F3 F3 F3 F3 F3 F3 F3 F3
+capture_soon silent notice "volume 0 (sound off)"
 [ "$(setting screen-effects)" = no ] || fail "the second start did not read the effects kept"
 xdotool key --delay 0 F11
 for _ in $(seq 50); do [ "$(setting fullscreen)" = yes ] && break; sleep 0.1; done

@@ -73,6 +73,16 @@ sleep 0.3
 capture unfocused paused
 xdotool windowfocus --sync "$window"
 title_is "Seaward"
+# A pause of the player's own outlasts the focus going and coming back.
+xdotool key --delay 0 Pause
+title_is "Seaward (paused)"
+xdotool windowfocus "$root"
+sleep 0.3
+xdotool windowfocus --sync "$window"
+sleep 0.5
+[ "$(xdotool getwindowname "$window")" = "Seaward (paused)" ] || fail "the focus coming back ended the player's pause"
+xdotool key --delay 0 Pause
+title_is "Seaward"
 
 # F12 saves the picture as the player sees it, 4:3 in 5x6 blocks, named with the date and time.
 xdotool key --delay 0 F12

@@ -153,7 +153,9 @@ TEST(FolderRules, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
     const char* leftovers[] = {".DATA.TXT.seaward-tmp", ".CHK.GME.seaward-tmp.41.0",
                                ".SCORES.TXT.seaward-tmp.7.3", ".IMAGES.MVT.12345",
                                ".MORVANTE.TXT.9"};
-    const char* kept[] = {"DATA.TXT", ".IMAGES.MVT.old", ".profile", "IMAGES.MVT.1", "notes"};
+    const char* kept[] = {"DATA.TXT",     ".IMAGES.MVT.old", ".profile",
+                          "IMAGES.MVT.1", "notes",           ".DATA.TXT.",
+                          ".IMAGES.MVT.", ".MORVANTE.TXT.",  ".DATA.TXT.1a"};
     for (const char* name : leftovers) s.put(name, "x");
     for (const char* name : kept) s.put(name, "x");
     fs::create_directory(s.dir() / ".CHK.GME.seaward-tmp.1.1");
@@ -161,6 +163,76 @@ TEST(FolderRules, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
     for (const char* name : leftovers) EXPECT_FALSE(fs::exists(s.dir() / name)) << name;
     for (const char* name : kept) EXPECT_TRUE(fs::exists(s.dir() / name)) << name;
     EXPECT_TRUE(fs::is_directory(s.dir() / ".CHK.GME.seaward-tmp.1.1"));
+}
+
+// A chain of links is followed as far as the system itself follows one, and no further.
+TEST(FolderRules, AChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne) {
+    Scratch s("chain");
+    s.put("DATA.TXT", kData);
+    constexpr int kSystemMost = 40;
+    std::string last = "DATA.TXT";
+    for (int i = 1; i <= kSystemMost + 1; ++i) {
+        const std::string name = "L" + std::to_string(i);
+        fs::create_symlink(last, s.dir() / name);
+        last = name;
+    }
+    fs::create_symlink("LOOP", s.dir() / "LOOP");
+    const std::string most = "L" + std::to_string(kSystemMost);
+    const std::string beyond = "L" + std::to_string(kSystemMost + 1);
+    ASSERT_EQ(test::readWholeFile(s.dir() / most), kData) << "the system follows fewer";
+    ASSERT_EQ(test::readWholeFile(s.dir() / beyond), "") << "the system follows more";
+
+    EXPECT_EQ(readFolderFile(s.dir(), most, 100).bytes, kData);
+    EXPECT_EQ(readFileBytes(s.dir() / most, 0, 100), kData);
+    for (const std::string& name : {beyond, std::string("LOOP")}) {
+        const FolderFile f = readFolderFile(s.dir(), name, 100);
+        EXPECT_EQ(f.status, FileStatus::Unreadable) << name;
+        EXPECT_EQ(f.message, (s.dir() / name).string() + ": too many levels of symbolic links");
+        EXPECT_EQ(
+            failure([&] { writeFileAtomically(s.dir() / name, kCheck); }),
+            (s.dir() / name).string() + ": cannot be written (too many levels of symbolic links)");
+    }
+    writeFileAtomically(s.dir() / most, kCheck);
+    EXPECT_EQ(test::readWholeFile(s.dir() / "DATA.TXT"), kCheck);
+    EXPECT_TRUE(fs::is_symlink(s.dir() / most));
+}
+
+// What root makes or replaces for a player has the player's owner and group, and the mode
+// the player's umask gives, whichever folders it has to make on the way. The group differs
+// from the owner's number here, so that one is never taken for the other.
+TEST(FolderRules, RootGivesWhatItMakesThePlayersOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    constexpr uid_t kPlayer = 65534;
+    constexpr gid_t kGroup = 4242;
+    struct Umask {
+        mode_t was = ::umask(022);
+        ~Umask() { ::umask(was); }
+    } umask;
+    Scratch rootsOwn("roots-own"), player("players");
+    const auto expectOwned = [&](const fs::path& path, mode_t mode) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_uid, kPlayer) << path;
+        EXPECT_EQ(st.st_gid, kGroup) << path;
+        EXPECT_EQ(st.st_mode & 07777, mode) << path;
+    };
+    // In root's own folder, a file of the player's stays the player's.
+    const fs::path kept = rootsOwn.put("DATA.TXT", "old");
+    ASSERT_EQ(::chown(kept.c_str(), kPlayer, kGroup), 0);
+    ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+    replaceFilesInFolder(rootsOwn.dir(), {{kept, kData}});
+    expectOwned(kept, 0640);
+    // In the player's folder, what root creates is the player's: the files, the lock, the
+    // folders made for them.
+    ASSERT_EQ(::chown(player.dir().c_str(), kPlayer, kGroup), 0);
+    replaceFilesInFolder(player.dir(),
+                         {{player.dir() / "DATA.TXT", kData}, {player.dir() / "CHK.GME", kCheck}});
+    expectOwned(player.dir() / "DATA.TXT", 0644);
+    expectOwned(player.dir() / "CHK.GME", 0644);
+    expectOwned(player.dir() / kFolderLockName, 0644);
+    makeFolders(player.dir() / "seaward" / "replays");
+    expectOwned(player.dir() / "seaward", 0755);
+    expectOwned(player.dir() / "seaward" / "replays", 0755);
 }
 
 // Root in a folder that nobody owns, with links nobody planted there.

@@ -267,6 +267,7 @@ TEST_F(ResultProgram, WhatItCreatesIsTheFolderOwnersAndNoWiderThanBefore) {
         int scoresMode;  // 0: none there before
         std::string scores;
         int newScoresMode, badMode;  // 0: none made
+        int oldBadMode = 0;          // a SCORES.TXT.bad kept before; 0: none
     };
     const Case cases[] = {
         {"no SCORES.TXT yet", 0, "", 0644, 0},
@@ -274,6 +275,7 @@ TEST_F(ResultProgram, WhatItCreatesIsTheFolderOwnersAndNoWiderThanBefore) {
         {"a damaged one of 0600", 0600, "300 1 -1 OLD\njunk\n", 0600, 0600},
         {"a damaged one of 0640", 0640, "junk\n", 0640, 0640},
         {"a damaged one of 0664", 0664, "junk\n", 0664, 0664},
+        {"a damaged one of 0600 over an older copy of 0644", 0600, "junk\n", 0600, 0600, 0644},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir_);
@@ -283,6 +285,10 @@ TEST_F(ResultProgram, WhatItCreatesIsTheFolderOwnersAndNoWiderThanBefore) {
         if (c.scoresMode) {
             write("SCORES.TXT", c.scores);
             ::chmod((dir_ / "SCORES.TXT").c_str(), static_cast<mode_t>(c.scoresMode));
+        }
+        if (c.oldBadMode) {
+            write("SCORES.TXT.bad", "an older damaged copy\n");
+            ::chmod((dir_ / "SCORES.TXT.bad").c_str(), static_cast<mode_t>(c.oldBadMode));
         }
         for (const auto& e : fs::directory_iterator(dir_))
             ASSERT_EQ(::lchown(e.path().c_str(), owner, group), 0);

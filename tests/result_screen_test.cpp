@@ -79,8 +79,10 @@ TEST(ResultScreen, ReadsWhatTheGameHandsOver) {
     }
     // A first item that held a line end still leaves the result on the last line.
     EXPECT_EQ(parseGameResult("\"TWO\r\nLINES\"\r\n 500  2  4 \r\n\x1a")->score, 500);
-    for (const char* damaged : {"", "\"NEW\"\r\n\x1a", "\"X\"\r\n 700  1 \r\n\x1a",
-                                "\"X\"\r\n 700  1  3  9 \r\n\x1a", "\"X\"\r\n SEVEN 1 3\r\n\x1a"})
+    // A result alone, without the name line before it, is no game's hand-over.
+    for (const char* damaged :
+         {"", "\"NEW\"\r\n\x1a", " 700  1  3 \r\n\x1a", "\"X\"\r\n 700  1 \r\n\x1a",
+          "\"X\"\r\n 700  1  3  9 \r\n\x1a", "\"X\"\r\n SEVEN 1 3\r\n\x1a"})
         EXPECT_FALSE(parseGameResult(damaged)) << damaged;
 }
 
@@ -257,6 +259,26 @@ TEST(ResultScreen, ListsTheBestReplaysToWatch) {
               ".....2....33333..3.3..3333333333.33333..\n"
               "..............1..1.1..1111111111.11111..\n"
               ".....11111.1111..1.11111..111.1111......\n");
+}
+
+// Whatever the player named themselves, the page shows it to the last column and no further,
+// in every cell, and what the font has not as '?'.
+TEST(ResultScreen, ANameAsWideAsTheScreenReachesItsLastColumn) {
+    const std::string wide = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij";  // 46
+    const std::vector<GameResult> games{{wide, 9'999'900, 99, 6}, {"T\tAB\x7f", 100, 1, -1}};
+    const auto [text, colours] = readPage(resultPage(games[0], games, 0, nullptr));
+    const auto row = [](const std::string& page, int n) {
+        return page.substr(static_cast<std::size_t>(n - 1) * (kTextColumns + 1), kTextColumns);
+    };
+    EXPECT_EQ(row(text, 7), wide.substr(0, 40));
+    EXPECT_EQ(row(colours, 7), std::string(40, '3'));
+    EXPECT_EQ(row(text, 9), "       SCORE              9999900       ");
+    EXPECT_EQ(row(text, 10), "       LEVEL                   99       ");
+    EXPECT_EQ(row(text, 12), "  Reached the cavern, seventh stretch   ");
+    // The list's name starts at column 23 and is cut at the screen's edge.
+    EXPECT_EQ(row(text, 15), "     >  9999900  L99  ABCDEFGHIJKLMNOPQR");
+    EXPECT_EQ(row(colours, 15), ".....2..3333333..333..333333333333333333");
+    EXPECT_EQ(row(text, 16), "            100  L 1  T?AB?             ");
 }
 
 }  // namespace

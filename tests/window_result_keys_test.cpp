@@ -100,5 +100,21 @@ TEST(ResultKeys, TheLookComesFromTheOptionsHandedOver) {
     }
 }
 
+// Up and Down come round at either end of the list, whichever its length.
+TEST(ResultKeys, UpAndDownComeRoundAtEitherEndOfTheReplays) {
+    struct Case {
+        std::size_t selected;
+        int step;
+        std::size_t count, chosen;
+    };
+    const Case cases[] = {
+        {0, +1, 3, 1}, {1, +1, 3, 2}, {2, +1, 3, 0}, {0, -1, 3, 2}, {2, -1, 3, 1},
+        {1, -1, 3, 0}, {0, -1, 1, 0}, {0, +1, 1, 0}, {0, -1, 2, 1}, {1, +1, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stepChoice(c.selected, c.step, c.count), c.chosen)
+            << c.selected << (c.step > 0 ? " down" : " up") << " of " << c.count;
+}
+
 }  // namespace
 }  // namespace seaward

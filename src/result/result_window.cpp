@@ -129,8 +129,7 @@ class Window {
 
     void select(int step) {
         if (parts_.replays.empty()) return;
-        const auto count = static_cast<int>(parts_.replays.size());
-        selected_ = static_cast<std::size_t>((static_cast<int>(selected_) + step + count) % count);
+        selected_ = stepChoice(selected_, step, parts_.replays.size());
         show();
     }
 
@@ -180,6 +179,12 @@ ResultLook lookFromArguments(const std::vector<std::string>& args) {
         }
     }
     return look;
+}
+
+std::size_t stepChoice(std::size_t selected, int step, std::size_t count) {
+    if (count == 0) return 0;
+    const auto n = static_cast<long long>(count);
+    return static_cast<std::size_t>((static_cast<long long>(selected) + step + n) % n);
 }
 
 std::optional<ResultOutcome> showResultWindow(const ResultScreenParts& parts,

@@ -22,6 +22,10 @@ struct ResultLook {
 };
 ResultLook lookFromArguments(const std::vector<std::string>& playAgain);
 
+// The row of a list of count chosen after stepping from selected (Up -1, Down +1): past
+// either end the choice comes round to the other.
+std::size_t stepChoice(std::size_t selected, int step, std::size_t count);
+
 struct ResultScreenParts {
     // The page with the replay of that row of the list marked.
     std::function<Page(std::size_t selected)> page;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "frontend/common/settings.h"
 #include "support/temp_files.h"
 
 namespace seaward {
@@ -125,6 +126,48 @@ TEST(CommandLine, TheWindowStartsWithTheCardAndSteersWithTheArrowsUnlessTold) {
         ASSERT_FALSE(parsed.exitStatus);
         EXPECT_EQ(parsed.options.arrowKeys, c.arrowKeys) << c.args.size();
         EXPECT_EQ(parsed.options.startCard, c.startCard) << c.args.size();
+    }
+}
+
+// What the command line names holds for the run over what the settings kept, and nothing else.
+TEST(CommandLine, EachWindowOptionNamedHoldsOverTheKeptSettings) {
+    Settings on;
+    on.scale = 4;
+    on.integerScale = on.fullscreen = on.screenEffects = on.mute = on.arrowKeys = true;
+    on.volume = 80;
+    on.window.width = 1280, on.window.height = 960;
+    Settings off = on;
+    off.integerScale = off.fullscreen = off.screenEffects = off.mute = off.arrowKeys = false;
+    struct Case {
+        std::vector<const char*> args;
+        const Settings& kept;
+        void (*change)(Settings&);
+    };
+    const Case cases[] = {
+        {{}, on, [](Settings&) {}},
+        {{"--speed", "2"}, off, [](Settings&) {}},
+        {{"--no-arrow-keys"}, on, [](Settings& s) { s.arrowKeys = false; }},
+        {{"--arrow-keys"}, off, [](Settings& s) { s.arrowKeys = true; }},
+        {{"--windowed"}, on, [](Settings& s) { s.fullscreen = false; }},
+        {{"--fullscreen"}, off, [](Settings& s) { s.fullscreen = true; }},
+        {{"--no-integer-scale"}, on, [](Settings& s) { s.integerScale = false; }},
+        {{"--integer-scale"}, off, [](Settings& s) { s.integerScale = true; }},
+        {{"--no-screen-effects"}, on, [](Settings& s) { s.screenEffects = false; }},
+        {{"--screen-effects"}, off, [](Settings& s) { s.screenEffects = true; }},
+        {{"--sound"}, on, [](Settings& s) { s.mute = false; }},
+        {{"--mute"}, off, [](Settings& s) { s.mute = true; }},
+        {{"--volume", "0"}, on, [](Settings& s) { s.volume = 0; }},
+        {{"--scale", "16"},
+         on,
+         [](Settings& s) { s.scale = 16, s.window.width = s.window.height = 0; }},
+    };
+    for (const Case& c : cases) {
+        const std::string named = c.args.empty() ? "(nothing)" : c.args[0];
+        const auto parsed = parse(c.args);
+        ASSERT_FALSE(parsed.exitStatus) << named;
+        Settings expected = c.kept;
+        c.change(expected);
+        EXPECT_TRUE(withCommandLine(c.kept, parsed.options) == expected) << named;
     }
 }
 
@@ -255,6 +298,19 @@ TEST(CommandLine, TheProgramWithNoArgumentsHelpOrVersion) {
     const Ran bad = runAlone("--volume 101");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--volume"), std::string::npos) << bad.err;
+}
+
+// A key script the game cannot read is a fault of the command line, as a bad value is.
+TEST(CommandLine, TheProgramWithABadKeyScriptEndsWithStatusTwoAndNamesTheLine) {
+    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "seaward"))
+        GTEST_SKIP() << "the game's executable is not built";
+    test::TempFolder dir("seaward-bad-keys");
+    std::ofstream(dir / "keys.txt") << "1 x\n2 nonsense here\n";
+    const Ran ran = runAlone("--headless --keys '" + (dir / "keys.txt").string() + "'");
+    EXPECT_EQ(ran.status, 2) << ran.err;
+    EXPECT_NE(ran.err.find("seaward: " + (dir / "keys.txt").string() + ": key script line 2: "),
+              std::string::npos)
+        << ran.err;
 }
 
 }  // namespace

@@ -126,7 +126,10 @@ TEST(GameFiles, ADanglingLinkToAGameFileNotThereYetIsRefusedAndNotCreated) {
     std::ofstream(dir.file("keys.txt")) << "5 Q\n";
     fs::create_symlink("CHK.GME", dir.file("later"));
     fs::create_symlink(dir.file("MORVANTE.EXE"), dir.file("absolute-later"));
-    for (const char* link : {"later", "absolute-later"}) {
+    // Chains of links are followed to their end, not only their first step.
+    fs::create_symlink("later", dir.file("via-later"));
+    fs::create_symlink(dir.file("via-later"), dir.file("via-via-later"));
+    for (const char* link : {"later", "absolute-later", "via-later", "via-via-later"}) {
         const GameRun run =
             runGame({"--headless", "--data-dir", dir.path().string(), "--keys",
                      dir.file("keys.txt").string(), "--state", dir.file(link).string()},

@@ -110,5 +110,24 @@ TEST(HeadlessRecord, ARecordedRunReplaysTheSameGame) {
     }
 }
 
+// The noise script is typed on top of the autopilot's own keys, and recorded with them.
+TEST(HeadlessRecord, TheNoiseKeysReachTheGameBesideTheAutopilots) {
+    fixture::FixtureDir dir;
+    std::ofstream(dir.file("noise.keys")) << "7 x\n11 stick 0 255\n13 button B\n";
+    Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.noiseKeys = dir.file("noise.keys");
+    options.maxReads = 40;
+    options.dataDir = dir.path();
+    options.mainProgram = dir.mainProgram();
+    options.record = dir.file("played.keys");
+    const RunReport run = runHeadless(options);
+    EXPECT_EQ(run.result.outcome, Outcome::Stopped) << run.result.message;
+    const std::string record = golden::readBytes(*options.record);
+    for (const char* line : {"\n7 x\n", "\n11 stick 0 255\n", "\n13 button B\n"})
+        EXPECT_NE(record.find(line), std::string::npos) << line << " in\n" << record;
+}
+
 }  // namespace
 }  // namespace seaward

@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "support/temp_files.h"
+
 namespace fs = std::filesystem;
 
 namespace seaward {
@@ -20,6 +22,7 @@ TEST(PicturesFolder, UserDirsAreReadAsTheDesktopWritesThem) {
         {"# c\nXDG_MUSIC_DIR=\"$HOME/Music\"\n  XDG_PICTURES_DIR=\"/data/pics\"\r\n", "/data/pics"},
         {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/p/My \"Pics\""},
         {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p"},
+        {"XDG_PICTURES_DIR=\"$HOME/a\\\\b\\\"\n", "/home/p/a\\b\\"},
         {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},
         {"XDG_PICTURES_DIR=\"relative/x\"\n", ""},
         {"XDG_PICTURES_DIR=$HOME/unquoted\n", ""},
@@ -30,6 +33,23 @@ TEST(PicturesFolder, UserDirsAreReadAsTheDesktopWritesThem) {
         const auto found = picturesInUserDirs(c.text, "/home/p");
         EXPECT_EQ(found ? found->string() : "", c.expected) << c.text;
     }
+}
+
+TEST(PicturesFolder, MoreScreenshotsOfOneSecondAreNumberedFromTwo) {
+    test::TempFolder dir("seaward-shots");
+    // Tried again in a fresh folder when the clock's second turns between the shots.
+    for (int tries = 0; tries < 5; ++tries) {
+        const fs::path shots = dir / std::to_string(tries);
+        const fs::path first = saveScreenshot(shots, "a");
+        const fs::path second = saveScreenshot(shots, "b");
+        const fs::path third = saveScreenshot(shots, "c");
+        const std::string stem = first.stem().string();
+        if (third.stem().string().rfind(stem, 0) != 0) continue;
+        EXPECT_EQ(second.filename(), stem + "-2.png");
+        EXPECT_EQ(third.filename(), stem + "-3.png");
+        return;
+    }
+    FAIL() << "the clock's second turned between the shots five times";
 }
 
 TEST(PicturesFolder, TheFileThenTheVariableThenPicturesInTheHome) {

@@ -101,6 +101,28 @@ TEST_F(Installed, FirstStartLaysOutEverythingTheGameNeeds) {
     EXPECT_TRUE(fs::is_regular_file(folder / kFolderLockName));
 }
 
+// What the lay-out makes is the player's, with the modes the player's umask leaves.
+TEST_F(Installed, WhatIsMadeIsThePlayersWithTheModesTheUmaskLeaves) {
+    const struct Case {
+        mode_t umask, folder, file;
+    } cases[] = {{022, 0755, 0644}, {077, 0700, 0600}, {002, 0775, 0664}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.umask);
+        fs::remove_all(root / "home");
+        const mode_t before = ::umask(c.umask);
+        layOutPlayerFolder(folder, installation, "Ann");
+        ::umask(before);
+        for (const auto& [name, mode] :
+             {std::pair{"", c.folder}, {"DATA.TXT", c.file}, {kFolderLockName, c.file}}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat((folder / name).c_str(), &st), 0) << name;
+            EXPECT_EQ(st.st_mode & 07777, mode) << name;
+            EXPECT_EQ(st.st_uid, ::geteuid()) << name;
+            EXPECT_EQ(st.st_gid, ::getegid()) << name;
+        }
+    }
+}
+
 TEST_F(Installed, WhatThePlayerHasIsNeverReplaced) {
     put(folder / "IMAGES.MVT", "my own images");
     put(folder / "DATA.TXT", "\"SUITE\"\r\n 500  1  2 \r\n\x1a");

@@ -39,6 +39,8 @@ TEST(StateJson, ScoresAndPlacesKeepEveryDigitTheGameHolds) {
         {1234500, 280, "1234500", "280"},
         {16777216, 0.1f, "16777216", "0.1"},
         {99999, 319.75f, "99999", "319.75"},
+        {0, 123.45678f, "0", "123.45678"},
+        {0, 319.99997f, "0", "319.99997"},
     };
     for (const Case& c : cases) {
         RunReport run;

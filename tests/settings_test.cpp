@@ -120,6 +120,8 @@ TEST(SettingsText, ADamagedFileIsNamedWithItsLineAndGivesTheDefaults) {
         {"[keys]\nhelp = Escape\n", "s.ini line 2: help = Escape is a pause key"},
         {"[keys]\nhelp =\n", "s.ini line 2: help names no key"},
         {"[keys]\nhelp = F12\n", "s.ini: help and screenshot share the key F12"},
+        {"[keys]\nhelp = F9\nmute = f9\n", "s.ini: help and mute share the key F9"},
+        {"[keys]\npause = F12\n", "s.ini: screenshot and pause share the key F12"},
         {"[window]\nwidth = 800\n", "s.ini: width and height go together"},
         {"[window]\ny = 8\n", "s.ini: x and y go together"},
         {"[window]\n[broken\n", "s.ini line 2:"},

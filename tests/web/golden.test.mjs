@@ -109,7 +109,8 @@ test('the golden campaign in the browser ends as the golden files and the native
 
   // The result screen stands in for the main program and offers the next game.
   assert.equal(await page.$eval('#result', (e) => e.hidden), false);
-  assert.match(await page.$eval('#result-text', (e) => e.textContent), /Score 4100/);
+  assert.equal(await page.$eval('#result-text', (e) => e.textContent),
+    'Score 4100\nLevel 1, cavern section 0');
   // The name the next game will read from the DATA.TXT this one wrote.
   assert.equal(await page.$eval('#name', (e) => e.value),
     kept.startsWith('"') ? 'CAPTAIN, RET.' : 'CAPTAIN');
@@ -149,6 +150,9 @@ test('a run cut short hands nothing over and keeps what was stored', async () =>
   const result = JSON.parse(await page.evaluate(() => window.seawardResult));
   assert.equal(result.outcome, 'stopped');
   assert.equal(result.keyReads, 40);
+  assert.equal(await page.$eval('#result-title', (e) => e.textContent), 'Stopped');
+  assert.equal(await page.$eval('#result-text', (e) => e.textContent), `Score ${result.score}\n${result.message}`);
+  assert.equal(await page.$eval('#again', (e) => e.textContent), 'play again');
   assert.equal(await keptFile(page, 'DATA.TXT'), stored);
   assert.equal(await page.evaluate(() => window.seawardFiles['CHK.GME']), undefined);
   await page.close();

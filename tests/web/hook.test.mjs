@@ -65,9 +65,14 @@ const planted = {
 
 test('a run of the test hook keeps nothing in the player\'s storage', { timeout: 120000 }, async () => {
   for (const query of ['fast=1', 'fast=1&maxReads=50', 'keys=/scripts/quit.keys&fast=1',
-    'keys=/scripts/quit.keys&maxReads=40&fast=1']) {
+    'keys=/scripts/quit.keys&maxReads=40&fast=1', 'maxReads=50&speed=8', 'keys=/scripts/quit.keys&speed=8']) {
     const { page, errors } = await openPage(chromium.browser, `${server.origin}/index.html?${query}`,
       null, {}, { stored: planted });
+    // Played at its pace, the run waits for the start card to be answered.
+    if (!query.includes('fast=1')) {
+      await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+      await page.keyboard.press('Enter');
+    }
     await page.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
     const stored = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
       .filter((k) => k.startsWith('seaward/')).map((k) => [k.slice(8), localStorage.getItem(k)])));
@@ -148,6 +153,32 @@ test('storage the browser will not keep or give is said on the page, and the gam
     assert.equal(await page.$eval('#notices', (e) => e.hidden), false, call);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 30000 });
+    await page.close();
+  }
+});
+
+test('the address\'s speed and reading limit are held to their range', { timeout: 60000 }, async () => {
+  const cases = [
+    // query, the speed played at, the readings allowed (0: no limit)
+    ['speed=100', 8, 0],
+    ['speed=8', 8, 0],
+    ['speed=7.5', 7.5, 0],
+    ['speed=0.25', 0.25, 0],
+    ['speed=0.1', 0.25, 0],
+    ['speed=-2', 0.25, 0],
+    ['speed=fast', 1, 0],
+    ['maxReads=-3', 1, 0],
+    ['maxReads=many', 1, 0],
+    ['maxReads=40.9', 1, 40],
+  ];
+  for (const [query, speed, maxReads] of cases) {
+    const { page } = await openPage(chromium.browser, `${server.origin}/index.html?fast=1&${query}`);
+    assert.deepEqual(await page.evaluate(() => [Seaward.request.speed, Seaward.request.maxReads]),
+      [speed, maxReads], query);
+    if (maxReads > 0) {
+      await page.waitForFunction(() => window.seawardRuns === 1, { timeout: 30000 });
+      assert.equal(JSON.parse(await page.evaluate(() => window.seawardResult)).keyReads, maxReads, query);
+    }
     await page.close();
   }
 });

@@ -17,6 +17,8 @@ async function padButton(p, i) {
   await frames(p);
 }
 const reads = (p) => p.evaluate(() => Seaward.live?.keyReads ?? 0);
+const later = (p, n) => reads(p).then((from) =>
+  p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 20000 }, from + n));
 // The game goes on: more readings come.
 async function goesOn(p, what) {
   const from = await reads(p);
@@ -66,6 +68,9 @@ const kInputs = [
   {
     name: 'touch',
     viewport: { hasTouch: true, isMobile: true },
+    // Left alone a game is lost in about 15 s of its own time; a held Q comes later than a
+    // key, so this game is played at its own pace.
+    speed: 1,
     start: (p) => p.tap('#view'),
     pause: (p) => p.tap('#pad button[data-key="pause"]'),
     resume: (p) => p.tap('#pad button[data-key="pause"]'),
@@ -89,7 +94,8 @@ const kInputs = [
 
 test('keys, a gamepad and the touch pad each play a game through', { timeout: 120000 }, async () => {
   for (const input of kInputs) {
-    const { page: p, errors } = await openPage(it.chromium.browser, `${it.server.origin}/index.html?speed=4`,
+    const { page: p, errors } = await openPage(it.chromium.browser,
+      `${it.server.origin}/index.html?speed=${input.speed ?? 4}`,
       `"${input.name.toUpperCase()}"\r\n\x1a`, input.viewport,
       { before: () => { window.seawardHoldQMillis = 300; } });
     await p.evaluate(fakePad);
@@ -104,6 +110,9 @@ test('keys, a gamepad and the touch pad each play a game through', { timeout: 12
     await input.quit(p);
     await resultShown(p);
     assert.equal(await p.evaluate(() => window.seawardRuns), 1, input.name);
+    // The game was given up, not lost: Q is the last that reached it.
+    const typed = (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l));
+    assert.equal(typed.at(-1)?.split(' ')[1], 'Q', `${input.name}: ${typed.slice(-3)}`);
     // The next game counts its readings from the start.
     await p.evaluate(() => { Seaward.live = undefined; });
     await input.again(p);
@@ -186,5 +195,157 @@ test('full screen, sound and help have keys of their own that never reach the ga
     .filter((l) => /^\d/.test(l)).map((l) => l.split(' ')[1]);
   // Left alone a while the ship may have sunk before Q came; nothing else was typed.
   assert.deepEqual(typed.filter((k) => k !== 'Q'), [], 'only Q reached the game');
+  await p.close();
+});
+
+// The game as the player left it: Q given, the result shown, and what reached the game.
+async function giveUp(p) {
+  await p.keyboard.down('Shift');
+  await p.keyboard.press('Q');
+  await p.keyboard.up('Shift');
+  await resultShown(p);
+  return (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l))
+    .map((l) => l.split(' ').slice(1).join(' '));
+}
+
+test('the stick and the d-pad reach the game in every direction, at both ends', { timeout: 60000 }, async () => {
+  const p = await gameUnderWay();
+  await p.evaluate(fakePad);
+  const button = (i) => ({ button: i, axes: [0, 0] });
+  const axes = (x, y) => ({ button: null, axes: [x, y] });
+  const cases = [
+    ['d-pad left', button(14), 'stick 0 100'],
+    ['d-pad right', button(15), 'stick 200 100'],
+    ['d-pad up', button(12), 'stick 100 0'],
+    ['d-pad down', button(13), 'stick 100 200'],
+    ['stick left', axes(-1, 0), 'stick 0 100'],
+    ['stick right', axes(1, 0), 'stick 200 100'],
+    ['stick up', axes(0, -1), 'stick 100 0'],
+    ['stick down', axes(0, 1), 'stick 100 200'],
+    ['stick half way', axes(0.5, -0.5), 'stick 150 50'],
+    ['stick past its ends', axes(1.5, -3), 'stick 200 0'],
+  ];
+  for (const [, move] of cases) {
+    await p.evaluate((m) => {
+      window.fakePad.axes = m.axes;
+      if (m.button !== null) window.fakePad.buttons[m.button].pressed = true;
+    }, move);
+    await later(p, 4);
+    await p.evaluate(() => {
+      window.fakePad.axes = [0, 0];
+      for (const b of window.fakePad.buttons) b.pressed = false;
+    });
+    await later(p, 4);
+  }
+  const sticks = (await giveUp(p)).filter((k) => k.startsWith('stick'));
+  assert.deepEqual(sticks, cases.flatMap(([, , reading]) => [reading, 'stick 100 100']));
+  await p.close();
+});
+
+test('on the result screen a pad\'s A or Start plays again, and B does not', { timeout: 60000 }, async () => {
+  const { page: p } = await openPage(it.chromium.browser,
+    `${it.server.origin}/index.html?keys=/golden/keys.txt&fast=1&maxReads=40`, null, {}, { before: fakePad });
+  const runs = (n) => p.waitForFunction((k) => window.seawardRuns === k, { timeout: 20000 }, n);
+  await runs(1);
+  await padButton(p, 1);
+  await frames(p);
+  assert.equal(await p.evaluate(() => window.seawardRuns), 1, 'B');
+  assert.equal(await p.$eval('#result', (e) => e.hidden), false, 'B');
+  await padButton(p, 9);
+  await runs(2);
+  await padButton(p, 0);
+  await runs(3);
+  await p.close();
+});
+
+test('a held key repeats into the game, a held page key does not', { timeout: 60000 }, async () => {
+  const p = await gameUnderWay();
+  // A second press of a key still down is the browser's repeat.
+  for (let i = 0; i < 6; ++i) {
+    await p.keyboard.down('ArrowRight');
+    await later(p, 2);
+  }
+  await p.keyboard.up('ArrowRight');
+  for (let i = 0; i < 3; ++i) await p.keyboard.down('m');
+  await p.keyboard.up('m');
+  assert.equal(await p.evaluate(() => Seaward.sound.muted), true, 'm held toggles once');
+  const typed = await giveUp(p);
+  // A key typed while the game holds the keyboard off never reaches it.
+  assert.ok(typed.filter((k) => k === '6').length >= 4, `held right: ${typed}`);
+  assert.deepEqual(typed.filter((k) => !['6', 'Q'].includes(k)), [], 'nothing else was typed');
+  await p.close();
+});
+
+test('the paused picture is the game\'s with PAUSED over its middle', { timeout: 60000 }, async () => {
+  const p = await gameUnderWay();
+  // The picture shown while paused, and the same moment of the game shown as it goes on.
+  await p.evaluate(() => {
+    const present = Seaward.present;
+    let waiting = false;
+    Seaward.present = (rgba, overlay) => {
+      if (overlay) {
+        window.pausedFrame = rgba.slice();
+        waiting = true;
+      } else if (waiting) {
+        window.goesOnFrame = rgba.slice();
+        waiting = false;
+      }
+      present(rgba, overlay);
+    };
+  });
+  await p.keyboard.press('Escape');
+  await standsStill(p, 'pause');
+  await p.waitForFunction(() => window.pausedFrame !== undefined, { timeout: 10000 });
+  await p.keyboard.press('Enter');
+  await goesOn(p, 'resume');
+  const box = await p.evaluate(() => {
+    const [a, b] = [window.pausedFrame, window.goesOnFrame];
+    const out = { left: 320, right: -1, top: 200, bottom: -1 };
+    for (let i = 0; i < a.length; i += 4) {
+      if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) continue;
+      const x = (i / 4) % 320, y = Math.floor(i / 4 / 320);
+      Object.assign(out, { left: Math.min(out.left, x), right: Math.max(out.right, x),
+        top: Math.min(out.top, y), bottom: Math.max(out.bottom, y) });
+    }
+    return out;
+  });
+  // The label's box: PAUSED in letters of 16 pixels, centred a cell above the middle.
+  assert.ok(box.right >= 0, 'no PAUSED on the picture');
+  assert.ok(box.left >= 100 && box.right < 220 && box.top >= 80 && box.bottom < 120,
+    JSON.stringify(box));
+  await p.close();
+});
+
+test('sound on or off holds from one visit to the next and silences the speaker', { timeout: 60000 }, async () => {
+  // what the last visit left, whether this one starts muted
+  for (const [stored, muted] of [[undefined, false], ['1', true], ['0', false]]) {
+    const label = String(stored);
+    const { page: p } = await openPage(it.chromium.browser, `${it.server.origin}/index.html`, null, {},
+      { stored: stored === undefined ? {} : { mute: stored } });
+    await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+    await p.keyboard.press('Enter');
+    await p.waitForFunction(() => Seaward.sound.ctx?.state === 'running', { timeout: 10000 });
+    for (const now of [muted, !muted]) {
+      const heard = await p.evaluate(() => ({ muted: Seaward.sound.muted,
+        gain: Seaward.sound.master.gain.value,
+        pressed: document.getElementById('mute').getAttribute('aria-pressed') }));
+      assert.deepEqual(heard, { muted: now, gain: now ? 0 : 1, pressed: String(now) }, label);
+      await p.keyboard.press('m');
+      assert.equal(await p.evaluate(() => localStorage.getItem('seaward/mute')), now ? '0' : '1', label);
+    }
+    await p.close();
+  }
+});
+
+test('keys held with Ctrl, Alt or Meta reach neither the game nor the page', { timeout: 60000 }, async () => {
+  const p = await gameUnderWay();
+  for (const modifier of ['Control', 'Alt', 'Meta']) {
+    await p.keyboard.down(modifier);
+    for (const key of ['6', 'm', 'p']) await p.keyboard.press(key);
+    await p.keyboard.up(modifier);
+    await later(p, 2);
+    assert.deepEqual(await p.evaluate(() => [Seaward.sound.muted, Seaward.paused]), [false, false], modifier);
+  }
+  assert.deepEqual((await giveUp(p)).filter((k) => k !== 'Q'), [], 'nothing was typed');
   await p.close();
 });

@@ -8,7 +8,7 @@ import { promisify } from 'node:util';
 import { chmod, copyFile, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launch, nativeGame, openPage, serve } from './harness.mjs';
+import { launch, nativeGame, openPage, pageFromCanvas, pageRows, serve } from './harness.mjs';
 import { fakePad } from './suite.mjs';
 
 const run = promisify(execFile);
@@ -110,8 +110,18 @@ test('a native recording plays in the page to the same end, under REPLAY, keepin
   await p.evaluate(() => { window.fakePad.axes[0] = 1; window.fakePad.buttons[0].pressed = true; });
   await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
   assert.equal(await p.$eval('#result-title', (e) => e.textContent), 'Replay over');
+  assert.equal(await p.$eval('#again', (e) => e.textContent), 'play a game');
   assert.match(await p.$eval('#mode', (e) => e.textContent), /REPLAY/);
   assert.deepEqual(comparable(JSON.parse(await p.evaluate(() => window.seawardResult))), comparable(state));
+  // The last picture is the game's with REPLAY low on it, and nothing else of it changed.
+  const shown = await pageFromCanvas(p);
+  const ended = Buffer.from(await p.evaluate(() => window.seawardPage), 'base64');
+  const changed = [];
+  for (let y = 0; y < 200; ++y) {
+    if (!pageRows(shown, y, y + 1).equals(pageRows(ended, y, y + 1))) changed.push(y);
+  }
+  assert.ok(changed.length > 0, 'no REPLAY on the picture');
+  assert.ok(changed[0] >= 160 && changed.at(-1) < 192, `rows ${changed[0]} to ${changed.at(-1)}`);
   const stored = await p.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('seaward/'))
     .map((k) => [k, localStorage.getItem(k)]));
   assert.deepEqual(stored, [['seaward/DATA.TXT', planted]]);

@@ -66,6 +66,8 @@ test('a name outside ASCII is kept in its nearest ASCII letters, shown before th
     ['Straße', 'Strasse'],
     ['Ærøskøbing', 'AEroskobing'],
     ['"Q" Smith', 'Q Smith'],
+    // Past the longest name kept, the rest is cut off.
+    ['ABCDEFGHIJ'.repeat(4) + 'K', 'ABCDEFGHIJ'.repeat(4)],
     ['Anne  \t Bonny', 'Anne Bonny'],
   ];
   const { page: p } = await openPage(chromium.browser,
@@ -132,6 +134,8 @@ test('the best scores follow the window\'s rule over the games kept', { timeout:
     const rows = await p.$$eval('#best tbody tr', (trs) => trs.map((tr) =>
       [...tr.cells].map((c) => c.textContent).join('|') + (tr.classList.contains('this-game') ? ' *' : '')));
     assert.deepEqual(rows, shown);
+    // A game that never reached a cavern names none.
+    assert.equal(await p.$eval('#result-text', (e) => e.textContent), 'Score 0\nLevel 1');
     const counted = games.filter((g) => !g.endsWith(' ODD')).map((g) => g + '\n').join('');
     assert.equal(await kept(p, 'SCORES.TXT'), counted + '0 1 -1 NEW\n');
     assert.equal(await kept(p, 'SCORES.TXT', 'browser'), null, 'a test run keeps no score of the player\'s');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -142,6 +143,20 @@ TEST(PictureRect, IntegerRowsKeepTheShapeNearestToFourByThree) {
     const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 4},  {4, 5},
                                          {5, 6}, {6, 7}, {8, 10}, {10, 12}};
     for (const auto& [columns, rows] : cases) EXPECT_EQ(integerScaleRows(columns), rows) << columns;
+}
+
+TEST(FittingScale, TheWindowOpensAsLargeAsLeavesAFifthOfTheDesktopFree) {
+    struct Case {
+        int w, h, scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 3},  // 960 rows of 864 would not fit
+        {1920, 1280, 4}, {2560, 1440, 4}, {3840, 2160, 7},
+        {1366, 768, 2},  {1600, 1200, 4},  // exactly four fifths
+        {1599, 1199, 3}, {800, 600, 2},   {640, 480, 1},
+        {320, 240, 1},   {100, 100, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fittingScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
 // A picture whose neighbouring pixels all differ, drawn through a table that gives each
@@ -303,6 +318,22 @@ TEST(PaceClock, RealTimeFollowsTheVirtualClockAtTheChosenSpeed) {
     EXPECT_DOUBLE_EQ(pace.virtualOf(t0 + std::chrono::milliseconds(5)), 11000.0);
     pace.tie(50000, t0 + std::chrono::seconds(1));  // after a stall or a pause
     EXPECT_EQ(pace.realOf(52000), t0 + std::chrono::seconds(1) + std::chrono::microseconds(1000));
+}
+
+TEST(PaceClock, SlowPacesStretchRealTimeAndNoPaceStopsTheClock) {
+    const auto t0 = PaceClock::Clock::time_point{} + std::chrono::seconds(100);
+    struct Case {
+        double speed, used;
+    };
+    const Case cases[] = {{0.25, 0.25}, {0.5, 0.5}, {1.0, 1.0},
+                          {4.0, 4.0},   {0.0, 1.0}, {-2.0, 1.0}};
+    for (const Case& c : cases) {
+        const PaceClock pace(c.speed, t0, 0);
+        EXPECT_EQ(pace.speed(), c.used) << c.speed;
+        EXPECT_EQ(pace.realOf(1000000), t0 + std::chrono::microseconds(std::llround(1e6 / c.used)))
+            << c.speed;
+        EXPECT_DOUBLE_EQ(pace.virtualOf(t0 + std::chrono::seconds(2)), 2e6 * c.used) << c.speed;
+    }
 }
 
 }  // namespace

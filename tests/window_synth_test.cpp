@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "frontend/sdl/speaker_audio.h"
 #include "frontend/sdl/square_synth.h"
 
 namespace seaward {
@@ -97,6 +98,29 @@ TEST(SquareSynth, ToneAfterToneKeepsSoundingAndSilenceStopsIt) {
 TEST(SquareSynth, TonesAboveHearingAreSilent) {
     const auto x = play({tone(0, 30000, 50000)}, kRate / 20);
     EXPECT_LT(peak(x, 0, x.size()), 1e-4f);
+}
+
+TEST(SquareSynth, TonesSoundUpToTheTopOfHearing) {
+    struct Case {
+        int hz;
+        bool heard;
+    };
+    const Case cases[] = {{40, true}, {5000, true}, {12000, true}, {19000, true}, {20000, false}};
+    for (const Case& c : cases) {
+        const auto x = play({tone(0, c.hz, 50000)}, kRate / 20);
+        if (c.heard) {
+            EXPECT_GT(peak(x, kRate / 100, x.size()), 0.5f * kAmplitude) << c.hz << " Hz";
+        } else {
+            EXPECT_LT(peak(x, 0, x.size()), 1e-4f) << c.hz << " Hz";
+        }
+    }
+}
+
+TEST(SpeakerAmplitude, TheVolumeSetsTheAmplitudeByItsSquareWithinItsRange) {
+    const std::pair<int, float> cases[] = {{-10, 0.0f},  {0, 0.0f},   {10, 0.003f}, {50, 0.075f},
+                                           {90, 0.243f}, {100, 0.3f}, {150, 0.3f}};
+    for (const auto& [volume, amplitude] : cases)
+        EXPECT_NEAR(speakerAmplitude(volume), amplitude, 1e-6f) << volume;
 }
 
 }  // namespace

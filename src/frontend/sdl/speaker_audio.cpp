@@ -67,11 +67,16 @@ void SpeakerAudio::retie(const PaceClock& pace) {
     retied_ = true;
 }
 
-void SpeakerAudio::setVolume(int volume) {
+float speakerAmplitude(int volume) {
     // Loudness follows the square of the amplitude, so the steps sound even.
     const double v = std::clamp(volume, 0, 100) / 100.0;
+    return static_cast<float>(0.3 * v * v);
+}
+
+void SpeakerAudio::setVolume(int volume) {
+    const float amplitude = speakerAmplitude(volume);
     std::lock_guard lock(mutex_);
-    amplitude_ = static_cast<float>(0.3 * v * v);
+    amplitude_ = amplitude;
 }
 
 void SpeakerAudio::setPaused(bool paused) {

@@ -12,6 +12,9 @@
 
 namespace seaward {
 
+// The wave's amplitude for a volume of 0 to 100 (beyond it, the nearest end).
+float speakerAmplitude(int volume);
+
 // The speaker on the sound card. The game's thread hands over tone events stamped with the
 // virtual clock; the audio thread plays them a fixed delay behind the real instant the pace
 // gives them, late enough that the game has always got there first.

@@ -17,10 +17,10 @@ namespace {
 constexpr int kShapeW = 320;
 constexpr int kShapeH = 240;
 
-int fittingScale() {
+int desktopScale() {
     SDL_Rect desk{};
     if (SDL_GetDisplayUsableBounds(0, &desk) != 0) return 2;
-    return std::max(1, std::min(desk.w * 4 / 5 / kShapeW, desk.h * 4 / 5 / kShapeH));
+    return fittingScale(desk.w, desk.h);
 }
 
 // A place kept from another screen may lie off every display now (one was unplugged).
@@ -59,6 +59,10 @@ PixelTable dimmedTable(const SDL_PixelFormat* format) {
     return tableOfSteps(format, 48);
 }
 
+int fittingScale(int deskW, int deskH) {
+    return std::max(1, std::min(deskW * 4 / 5 / kShapeW, deskH * 4 / 5 / kShapeH));
+}
+
 int integerScaleRows(int columns) {
     return static_cast<int>(std::lround(columns * 1.2));
 }
@@ -84,7 +88,7 @@ Video::Video(const VideoSettings& settings) : settings_(settings) {
     // The window's pixels are the processor's own: no graphics driver is loaded to test or
     // to draw them, which would cost far more memory and threads than the picture needs.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const int scale = settings.scale > 0 ? settings.scale : fittingScale();
+    const int scale = settings.scale > 0 ? settings.scale : desktopScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = kShapeW * scale, h = kShapeH * scale;
     if (settings.width > 0 && settings.height > 0) {

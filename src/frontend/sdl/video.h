@@ -115,5 +115,8 @@ class Video {
 SDL_Rect pictureRect(int w, int h, bool integerScale);
 // The rows for k columns: nearest to the 4:3 shape (6 for 5 is exact).
 int integerScaleRows(int columns);
+// The window's scale on a desktop with this much room: the largest multiple of 320x240
+// that leaves a fifth of it free, and never below 1.
+int fittingScale(int deskW, int deskH);
 
 }  // namespace seaward

@@ -1,11 +1,13 @@
 // The hand-over files when the disk misbehaves or the run is killed: a clear message that
 // names the file, and the pair either wholly the previous game's or wholly this one's.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,6 +284,68 @@ TEST(HandOverFaults, WhatStandsInTheWayIsNamedAndNothingChanges) {
         fs::permissions(folder.dir, fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(before(), was);
         EXPECT_EQ(folder.temporaries(), 0);
+    }
+}
+
+// Any write bit lets root replace a file or write in a folder, as any execute bit lets root
+// start a program; the owner is held to the owner's bits alone, search included. What the
+// check before play says is what the hand-over then does, and the mode stays as it was.
+TEST(HandOverFaults, AnyWriteBitLetsRootReplaceAndOnlyTheOwnersLetsTheOwner) {
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool root = ::geteuid() == 0;
+    if (root && !nobody) GTEST_SKIP() << "needs the user nobody to own the files";
+    const struct Case {
+        mode_t file, folder;
+        bool rootWrites, ownerWrites;
+    } cases[] = {
+        {0644, 0755, true, true},  {0200, 0755, true, true},   {0020, 0755, true, false},
+        {0002, 0755, true, false}, {0444, 0755, false, false}, {0644, 0575, true, false},
+        {0644, 0557, true, false}, {0644, 0555, false, false}, {0644, 0600, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool asRoot : {false, true}) {
+            if (asRoot && !root) continue;
+            char what[64];
+            std::snprintf(what, sizeof what, "%04o in a folder of %04o, as %s",
+                          static_cast<unsigned>(c.file), static_cast<unsigned>(c.folder),
+                          asRoot ? "root" : "the owner");
+            SCOPED_TRACE(what);
+            DataFolder folder("write-bits");
+            if (root) {
+                for (const fs::path& p : {folder.dir, folder.data(), folder.check()})
+                    ASSERT_EQ(::chown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            }
+            ASSERT_EQ(::chmod(folder.data().c_str(), c.file), 0);
+            ASSERT_EQ(::chmod(folder.dir.c_str(), c.folder), 0);
+            // 1: the check finds nothing in the way, 2: the file is replaced.
+            const auto attempt = [&] {
+                int outcome = whyNotWritable(folder.data()) ? 0 : 1;
+                try {
+                    writeFileAtomically(folder.data(), kNewData);
+                    outcome |= 2;
+                } catch (const std::exception&) {
+                }
+                return outcome;
+            };
+            int outcome = -1;
+            if (asRoot || !root) {
+                outcome = attempt();
+            } else if (const pid_t child = ::fork(); child == 0) {
+                if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(9);
+                ::_exit(attempt());
+            } else {
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            const bool writes = asRoot ? c.rootWrites : c.ownerWrites;
+            EXPECT_EQ(outcome, writes ? 3 : 0);
+            ::chmod(folder.dir.c_str(), 0700);
+            EXPECT_EQ(slurp(folder.data()), writes ? kNewData : kOldData);
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.data().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.file);
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 # The package as a player gets it, on a desktop (Xvfb): started from an empty folder the game
 # opens its window; F11 makes it fullscreen; Q gives the result screen's window, fullscreen
 # too; Enter plays again in a new game window, fullscreen, with the same options, and Esc on
-# the second result quits.
+# the second result quits. A game started fullscreen and left windowed hands over windowed.
 # Usage: window_flow.sh BUILD_DIR SOURCE_DIR   (exit 77: skipped)
 set -euo pipefail
 build="$1"
@@ -84,4 +84,26 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "Esc on the result screen ended with status $status: $(cat "$work/game.log")"
+
+# Started with --fullscreen and left it with F11: the result screen follows the player, not
+# the command line.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --mute --scale 2 --fullscreen \
+  >"$work/game.log" 2>&1 &
+game_pid=$!
+third="$(window_named '^Seaward$' 'game window started fullscreen')"
+for _ in $(seq 50); do [ "$(geometry "$third")" = 1280x1024 ] && break; sleep 0.1; done
+[ "$(geometry "$third")" = 1280x1024 ] || fail "--fullscreen opened the game at $(geometry "$third")"
+xdotool key --delay 0 F11
+for _ in $(seq 50); do [ "$(geometry "$third")" = 640x480 ] && break; sleep 0.1; done
+[ "$(geometry "$third")" = 640x480 ] || fail "F11 left the game at $(geometry "$third")"
+quit_game "$third"
+result="$(window_named 'game over' 'result window after fullscreen was left')"
+sleep 0.3
+[ "$(geometry "$result")" = 640x480 ] ||
+  fail "the result screen opened at $(geometry "$result"), not as the game was left"
+xdotool key Escape
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "Esc on the third result screen ended with status $status: $(cat "$work/game.log")"
 echo "played, saw the result, played again and quit: $(tr '\n' ';' <"$folder/SCORES.TXT")"

@@ -349,3 +349,26 @@ test('keys held with Ctrl, Alt or Meta reach neither the game nor the page', { t
   assert.deepEqual((await giveUp(p)).filter((k) => k !== 'Q'), [], 'nothing was typed');
   await p.close();
 });
+
+test('each tone lasts as long as the game makes it, at the speed played', { timeout: 60000 }, async () => {
+  // The length of each of the first tones, in the game's own time.
+  const lengths = {};
+  for (const speed of [1, 4]) {
+    const { page: p } = await openPage(it.chromium.browser, `${it.server.origin}/index.html?speed=${speed}`, null);
+    await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+    await p.evaluate(() => {
+      window.toneLengths = [];
+      const tone = Seaward.sound.tone.bind(Seaward.sound);
+      Seaward.sound.tone = (start, hz, length) => {
+        window.toneLengths.push(length);
+        tone(start, hz, length);
+      };
+    });
+    await p.keyboard.press('Enter');
+    await p.waitForFunction(() => window.toneLengths.length >= 20, { timeout: 30000 });
+    lengths[speed] = [...new Set(await p.evaluate((s) => window.toneLengths.slice(0, 20).map((l) => l * s), speed))];
+    await p.close();
+  }
+  assert.ok(lengths[1].length > 0 && lengths[1].every((l) => l > 1), JSON.stringify(lengths));
+  assert.deepEqual(lengths[4], lengths[1]);
+});

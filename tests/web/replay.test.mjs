@@ -133,6 +133,30 @@ test('a native recording plays in the page to the same end, under REPLAY, keepin
   await p.close();
 });
 
+test('a replay pauses and goes on as a game does', { timeout: 60000 }, async () => {
+  const script = path.join(scratch, 'sail.keys');
+  await writeFile(script, '5 6\n');
+  const { page: p } = await openPage(chromium.browser, `${server.origin}/index.html?speed=2`, null);
+  await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+  await Promise.all([p.waitForNavigation(), (await p.$('#replay-file')).uploadFile(script)]);
+  await p.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 30000 });
+  const reads = () => p.evaluate(() => Seaward.live.keyReads);
+  for (const [what, pause, goOn] of [
+    ['Escape', () => p.keyboard.press('Escape'), () => p.keyboard.press('Enter')],
+    ['focus', () => p.evaluate(() => window.dispatchEvent(new Event('blur'))),
+      () => p.evaluate(() => window.dispatchEvent(new Event('focus')))],
+  ]) {
+    await pause();
+    await p.waitForFunction(() => Seaward.paused, { timeout: 5000 }).catch(() => assert.fail(`${what}: no pause`));
+    const a = await reads();
+    for (let i = 0; i < 4; ++i) await p.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+    assert.ok((await reads()) <= a + 1, `${what}: the replay goes on while paused`);
+    await goOn();
+    await p.waitForFunction((n) => Seaward.live.keyReads > n + 3, { timeout: 10000 }, a);
+  }
+  await p.close();
+});
+
 test('a file that is no replay is refused with a message and the page stays', { timeout: 60000 }, async () => {
   const cases = [
     ['picture.keys', Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), /not a key script: line 1 holds binary data \(byte 0x89\)/],

@@ -52,3 +52,23 @@ test('the untouched start card plays the demo until any input starts a game', { 
     await p.close();
   }
 });
+
+test('a demo that plays its game to the end leaves the player\'s files as they were', { timeout: 120000 }, async () => {
+  const planted = '"KEEPER"\r\n 700 \r\n\x1a';
+  const { page: p, errors } = await openPage(it.chromium.browser, `${it.server.origin}/index.html?speed=8`,
+    planted, {}, { before: () => { window.seawardDemoAfterMillis = 300; } });
+  // One whole campaign, then the next demo game begins.
+  await p.waitForFunction(() => Seaward.inDemo && Seaward.live?.keyReads > 1000, { timeout: 60000 });
+  await p.waitForFunction(() => Seaward.live.keyReads < 100, { timeout: 60000 });
+  // What the player's game will read.
+  const files = await p.evaluate(() => ['DATA.TXT', 'CHK.GME', 'SCORES.TXT'].map((name) => {
+    try {
+      return new TextDecoder('latin1').decode(Module.FS.readFile('/data/' + name));
+    } catch (e) {
+      return null;
+    }
+  }));
+  assert.deepEqual(files, [planted, null, null]);
+  assert.deepEqual(errors, []);
+  await p.close();
+});

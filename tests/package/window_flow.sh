@@ -37,19 +37,33 @@ quit_game() {
   done
   fail "Q did not end the game"
 }
+geometry() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}'; }
+# Waits a while for window $1 to be $2 in size; fails saying $3 and the size it is.
+geometry_becomes() {
+  for _ in $(seq 50); do [ "$(geometry "$1")" = "$2" ] && return 0; sleep 0.1; done
+  fail "$3 $(geometry "$1")"
+}
+# The unpacked game with these options; its output in game.log.
+start_game() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" "$@" >"$work/game.log" 2>&1 &
+  game_pid=$!
+}
+# Esc on the result screen ends the program, and well.
+quit_result() {
+  xdotool key Escape
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" = 0 ] || fail "Esc on the result screen ended with status $status: $(cat "$work/game.log")"
+}
 
 cd "$work/empty"
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --mute --scale 2 \
-  >"$work/game.log" 2>&1 &
-game_pid=$!
-
+start_game --mute --scale 2
 first="$(window_named '^Seaward$' 'game window')"
 [ -f "$folder/DATA.TXT" ] && [ -L "$folder/MORVANTE" ] || fail "the player's folder was not laid out"
 # F11 in the game: the result screen and the next game are fullscreen too.
-geometry() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}'; }
 xdotool key --delay 0 F11
-for _ in $(seq 50); do [ "$(geometry "$first")" = 1280x1024 ] && break; sleep 0.1; done
-[ "$(geometry "$first")" = 1280x1024 ] || fail "F11 made the game $(geometry "$first"), not the screen"
+geometry_becomes "$first" 1280x1024 "F11 made the game, not the screen,"
 quit_game "$first"
 result="$(window_named 'game over' 'result window')"
 sleep 0.3
@@ -78,32 +92,19 @@ done
 quit_game "$again"
 result="$(window_named 'game over' 'second result window')"
 [ "$(grep -vc "^#" "$folder/SCORES.TXT")" = 2 ] || fail "the game played again was not counted"
-xdotool key Escape
-
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "Esc on the result screen ended with status $status: $(cat "$work/game.log")"
+quit_result
 
 # Started with --fullscreen and left it with F11: the result screen follows the player, not
 # the command line.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --mute --scale 2 --fullscreen \
-  >"$work/game.log" 2>&1 &
-game_pid=$!
+start_game --mute --scale 2 --fullscreen
 third="$(window_named '^Seaward$' 'game window started fullscreen')"
-for _ in $(seq 50); do [ "$(geometry "$third")" = 1280x1024 ] && break; sleep 0.1; done
-[ "$(geometry "$third")" = 1280x1024 ] || fail "--fullscreen opened the game at $(geometry "$third")"
+geometry_becomes "$third" 1280x1024 "--fullscreen opened the game at"
 xdotool key --delay 0 F11
-for _ in $(seq 50); do [ "$(geometry "$third")" = 640x480 ] && break; sleep 0.1; done
-[ "$(geometry "$third")" = 640x480 ] || fail "F11 left the game at $(geometry "$third")"
+geometry_becomes "$third" 640x480 "F11 left the game at"
 quit_game "$third"
 result="$(window_named 'game over' 'result window after fullscreen was left')"
 sleep 0.3
 [ "$(geometry "$result")" = 640x480 ] ||
   fail "the result screen opened at $(geometry "$result"), not as the game was left"
-xdotool key Escape
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "Esc on the third result screen ended with status $status: $(cat "$work/game.log")"
+quit_result
 echo "played, saw the result, played again and quit: $(tr '\n' ';' <"$folder/SCORES.TXT")"

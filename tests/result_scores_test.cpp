@@ -116,6 +116,8 @@ TEST(ResultScores, ReadsTheHandOverAndNamesDataTxtWhenItCannot) {
          data.string() + ": score -9223372036854775808 is beyond any a game reaches"},
         {"\"ANN\"\r\n 1E+30  1 -1\r\n\x1a",
          data.string() + ": no result of a game on its last line"},
+        {"\"ANN\"\r\n 9.5E+18  1 -1\r\n\x1a",
+         data.string() + ": no result of a game on its last line"},
         {"\"ANN\"\r\n 700  1  9 \r\n\x1a",
          data.string() + ": cavern section 9 is not one of the cavern's"},
         {"\"ANN\"\r\n\x1a", data.string() + ": no result of a game on its last line"},
@@ -185,6 +187,17 @@ TEST_F(ResultScoresFolder, CountsEachGameOnceEvenWhenStoppedBeforeCHKGMEIsGone) 
     // The next game's CHK.GME is another file, so it counts.
     gameEnded();
     EXPECT_EQ(recordGame(dir_, second).games.size(), 4u);
+}
+
+// That a CHK.GME is there says a game has ended, whatever it holds.
+TEST_F(ResultScoresFolder, ACheckOfAnySizeCountsTheGame) {
+    write("CHK.GME", std::string(100'000, ' '));
+    const ScoreBoard board = recordGame(dir_, {"ANN", 700, 1, -1});
+    EXPECT_EQ(board.games, (std::vector<GameResult>{{"ANN", 700, 1, -1}}));
+    EXPECT_EQ(board.thisGame, 0u);
+    EXPECT_TRUE(board.messages.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "CHK.GME"));
+    EXPECT_EQ(readScores(read("SCORES.TXT")).games, board.games);
 }
 
 TEST_F(ResultScoresFolder, ReadsTheOldFileWithoutANote) {

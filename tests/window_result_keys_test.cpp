@@ -100,6 +100,42 @@ TEST(ResultKeys, TheLookComesFromTheOptionsHandedOver) {
     }
 }
 
+// The window opens with the look handed over where it names one, else as the player kept it;
+// a scale asked for decides the size over the kept one.
+TEST(ResultKeys, TheWindowTakesTheLookHandedOverBeforeTheKeptSettings) {
+    Settings kept;
+    kept.scale = 3;
+    kept.integerScale = true;
+    kept.fullscreen = true;
+    kept.screenEffects = true;
+    kept.window = {800, 600, true, 10, 20};
+    const Settings plain;
+    const auto fields = [](const VideoSettings& v) {
+        return std::vector<int>{v.scale, v.integerScale, v.fullscreen, v.screenEffects,
+                                v.width, v.height,       v.placed,     v.x,
+                                v.y};
+    };
+    struct Case {
+        const char* what;
+        ResultLook look;
+        const Settings& kept;
+        std::vector<int> video;  // scale, integer, fullscreen, effects, width, height, placed, x, y
+    };
+    const Case cases[] = {
+        {"nothing handed over or kept", {}, plain, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"all kept", {}, kept, {3, 1, 1, 1, 800, 600, 1, 10, 20}},
+        {"all handed over", {true, 5, true}, plain, {5, 1, 1, 0, 0, 0, 0, 0, 0}},
+        {"a scale over the kept size", {false, 5, false}, kept, {5, 1, 1, 1, 0, 0, 1, 10, 20}},
+        {"the smallest scale over the kept size",
+         {false, 1, false},
+         kept,
+         {1, 1, 1, 1, 0, 0, 1, 10, 20}},
+        {"integer scale handed over only", {false, 0, true}, plain, {0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"fullscreen handed over only", {true, 0, false}, plain, {0, 0, 1, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fields(resultVideo(c.look, c.kept)), c.video) << c.what;
+}
+
 // Up and Down come round at either end of the list, whichever its length.
 TEST(ResultKeys, UpAndDownComeRoundAtEitherEndOfTheReplays) {
     struct Case {

@@ -57,7 +57,7 @@ void keepSettings(const std::function<void(Settings&)>& change) {
 class Window {
   public:
     Window(const ResultScreenParts& parts, const ResultLook& look, const Settings& kept)
-        : parts_(parts), keys_(kept.keys), video_(videoSettings(look, kept)) {
+        : parts_(parts), keys_(kept.keys), video_(resultVideo(look, kept)) {
         video_.setTitle("Seaward: game over");
         show();
     }
@@ -106,21 +106,6 @@ class Window {
     }
 
   private:
-    static VideoSettings videoSettings(const ResultLook& look, const Settings& kept) {
-        VideoSettings v;
-        v.scale = look.scale > 0 ? look.scale : kept.scale;
-        v.integerScale = look.integerScale || kept.integerScale;
-        v.fullscreen = look.fullscreen || kept.fullscreen;
-        v.screenEffects = kept.screenEffects;
-        // A scale asked for decides the size, as it does for the game.
-        v.width = look.scale > 0 ? 0 : kept.window.width;
-        v.height = look.scale > 0 ? 0 : kept.window.height;
-        v.placed = kept.window.placed;
-        v.x = kept.window.x;
-        v.y = kept.window.y;
-        return v;
-    }
-
     void show() {
         picture_ = renderPicture(parts_.page(selected_), parts_.background, kCrtNormalSync,
                                  kCrtNormalRows);
@@ -179,6 +164,21 @@ ResultLook lookFromArguments(const std::vector<std::string>& args) {
         }
     }
     return look;
+}
+
+VideoSettings resultVideo(const ResultLook& look, const Settings& kept) {
+    VideoSettings v;
+    v.scale = look.scale > 0 ? look.scale : kept.scale;
+    v.integerScale = look.integerScale || kept.integerScale;
+    v.fullscreen = look.fullscreen || kept.fullscreen;
+    v.screenEffects = kept.screenEffects;
+    // A scale asked for decides the size, as it does for the game.
+    v.width = look.scale > 0 ? 0 : kept.window.width;
+    v.height = look.scale > 0 ? 0 : kept.window.height;
+    v.placed = kept.window.placed;
+    v.x = kept.window.x;
+    v.y = kept.window.y;
+    return v;
 }
 
 std::size_t stepChoice(std::size_t selected, int step, std::size_t count) {

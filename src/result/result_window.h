@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/common/settings.h"
+#include "frontend/sdl/video.h"
 #include "services/screen.h"
 
 namespace seaward {
@@ -21,6 +23,8 @@ struct ResultLook {
     bool integerScale = false;
 };
 ResultLook lookFromArguments(const std::vector<std::string>& playAgain);
+// The window the screen opens: the look handed over before the kept settings.
+VideoSettings resultVideo(const ResultLook& look, const Settings& kept);
 
 // The row of a list of count chosen after stepping from selected (Up -1, Down +1): past
 // either end the choice comes round to the other.

@@ -110,10 +110,12 @@ TEST(HeadlessRecord, ARecordedRunReplaysTheSameGame) {
     }
 }
 
-// The noise script is typed on top of the autopilot's own keys, and recorded with them.
+// The noise script is typed on top of the autopilot's own keys, and recorded with them in
+// place of what the file held.
 TEST(HeadlessRecord, TheNoiseKeysReachTheGameBesideTheAutopilots) {
     fixture::FixtureDir dir;
     std::ofstream(dir.file("noise.keys")) << "7 x\n11 stick 0 255\n13 button B\n";
+    std::ofstream(dir.file("played.keys")) << "2 Q\n";
     Options options;
     options.headless = true;
     options.autopilot = true;
@@ -125,6 +127,8 @@ TEST(HeadlessRecord, TheNoiseKeysReachTheGameBesideTheAutopilots) {
     const RunReport run = runHeadless(options);
     EXPECT_EQ(run.result.outcome, Outcome::Stopped) << run.result.message;
     const std::string record = golden::readBytes(*options.record);
+    EXPECT_EQ(record.rfind("# keys of a headless run", 0), 0u) << record;
+    EXPECT_EQ(record.find("2 Q"), std::string::npos) << record;
     for (const char* line : {"\n7 x\n", "\n11 stick 0 255\n", "\n13 button B\n"})
         EXPECT_NE(record.find(line), std::string::npos) << line << " in\n" << record;
 }

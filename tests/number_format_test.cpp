@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace seaward {
@@ -32,6 +33,10 @@ TEST(NumberFormat, RoundsToSevenDigitsAndPicksTheForm) {
         {999999.9375f, " 1000000 "},
         {999999936.0f, " 9.999999E+08 "},  // 9999999.36
         {9.9999994e-11f, " 1E-10 "},       // 9999999.44
+        // The machine has neither: an infinity is its largest number, a NaN is 0.
+        {std::numeric_limits<float>::infinity(), " 1.701412E+38 "},
+        {-std::numeric_limits<float>::infinity(), "-1.701412E+38 "},
+        {std::numeric_limits<float>::quiet_NaN(), " 0 "},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.printed) << c.value;
 }

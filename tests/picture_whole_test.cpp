@@ -192,6 +192,23 @@ TEST(Overlay, EachLabelAndNoticeIsItsBoxAndLettersAndNothingElse) {
     }
 }
 
+// The notice of how to go on sits below the word, drawn after it.
+TEST(Overlay, APauseThatSaysHowToGoOnIsItsWordAndANoticeBelow) {
+    const std::string text = "P or Esc: go on";
+    const int noticeX = (kScreenWidth - static_cast<int>(text.size()) * 8) / 2;
+    for (const Rgb under : {Rgb{0, 0, 170}, kOverlayWhite, kOverlayBlack}) {
+        Picture p;
+        p.pixels.assign(kScreenWidth * kScreenHeight, under);
+        Picture word = p;
+        word.pixels =
+            expectedBox(p, 106, 86, 108, 28, kOverlayWhite, 112, 92, "PAUSED", kOverlayWhite, 2);
+        drawPaused(p, text);
+        EXPECT_EQ(difference(p, expectedBox(word, noticeX - 3, 113, 8 * 15 + 6, 14, kOverlayCyan,
+                                            noticeX, 116, text, kOverlayWhite, 1)),
+                  "");
+    }
+}
+
 TEST(Overlay, TextAndBoxesAtEveryEdgeAreCutNotWrapped) {
     const struct Case {
         int x, y, scale;

@@ -134,6 +134,65 @@ TEST(SettingsText, ADamagedFileIsNamedWithItsLineAndGivesTheDefaults) {
     }
 }
 
+TEST(SettingsText, EachNumberIsTakenAtBothEndsAndRefusedJustPastThem) {
+    const struct Case {
+        const char* name;
+        int low, high;
+        const char* before;  // the section, and the other half of a pair
+        int Settings::*field;
+        int WindowPlacement::*placement;
+    } cases[] = {
+        {"scale", 0, 16, "[window]\n", &Settings::scale, nullptr},
+        {"volume", 0, 100, "[sound]\n", &Settings::volume, nullptr},
+        {"width", 1, 16384, "[window]\nheight = 9\n", nullptr, &WindowPlacement::width},
+        {"height", 1, 16384, "[window]\nwidth = 9\n", nullptr, &WindowPlacement::height},
+        {"x", -32768, 32767, "[window]\ny = 0\n", nullptr, &WindowPlacement::x},
+        {"y", -32768, 32767, "[window]\nx = 0\n", nullptr, &WindowPlacement::y},
+    };
+    for (const Case& c : cases) {
+        const auto read = [&](int value) {
+            return parseSettings(
+                std::string(c.before) + c.name + " = " + std::to_string(value) + "\n", "s.ini");
+        };
+        for (const int value : {c.low, c.high}) {
+            const SettingsRead r = read(value);
+            ASSERT_FALSE(r.problem) << *r.problem;
+            EXPECT_EQ(c.field ? r.settings.*c.field : r.settings.window.*c.placement, value)
+                << c.name;
+        }
+        for (const int value : {c.low - 1, c.high + 1}) {
+            const SettingsRead r = read(value);
+            ASSERT_TRUE(r.problem) << c.name << " = " << value;
+            EXPECT_NE(r.problem->find(std::string(c.name) + " must be a whole number from " +
+                                      std::to_string(c.low) + " to " + std::to_string(c.high)),
+                      std::string::npos)
+                << *r.problem;
+        }
+    }
+}
+
+TEST_F(SettingsFolder, AFileUpToSixtyFourKilobytesIsReadAndALargerOneIsNot) {
+    fs::create_directories(file.parent_path());
+    const std::string setting = "[sound]\nvolume = 7\n";
+    for (const std::size_t size : {std::size_t{64 * 1024}, std::size_t{64 * 1024 + 1}}) {
+        // Comment lines of 64 bytes, each short enough for the reader's line limit.
+        std::string comments;
+        while (size - setting.size() - comments.size() > 64)
+            comments += "#" + std::string(62, 'x') + "\n";
+        comments += "#" + std::string(size - setting.size() - comments.size() - 2, 'x') + "\n";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << comments << setting;
+        ASSERT_EQ(fs::file_size(file), size);
+        const SettingsRead read = readSettings(file);
+        if (size == 64 * 1024) {
+            EXPECT_FALSE(read.problem) << *read.problem;
+            EXPECT_EQ(read.settings.volume, 7);
+        } else {
+            ASSERT_TRUE(read.problem);
+            EXPECT_EQ(*read.problem, file.string() + ": not a settings file");
+        }
+    }
+}
+
 TEST_F(SettingsFolder, AFileThatIsNoTextOrNoFileIsReported) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << std::string("[window]\nscale = 2\0\1", 20);

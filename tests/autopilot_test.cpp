@@ -103,6 +103,11 @@ TEST(Autopilot, ACountItCannotCompleteEndsShort) {
     EXPECT_NE(json.find("\"campaigns\":0"), std::string::npos) << json;
     EXPECT_NE(json.find("\"keyReads\":600"), std::string::npos) << json;
     EXPECT_NE(output.find("completed 0 of 3 campaigns"), std::string::npos) << output;
+    EXPECT_NE(output.find("seaward: autopilot: 0 campaigns, 0 ships lost, 600 readings\n"),
+              std::string::npos)
+        << output;
+    // A line of text, as every file the game writes for a reader.
+    EXPECT_EQ(json.substr(json.size() - 2), "}\n") << json;
 }
 
 }  // namespace

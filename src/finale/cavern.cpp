@@ -36,8 +36,10 @@ void enterCave(Game& g) {
     s.shipY = 160;
     g.m.putSprite(265, 160, g.spr.sprDiver);
     for (std::size_t i = 1; i <= 6; ++i) {
-        g.m.filledBox(s.caveBarX[i], s.caveBarY[i], s.caveBarX[i] + 10, s.caveBarY[i] + 25, 2);
-        g.m.filledBox(s.caveSlabX[i], s.caveSlabY[i], s.caveSlabX[i] + 58, s.caveSlabY[i] + 5, 2);
+        g.m.filledBox(s.caveBarX[i], s.caveBarY[i], s.caveBarX[i] + kCaveBarWidth,
+                      s.caveBarY[i] + kCaveBarHeight, 2);
+        g.m.filledBox(s.caveSlabX[i], s.caveSlabY[i], s.caveSlabX[i] + kCaveSlabWidth,
+                      s.caveSlabY[i] + kCaveSlabHeight, 2);
     }
     s.caveSection = s.caveSection + 1;
     if (s.caveSection > kLastCaveSection) {

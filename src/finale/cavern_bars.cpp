@@ -24,8 +24,8 @@ void moveCaveBars(Game& g) {
         for (std::size_t i = 1; i <= 6; ++i) {
             const float x = s.caveBarX[i];
             const float y = s.caveBarY[i];
-            g.m.line(x, y + o, x + 10, y + o, c);
-            g.m.line(x, y + 25 - o, x + 10, y + 25 - o, c);
+            g.m.line(x, y + o, x + kCaveBarWidth, y + o, c);
+            g.m.line(x, y + kCaveBarHeight - o, x + kCaveBarWidth, y + kCaveBarHeight - o, c);
         }
     }
 
@@ -44,8 +44,8 @@ void moveCaveBars(Game& g) {
         for (std::size_t i = 1; i <= 6; ++i) {
             const float x = s.caveSlabX[i];
             const float y = s.caveSlabY[i];
-            g.m.line(x + o, y, x + o, y + 5, c);
-            g.m.line(x + 58 - o, y, x + 58 - o, y + 5, c);
+            g.m.line(x + o, y, x + o, y + kCaveSlabHeight, c);
+            g.m.line(x + kCaveSlabWidth - o, y, x + kCaveSlabWidth - o, y + kCaveSlabHeight, c);
         }
     }
 }

@@ -3,10 +3,8 @@
 namespace seaward {
 namespace {
 
-// Bounds excluded; only the diver's position counts, not what the probe touched.
 bool inTargetZone(const GameState& s, std::size_t i) {
-    return s.shipX > s.caveTargetX[i] && s.shipX < s.caveTargetX[i] + 50 &&
-           s.shipY > s.caveTargetY[i] - 25 && s.shipY < s.caveTargetY[i];
+    return inCaveTargetZone(s.caveTargetX[i], s.caveTargetY[i], s.shipX, s.shipY);
 }
 
 bool diverTouches(Game& g) {

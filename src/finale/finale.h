@@ -26,6 +26,18 @@ constexpr bool atDiveSpot(float shipX) {
 inline constexpr int kFreshShipX = 160;
 inline constexpr int kFreshShipY = 50;
 
+// A cavern bar is a box this wide and high, standing; a slab lies across the way.
+inline constexpr int kCaveBarWidth = 10;
+inline constexpr int kCaveBarHeight = 25;
+inline constexpr int kCaveSlabWidth = 58;
+inline constexpr int kCaveSlabHeight = 5;
+
+// The stretch before a cavern target where any contact of the diver hits it. Bounds excluded;
+// only the diver's position counts, not what the probe touched.
+constexpr bool inCaveTargetZone(float targetX, float targetY, float x, float y) {
+    return x > targetX && x < targetX + 50 && y > targetY - 25 && y < targetY;
+}
+
 // The highest cavern section number of a level; a level has one visit per target.
 inline constexpr int kLastCaveSection = 5;
 

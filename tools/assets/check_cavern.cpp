@@ -3,6 +3,7 @@
 #include <set>
 
 #include "check_parts.h"
+#include "finale/finale.h"
 
 namespace seaward::assets {
 namespace {
@@ -58,16 +59,14 @@ void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
     Screen water = screen;
     for (std::size_t i = 1; i <= 6; ++i) {
         water.filledBox(static_cast<int>(s.caveBarX[i]), static_cast<int>(s.caveBarY[i]),
-                        static_cast<int>(s.caveBarX[i]) + 10, static_cast<int>(s.caveBarY[i]) + 25,
-                        0);
+                        static_cast<int>(s.caveBarX[i]) + kCaveBarWidth,
+                        static_cast<int>(s.caveBarY[i]) + kCaveBarHeight, 0);
         water.filledBox(static_cast<int>(s.caveSlabX[i]), static_cast<int>(s.caveSlabY[i]),
-                        static_cast<int>(s.caveSlabX[i]) + 58, static_cast<int>(s.caveSlabY[i]) + 5,
-                        0);
+                        static_cast<int>(s.caveSlabX[i]) + kCaveSlabWidth,
+                        static_cast<int>(s.caveSlabY[i]) + kCaveSlabHeight, 0);
     }
     const auto inZone = [&](std::size_t i, const Diver& d) {
-        const float tx = s.caveTargetX[i], ty = s.caveTargetY[i];
-        return tx < static_cast<float>(d.x) && static_cast<float>(d.x) < tx + 50 &&
-               ty - 25 < d.y() && d.y() < ty;
+        return inCaveTargetZone(s.caveTargetX[i], s.caveTargetY[i], static_cast<float>(d.x), d.y());
     };
     std::array<bool, 7> reached{};
     std::set<Diver> seen;

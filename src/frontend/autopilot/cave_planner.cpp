@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "finale/finale.h"
 #include "frontend/autopilot/page_pixels.h"
 
 namespace seaward {
@@ -71,11 +72,11 @@ CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars) : s_(g.s) {
         const std::uint8_t fill = bars == BarMode::Whole ? 1 : 0;
         for (std::size_t i = 1; i <= 6; ++i) {
             const int bx = r(s.caveBarX[i]), by = r(s.caveBarY[i]);
-            for (int y = by; y <= by + 25; ++y)
-                for (int x = bx; x <= bx + 10; ++x) blocked_[pixelIndex(x, y)] = fill;
+            for (int y = by; y <= by + kCaveBarHeight; ++y)
+                for (int x = bx; x <= bx + kCaveBarWidth; ++x) blocked_[pixelIndex(x, y)] = fill;
             const int sx = r(s.caveSlabX[i]), sy = r(s.caveSlabY[i]);
-            for (int y = sy; y <= sy + 5; ++y)
-                for (int x = sx; x <= sx + 58; ++x) blocked_[pixelIndex(x, y)] = fill;
+            for (int y = sy; y <= sy + kCaveSlabHeight; ++y)
+                for (int x = sx; x <= sx + kCaveSlabWidth; ++x) blocked_[pixelIndex(x, y)] = fill;
         }
     }
 }
@@ -97,8 +98,8 @@ bool CaveChart::open(int x, int y) const {
 
 bool CaveChart::inZone(int target, int x, double y) const {
     const auto u = static_cast<std::size_t>(target);
-    return s_.caveTargetX[u] < x && x < s_.caveTargetX[u] + 50 && s_.caveTargetY[u] - 25 < y &&
-           y < s_.caveTargetY[u];
+    return inCaveTargetZone(s_.caveTargetX[u], s_.caveTargetY[u], static_cast<float>(x),
+                            static_cast<float>(y));
 }
 
 bool CaveChart::meetsTarget(int target, int x, int y) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "finale/finale.h"
 #include "frontend/autopilot/page_pixels.h"
 
 namespace seaward {
@@ -87,12 +88,12 @@ void CaveTimedSearch::readScreen(const Page& page) {
     barCell_.assign(kPagePixels, 0);
     for (std::size_t i = 1; i <= 6; ++i) {
         const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
-        for (int y = y0; y <= y0 + 25; ++y)
-            for (int x = x0; x <= x0 + 10; ++x)
+        for (int y = y0; y <= y0 + kCaveBarHeight; ++y)
+            for (int x = x0; x <= x0 + kCaveBarWidth; ++x)
                 barCell_[pixelIndex(x, y)] = static_cast<std::int8_t>(1 + y - y0);
         const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
-        for (int y = y1; y <= y1 + 5; ++y)
-            for (int x = x1; x <= x1 + 58; ++x)
+        for (int y = y1; y <= y1 + kCaveSlabHeight; ++y)
+            for (int x = x1; x <= x1 + kCaveSlabWidth; ++x)
                 barCell_[pixelIndex(x, y)] = static_cast<std::int8_t>(-1 - (x - x1));
     }
 }
@@ -131,13 +132,15 @@ bool CaveTimedSearch::crossedBy(const BarClock::Lines& lines, int x, int y2) con
     for (std::size_t i = 1; i <= 6; ++i) {
         if (lines.row >= 0) {
             const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
-            for (const int row : {y0 + lines.row, y0 + 25 - lines.row})
-                if (row >= y && row <= y + 15 && x <= x0 + 10 && x + 19 >= x0) return true;
+            for (const int row : {y0 + lines.row, y0 + kCaveBarHeight - lines.row})
+                if (row >= y && row <= y + 15 && x <= x0 + kCaveBarWidth && x + 19 >= x0)
+                    return true;
         }
         if (lines.col >= 0) {
             const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
-            for (const int col : {x1 + lines.col, x1 + 58 - lines.col})
-                if (col >= x && col <= x + 19 && y <= y1 + 5 && y + 15 >= y1) return true;
+            for (const int col : {x1 + lines.col, x1 + kCaveSlabWidth - lines.col})
+                if (col >= x && col <= x + 19 && y <= y1 + kCaveSlabHeight && y + 15 >= y1)
+                    return true;
         }
     }
     return false;

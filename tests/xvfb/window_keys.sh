@@ -45,13 +45,21 @@ finish() {
   [ "$status" = 0 ] || fail "the run ended with status $status: $(cat "$2")"
 }
 
+# Starts the window on a folder of its own, work/NAME, with the options given, and takes the
+# focus; its output goes to work/NAME.log.
+start_window() {
+  local name="$1"
+  shift
+  setup_dir "$work/$name"
+  window_seaward --data-dir "$work/$name" "$@" >"$work/$name.log" 2>&1 &
+  game_pid=$!
+  focus_window '^Seaward' "$work/$name.log"
+}
+
 # 1. The card is up from the first picture; a key pressed while the game starts (a quarter of
 # the pace makes the start last) answers it and does not reach the game.
-setup_dir "$work/early"
-window_seaward --data-dir "$work/early" --mute --scale 5 --integer-scale --speed 0.25 \
-  --max-reads 40 --record "$work/early-keys.txt" >"$work/early.log" 2>&1 &
-game_pid=$!
-focus_window '^Seaward' "$work/early.log"
+start_window early --mute --scale 5 --integer-scale --speed 0.25 --max-reads 40 \
+  --record "$work/early-keys.txt"
 # The card is drawn with the first picture, at once.
 for try in $(seq 40); do
   import -window "$window" "$work/opening.png"
@@ -67,11 +75,8 @@ capture early none
 finish stopped "$work/early.log"
 grep -Eq ' 8$' "$work/early-keys.txt" && fail "the key that answered the card reached the game"
 
-setup_dir "$work/first"
-window_seaward --data-dir "$work/first" --mute --scale 5 --no-integer-scale --max-reads 300 \
-  --record "$work/first-keys.txt" >"$work/first.log" 2>&1 &
-game_pid=$!
-focus_window '^Seaward' "$work/first.log"
+start_window first --mute --scale 5 --no-integer-scale --max-reads 300 \
+  --record "$work/first-keys.txt"
 xdotool key --delay 0 8
 # F4, F5 and F6 change the volume, the screen effects and the integer scaling, each with a
 # notice over the picture, and each is written at once. F6 turns on what the command line
@@ -91,10 +96,7 @@ finish stopped "$work/first.log"
 
 # 2. The next start reads them: F5 turns the effects off again, F4 goes on from 70 and stops
 # at 100, F3 at 0. F11 makes it fullscreen, which the next game keeps.
-setup_dir "$work/second"
-window_seaward --data-dir "$work/second" --mute --max-reads 300 >"$work/second.log" 2>&1 &
-game_pid=$!
-focus_window '^Seaward' "$work/second.log"
+start_window second --mute --max-reads 300
 geometry_is 1600x1200 || fail "the second start opened at $(geometry), not the size kept"
 xdotool key --delay 0 x
 xdotool key --delay 0 F5
@@ -113,10 +115,7 @@ for _ in $(seq 50); do [ "$(setting fullscreen)" = yes ] && break; sleep 0.1; do
 finish stopped "$work/second.log"
 [ "$(setting width)" = 1600 ] || fail "fullscreen was kept as the window's size: $(cat "$settings")"
 
-setup_dir "$work/third"
-window_seaward --data-dir "$work/third" --mute --max-reads 300 >"$work/third.log" 2>&1 &
-game_pid=$!
-focus_window '^Seaward' "$work/third.log"
+start_window third --mute --max-reads 300
 geometry_is 1920x1280 || fail "the next game opened at $(geometry), not fullscreen"
 xdotool key --delay 0 x
 xdotool key --delay 0 alt+Return
@@ -124,10 +123,7 @@ geometry_is 1600x1200 || fail "leaving fullscreen gave $(geometry), not the size
 finish stopped "$work/third.log"
 
 # 3. A game played a while and given up is kept in replays/ with its score and level.
-setup_dir "$work/played"
-window_seaward --data-dir "$work/played" --mute >"$work/played.log" 2>&1 &
-game_pid=$!
-focus_window '^Seaward' "$work/played.log"
+start_window played --mute
 xdotool key --delay 0 x
 for keys in 6 space 2 space S 4 8 space S; do
   xdotool key --delay 0 "$keys"

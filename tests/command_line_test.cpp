@@ -95,6 +95,38 @@ TEST(CommandLine, HelpAndVersionEndWithStatusZero) {
     EXPECT_EQ(parse({"--version"}).exitStatus, 0);
 }
 
+// --help prints the option table and nothing else: every row with its every spelling and
+// its text, and no option that is not a row.
+TEST(CommandLine, HelpListsTheOptionTable) {
+    const char* argv[] = {"seaward", "--help"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(parseCommandLine(2, argv).exitStatus, 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(help.rfind(std::string(commandLineSummary()) + "\n", 0), 0u) << help;
+    EXPECT_NE(help.find(commandLineFooter()), std::string::npos);
+    const auto options = commandLineOptions();
+    for (const CommandLineOption& option : options) {
+        std::string shown(option.names);
+        std::erase(shown, '!');
+        std::stringstream names{shown};
+        for (std::string name; std::getline(names, name, ',');) {
+            EXPECT_NE(help.find(name), std::string::npos) << name;
+        }
+        EXPECT_NE(help.find(option.help), std::string::npos) << option.names;
+        // An option that takes a value says what it takes; a flag takes none.
+        const std::size_t at = help.find("  " + shown);
+        ASSERT_NE(at, std::string::npos) << shown;
+        const std::string after = help.substr(at + 2 + shown.size(), 6);
+        const bool takes = after.rfind(" TEXT", 0) == 0 || after.rfind(" INT", 0) == 0 ||
+                           after.rfind(" FLOAT", 0) == 0;
+        EXPECT_EQ(takes, !option.value.empty()) << option.names;
+    }
+    std::stringstream lines{help};
+    std::size_t listed = 0;
+    for (std::string line; std::getline(lines, line);) listed += line.rfind("  --", 0) == 0;
+    EXPECT_EQ(listed, options.size() + 1) << help;  // and --version; "-h,--help" starts with -h
+}
+
 TEST(CommandLine, HeadlessOptionsArrive) {
     const auto parsed =
         parse({"--headless", "--data-dir", "d", "--max-reads", "7", "--state", "s.json",

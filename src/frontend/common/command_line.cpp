@@ -1,16 +1,21 @@
 #include "frontend/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <variant>
 
 #include "frontend/common/option_checks.h"
 
 namespace seaward {
 namespace {
 
-constexpr const char* kControls = R"(Controls:
+constexpr std::string_view kSummary =
+    "Seaward: a ship, thirteen sea sections, a volcano and a cavern.";
+
+constexpr std::string_view kControls = R"(Controls:
   4 / 6      face and sail left / right (the arrow keys too)
   8 / 2      up / down (the arrow keys too)
   S          stop and restart the ship: a capital, with Shift or Caps Lock
@@ -28,6 +33,104 @@ The window opens on a card of the keys; the key that clears it is not the game's
 Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space"),
   "N stick X Y", "N button A|B"; N is the keyboard reading it comes before; "#" comments.)";
 
+// What the parser fills before the values become Options.
+struct Raw {
+    Options o;
+    std::string dataDir, mainProgram, keys, noiseKeys, screenshot, state, trace, record, replay,
+        screenshotDir;
+    // Taken signed so that a negative count is refused rather than wrapped.
+    long long maxReads = 0;
+    bool noArrowKeys = false, arrowKeys = false, noStartCard = false;
+};
+
+// Where a value lands: a flag when it is a bool, else an option taking one value.
+using Target = std::variant<std::string Raw::*, long long Raw::*, bool Raw::*, bool Options::*,
+                            int Options::*, double Options::*>;
+
+struct Check {
+    enum Kind { None, ExistingFile, NonNegative, Range } kind = None;
+    double min = 0, max = 0;  // for a Range
+};
+
+struct Row {
+    CommandLineOption shown;
+    Target target;
+    Check check = {};
+    std::string_view needs = {};                    // an option it comes only with
+    std::array<std::string_view, 3> excludes = {};  // options it cannot come with
+};
+
+// The one table of the game's options, in the order --help lists them.
+const Row kRows[] = {
+    {{"--data-dir", "DIR",
+      "Folder with IMAGES.MVT, MORVANTE.TXT and DATA.TXT (default: the current one when it "
+      "holds IMAGES.MVT, else the player's own folder)"},
+     &Raw::dataDir},
+    {{"--main-program", "FILE",
+      "The program to start at the game end (default: MORVANTE in the data folder)"},
+     &Raw::mainProgram},
+    {{"--headless", "", "Run without a window, from a key script"}, &Options::headless},
+    {{"--keys", "FILE", "Key script to play, headless or in the window"},
+     &Raw::keys,
+     {Check::ExistingFile},
+     {},
+     {"--autopilot"}},
+    {{"--max-reads", "N", "Stop cleanly after N keyboard readings"},
+     &Raw::maxReads,
+     {Check::NonNegative}},
+    {{"--screenshot", "FILE", "Write what the player sees at the end as a PNG"}, &Raw::screenshot},
+    {{"--state", "FILE", "Write the game state at the end as JSON"}, &Raw::state},
+    {{"--trace", "FILE", "Write a line of the game state per keyboard reading"},
+     &Raw::trace,
+     {},
+     "--headless"},
+    {{"--autopilot", "",
+      "Let the autopilot play: headless, or in the window as a demo until a key"},
+     &Options::autopilot},
+    {{"--noise-keys", "FILE",
+      "Key script typed on top of the autopilot's keys, to test how it copes"},
+     &Raw::noiseKeys,
+     {Check::ExistingFile},
+     "--autopilot"},
+    {{"--campaigns", "N", "Campaigns the autopilot completes"},
+     &Options::campaigns,
+     {Check::Range, 1, 1000},
+     "--autopilot"},
+    {{"--speed", "X", "Pace relative to the PC's"}, &Options::speed, {Check::Range, 0.1, 20.0}},
+    {{"--scale", "N", "Window size as a multiple of 320x240"},
+     &Options::scale,
+     {Check::Range, 1, 16}},
+    {{"--integer-scale,!--no-integer-scale", "",
+      "Every page pixel k columns by the whole rows nearest 4:3 (5 by 6 is exact: "
+      "1600x1200), k as large as the window allows"},
+     &Options::integerScale},
+    {{"--fullscreen,!--windowed", "", "Start in fullscreen, or not"}, &Options::fullscreen},
+    {{"--screen-effects,!--no-screen-effects", "",
+      "Scan lines between the rows of a large picture, or none"},
+     &Options::screenEffects},
+    {{"--volume", "N", "Speaker volume 0-100"}, &Options::volume, {Check::Range, 0, 100}},
+    {{"--mute,!--sound", "", "No sound, or sound"}, &Options::mute},
+    {{"--no-arrow-keys", "",
+      "The arrow keys do not steer (by default they do, like 4, 6, 8 and 2)"},
+     &Raw::noArrowKeys,
+     {},
+     {},
+     {"--arrow-keys"}},
+    {{"--arrow-keys", "", "The arrow keys steer"}, &Raw::arrowKeys},
+    {{"--no-start-card", "",
+      "Start the game at once, without the card of keys (--keys and --autopilot do)"},
+     &Raw::noStartCard},
+    {{"--record", "FILE", "Record the session's keys and joystick as a key script"}, &Raw::record},
+    {{"--replay", "FILE", "Watch a recorded game in the window (a key script); writes nothing"},
+     &Raw::replay,
+     {Check::ExistingFile},
+     {},
+     {"--headless", "--keys", "--autopilot"}},
+    {{"--screenshot-dir", "DIR",
+      "Folder for F12's screenshots (default: Seaward in the pictures folder)"},
+     &Raw::screenshotDir},
+};
+
 const CLI::Validator kFinite(
     [](std::string& text) {
         char* end = nullptr;
@@ -36,86 +139,115 @@ const CLI::Validator kFinite(
     },
     "FINITE");
 
+template <typename T>
+T& field(Raw& raw, T Raw::*member) {
+    return raw.*member;
+}
+template <typename T>
+T& field(Raw& raw, T Options::*member) {
+    return raw.o.*member;
+}
+
+void declare(CLI::App& app, Raw& raw, const Row& row) {
+    const std::string names(row.shown.names), help(row.shown.help);
+    const auto bind = [&](auto& value) -> CLI::Option* {
+        using Value = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, bool>) {
+            return app.add_flag(names, value, help);
+        } else {
+            CLI::Option* option = app.add_option(names, value, help);
+            // The range's own type names it in --help and in the message: INT or FLOAT.
+            if (row.check.kind == Check::Range) {
+                if constexpr (std::is_same_v<Value, int>)
+                    option->check(CLI::Range(static_cast<int>(row.check.min),
+                                             static_cast<int>(row.check.max)));
+                else
+                    option->check(CLI::Range(row.check.min, row.check.max));
+            }
+            return option;
+        }
+    };
+    CLI::Option* option =
+        std::visit([&](auto member) { return bind(field(raw, member)); }, row.target);
+    if (row.check.kind == Check::ExistingFile) option->check(CLI::ExistingFile);
+    if (row.check.kind == Check::NonNegative) option->check(CLI::NonNegativeNumber);
+}
+
+// Step 1: every option of the table, bound to where its value lands.
+void declareOptions(CLI::App& app, Raw& raw) {
+    for (const Row& row : kRows) declare(app, raw, row);
+}
+
+// Step 2: what an option needs and what it cannot come with, once all are declared.
+void relateOptions(CLI::App& app) {
+    for (const Row& row : kRows) {
+        CLI::Option* option =
+            app.get_option(std::string(row.shown.names.substr(0, row.shown.names.find(','))));
+        if (!row.needs.empty()) option->needs(app.get_option(std::string(row.needs)));
+        for (const std::string_view other : row.excludes)
+            if (!other.empty()) option->excludes(app.get_option(std::string(other)));
+    }
+}
+
+// Step 3: ranges let NaN through: every number option refuses it and the infinities outright.
+void refuseNonFinite(CLI::App& app) {
+    for (CLI::Option* option : app.get_options())
+        if (option->get_type_name().rfind("FLOAT", 0) == 0) option->check(kFinite);
+}
+
+// Step 4: the parsed values as the run's Options.
+Options takeValues(const CLI::App& app, Raw raw) {
+    Options o = std::move(raw.o);
+    const auto named = [&](const char* name) { return app.count(name) > 0; };
+    o.dataDirGiven = !raw.dataDir.empty();
+    o.dataDir =
+        raw.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(raw.dataDir);
+    if (!raw.mainProgram.empty()) o.mainProgram = raw.mainProgram;
+    if (!raw.keys.empty()) o.keys = raw.keys;
+    if (!raw.noiseKeys.empty()) o.noiseKeys = raw.noiseKeys;
+    if (named("--max-reads")) o.maxReads = static_cast<std::uint64_t>(raw.maxReads);
+    if (!raw.screenshot.empty()) o.screenshot = raw.screenshot;
+    if (!raw.state.empty()) o.state = raw.state;
+    if (!raw.record.empty()) o.record = raw.record;
+    o.arrowKeys = !raw.noArrowKeys;
+    if (!raw.replay.empty()) o.replay = raw.replay;
+    if (!raw.screenshotDir.empty()) o.screenshotDir = raw.screenshotDir;
+    o.given = {named("--scale"),
+               named("--integer-scale"),
+               named("--fullscreen"),
+               named("--screen-effects"),
+               named("--volume"),
+               named("--mute"),
+               named("--no-arrow-keys") || named("--arrow-keys")};
+    o.startCard = !raw.noStartCard;
+    if (!raw.trace.empty()) o.trace = raw.trace;
+    return o;
+}
+
 }  // namespace
+
+std::vector<CommandLineOption> commandLineOptions() {
+    std::vector<CommandLineOption> options;
+    for (const Row& row : kRows) options.push_back(row.shown);
+    return options;
+}
+
+std::string_view commandLineSummary() {
+    return kSummary;
+}
+std::string_view commandLineFooter() {
+    return kControls;
+}
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
-    Options& o = parsed.options;
-    CLI::App app{"Seaward: a ship, thirteen sea sections, a volcano and a cavern."};
-    app.footer(kControls);
+    CLI::App app{std::string(kSummary)};
+    app.footer(std::string(kControls));
     app.set_version_flag("--version", std::string("seaward ") + SEAWARD_VERSION);
-
-    std::string dataDir;
-    app.add_option("--data-dir", dataDir,
-                   "Folder with IMAGES.MVT, MORVANTE.TXT and DATA.TXT (default: the current one "
-                   "when it holds IMAGES.MVT, else the player's own folder)");
-    std::string mainProgram;
-    app.add_option("--main-program", mainProgram,
-                   "The program to start at the game end (default: MORVANTE in the data folder)");
-
-    auto* headless =
-        app.add_flag("--headless", o.headless, "Run without a window, from a key script");
-    std::string keys, screenshot, state, record, trace;
-    auto* keysOpt = app.add_option("--keys", keys, "Key script to play, headless or in the window")
-                        ->check(CLI::ExistingFile);
-    // Taken signed so that a negative count is refused rather than wrapped.
-    long long maxReads = 0;
-    auto* maxReadsOpt =
-        app.add_option("--max-reads", maxReads, "Stop cleanly after N keyboard readings")
-            ->check(CLI::NonNegativeNumber);
-    app.add_option("--screenshot", screenshot, "Write what the player sees at the end as a PNG");
-    app.add_option("--state", state, "Write the game state at the end as JSON");
-    app.add_option("--trace", trace, "Write a line of the game state per keyboard reading")
-        ->needs(headless);
-    auto* autopilotOpt =
-        app.add_flag("--autopilot", o.autopilot,
-                     "Let the autopilot play: headless, or in the window as a demo until a key");
-    std::string noiseKeys;
-    app.add_option("--noise-keys", noiseKeys,
-                   "Key script typed on top of the autopilot's keys, to test how it copes")
-        ->check(CLI::ExistingFile)
-        ->needs(autopilotOpt);
-    app.add_option("--campaigns", o.campaigns, "Campaigns the autopilot completes")
-        ->check(CLI::Range(1, 1000))
-        ->needs(autopilotOpt);
-    keysOpt->excludes(autopilotOpt);
-
-    app.add_option("--speed", o.speed, "Pace relative to the PC's")->check(CLI::Range(0.1, 20.0));
-    auto* scaleOpt = app.add_option("--scale", o.scale, "Window size as a multiple of 320x240")
-                         ->check(CLI::Range(1, 16));
-    auto* integerOpt =
-        app.add_flag("--integer-scale,!--no-integer-scale", o.integerScale,
-                     "Every page pixel k columns by the whole rows nearest 4:3 (5 by 6 is exact: "
-                     "1600x1200), k as large as the window allows");
-    auto* fullscreenOpt =
-        app.add_flag("--fullscreen,!--windowed", o.fullscreen, "Start in fullscreen, or not");
-    auto* effectsOpt = app.add_flag("--screen-effects,!--no-screen-effects", o.screenEffects,
-                                    "Scan lines between the rows of a large picture, or none");
-    auto* volumeOpt =
-        app.add_option("--volume", o.volume, "Speaker volume 0-100")->check(CLI::Range(0, 100));
-    auto* muteOpt = app.add_flag("--mute,!--sound", o.mute, "No sound, or sound");
-    bool noArrowKeys = false, noStartCard = false, arrowKeys = false;
-    auto* noArrowOpt =
-        app.add_flag("--no-arrow-keys", noArrowKeys,
-                     "The arrow keys do not steer (by default they do, like 4, 6, 8 and 2)");
-    auto* arrowOpt = app.add_flag("--arrow-keys", arrowKeys, "The arrow keys steer");
-    noArrowOpt->excludes(arrowOpt);
-    app.add_flag("--no-start-card", noStartCard,
-                 "Start the game at once, without the card of keys (--keys and --autopilot do)");
-    app.add_option("--record", record, "Record the session's keys and joystick as a key script");
-    std::string replay, screenshotDir;
-    auto* replayOpt =
-        app.add_option("--replay", replay,
-                       "Watch a recorded game in the window (a key script); writes nothing")
-            ->check(CLI::ExistingFile);
-    replayOpt->excludes(headless)->excludes(keysOpt)->excludes(autopilotOpt);
-    app.add_option("--screenshot-dir", screenshotDir,
-                   "Folder for F12's screenshots (default: Seaward in the pictures folder)");
-
-    // Ranges let NaN through: every number option refuses it and the infinities outright.
-    for (CLI::Option* option : app.get_options())
-        if (option->get_type_name().rfind("FLOAT", 0) == 0) option->check(kFinite);
-
+    Raw raw;
+    declareOptions(app, raw);
+    relateOptions(app);
+    refuseNonFinite(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -123,25 +255,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         parsed.exitStatus = status == 0 ? 0 : 2;
         return parsed;
     }
-    o.dataDirGiven = !dataDir.empty();
-    o.dataDir = dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
-    if (!mainProgram.empty()) o.mainProgram = mainProgram;
-    if (!keys.empty()) o.keys = keys;
-    if (!noiseKeys.empty()) o.noiseKeys = noiseKeys;
-    if (*maxReadsOpt) o.maxReads = static_cast<std::uint64_t>(maxReads);
-    if (!screenshot.empty()) o.screenshot = screenshot;
-    if (!state.empty()) o.state = state;
-    if (!record.empty()) o.record = record;
-    o.arrowKeys = !noArrowKeys;
-    if (!replay.empty()) o.replay = replay;
-    if (!screenshotDir.empty()) o.screenshotDir = screenshotDir;
-    o.given = {*scaleOpt ? true : false,      *integerOpt ? true : false,
-               *fullscreenOpt ? true : false, *effectsOpt ? true : false,
-               *volumeOpt ? true : false,     *muteOpt ? true : false,
-               *noArrowOpt || *arrowOpt};
-    o.startCard = !noStartCard;
-    if (!trace.empty()) o.trace = trace;
-    if (const auto why = refuseOptions(o)) {
+    parsed.options = takeValues(app, std::move(raw));
+    if (const auto why = refuseOptions(parsed.options)) {
         std::cerr << "seaward: " << *why << "\n";
         parsed.exitStatus = 2;
     }

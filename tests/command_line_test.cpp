@@ -156,7 +156,8 @@ TEST(CommandLine, TheWindowStartsWithTheCardAndSteersWithTheArrowsUnlessTold) {
     for (const Case& c : cases) {
         const auto parsed = parse(c.args);
         ASSERT_FALSE(parsed.exitStatus);
-        EXPECT_EQ(parsed.options.arrowKeys, c.arrowKeys) << c.args.size();
+        EXPECT_EQ(withOverrides({}, parsed.options.settings).arrowKeys, c.arrowKeys)
+            << c.args.size();
         EXPECT_EQ(parsed.options.startCard, c.startCard) << c.args.size();
     }
 }
@@ -199,7 +200,7 @@ TEST(CommandLine, EachWindowOptionNamedHoldsOverTheKeptSettings) {
         ASSERT_FALSE(parsed.exitStatus) << named;
         Settings expected = c.kept;
         c.change(expected);
-        EXPECT_TRUE(withCommandLine(c.kept, parsed.options) == expected) << named;
+        EXPECT_TRUE(withOverrides(c.kept, parsed.options.settings) == expected) << named;
     }
 }
 
@@ -225,8 +226,14 @@ TEST(CommandLine, EachNumberIsTakenAtBothEndsAndRefusedJustPastThem) {
         double value;  // what arrives, when taken
         double (*arrived)(const Options&);
     } cases[] = {
-        {{"--volume", "0"}, true, 0, [](const Options& o) { return double(o.volume); }},
-        {{"--volume", "100"}, true, 100, [](const Options& o) { return double(o.volume); }},
+        {{"--volume", "0"},
+         true,
+         0,
+         [](const Options& o) { return double(o.settings.volume.value_or(-1)); }},
+        {{"--volume", "100"},
+         true,
+         100,
+         [](const Options& o) { return double(o.settings.volume.value_or(-1)); }},
         {{"--volume", "-1"}, false, 0, nullptr},
         {{"--volume", "101"}, false, 0, nullptr},
         {{"--volume", "50.5"}, false, 0, nullptr},
@@ -239,8 +246,14 @@ TEST(CommandLine, EachNumberIsTakenAtBothEndsAndRefusedJustPastThem) {
          true,
          1.0 / 3,
          [](const Options& o) { return o.speed; }},
-        {{"--scale", "1"}, true, 1, [](const Options& o) { return double(o.scale); }},
-        {{"--scale", "16"}, true, 16, [](const Options& o) { return double(o.scale); }},
+        {{"--scale", "1"},
+         true,
+         1,
+         [](const Options& o) { return double(o.settings.scale.value_or(-1)); }},
+        {{"--scale", "16"},
+         true,
+         16,
+         [](const Options& o) { return double(o.settings.scale.value_or(-1)); }},
         {{"--scale", "0"}, false, 0, nullptr},
         {{"--scale", "17"}, false, 0, nullptr},
         {{"--headless", "--autopilot", "--campaigns", "1"},

@@ -21,24 +21,19 @@ Options parsedAgain(const std::vector<std::string>& arguments) {
 TEST(PlayAgain, KeepsTheWindowsOptionsAndTheMainProgram) {
     EXPECT_TRUE(playAgainArguments(Options{}).empty());
     std::vector<Options> cases(4);
-    cases[0].speed = 2.5, cases[0].mute = true;
-    cases[1].scale = 4, cases[1].integerScale = true, cases[1].volume = 0;
-    cases[2].fullscreen = true, cases[2].arrowKeys = false, cases[2].speed = 0.1;
-    cases[2].startCard = false;
-    cases[3].mainProgram = "/opt/suite/MORVANTE", cases[3].volume = 100;
-    cases[3].screenEffects = true, cases[3].screenshotDir = "/shots";
+    cases[0].speed = 2.5, cases[0].settings.mute = true;
+    cases[1].settings.scale = 4, cases[1].settings.integerScale = true;
+    cases[1].settings.volume = 0;
+    cases[2].settings.fullscreen = true, cases[2].settings.arrowKeys = false;
+    cases[2].speed = 0.1, cases[2].startCard = false;
+    cases[3].mainProgram = "/opt/suite/MORVANTE", cases[3].settings.volume = 100;
+    cases[3].settings.screenEffects = true, cases[3].screenshotDir = "/shots";
     for (const Options& o : cases) {
         const Options again = parsedAgain(playAgainArguments(o));
         EXPECT_EQ(again.speed, o.speed);
-        EXPECT_EQ(again.scale, o.scale);
-        EXPECT_EQ(again.integerScale, o.integerScale);
-        EXPECT_EQ(again.fullscreen, o.fullscreen);
-        EXPECT_EQ(again.volume, o.volume);
-        EXPECT_EQ(again.mute, o.mute);
-        EXPECT_EQ(again.arrowKeys, o.arrowKeys);
+        EXPECT_TRUE(again.settings == o.settings);
         EXPECT_EQ(again.startCard, o.startCard);
         EXPECT_EQ(again.mainProgram, o.mainProgram);
-        EXPECT_EQ(again.screenEffects, o.screenEffects);
         EXPECT_EQ(again.screenshotDir, o.screenshotDir);
         // What belongs to one run only is not played again.
         EXPECT_FALSE(again.headless || again.record || again.keys || again.dataDirGiven);

@@ -215,17 +215,46 @@ TEST_F(SettingsFolder, AFileThatIsNoTextOrNoFileIsReported) {
     }
 }
 
+// A window key changes one setting: that one is kept, and carried to a game played again,
+// and no other.
+TEST(SettingsText, AWindowKeysChangeIsKeptAndCarriedAloneAndWhole) {
+    const Settings all = changedEverywhere();
+    struct Case {
+        WindowSetting which;
+        void (*expect)(Settings&, const Settings&);
+    };
+    const Case cases[] = {
+        {WindowSetting::Mute, [](Settings& s, const Settings& n) { s.mute = n.mute; }},
+        {WindowSetting::Volume, [](Settings& s, const Settings& n) { s.volume = n.volume; }},
+        {WindowSetting::ScreenEffects,
+         [](Settings& s, const Settings& n) { s.screenEffects = n.screenEffects; }},
+        {WindowSetting::IntegerScale,
+         [](Settings& s, const Settings& n) { s.integerScale = n.integerScale; }},
+        {WindowSetting::Fullscreen,
+         [](Settings& s, const Settings& n) { s.fullscreen = n.fullscreen; }},
+    };
+    for (const Case& c : cases) {
+        // Changed everywhere, and changed in that one setting only.
+        Settings only;
+        c.expect(only, all);
+        for (const Settings& now : {all, only}) {
+            Settings kept;
+            copySetting(c.which, now, kept);
+            EXPECT_EQ(kept, only) << static_cast<int>(c.which);
+            SettingsOverrides carried;
+            overrideSetting(c.which, now, carried);
+            EXPECT_EQ(withOverrides(Settings{}, carried), only) << static_cast<int>(c.which);
+        }
+    }
+}
+
 TEST(SettingsText, TheCommandLineHoldsForOneRunOverWhatIsKept) {
     const Settings kept = changedEverywhere();
-    Options none;
-    EXPECT_EQ(withCommandLine(kept, none), kept);
+    EXPECT_EQ(withOverrides(kept, SettingsOverrides{}), kept);
     // Every option the command line named wins; the rest stay as kept.
-    Options o;
-    o.scale = 2, o.given.scale = true;
-    o.integerScale = false, o.given.integerScale = true;
-    o.fullscreen = false, o.given.fullscreen = true;
-    o.volume = 90, o.given.volume = true;
-    const Settings run = withCommandLine(kept, o);
+    SettingsOverrides o;
+    o.scale = 2, o.integerScale = false, o.fullscreen = false, o.volume = 90;
+    const Settings run = withOverrides(kept, o);
     EXPECT_EQ(run.scale, 2);
     EXPECT_EQ(run.window.width, 0);  // the scale named decides the size
     EXPECT_TRUE(run.window.placed);  // but not the place

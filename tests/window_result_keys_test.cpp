@@ -75,28 +75,35 @@ TEST(ResultKeys, AnswerAsTheScreenSays) {
     for (const Case& c : cases) EXPECT_EQ(resultAction(c.event, c.keys), c.action) << c.what;
 }
 
+// The look the game hands over names only what it says yes to.
+ResultLook handed(bool fullscreen, int scale, bool integerScale) {
+    ResultLook look;
+    if (fullscreen) look.fullscreen = true;
+    if (scale > 0) look.scale = scale;
+    if (integerScale) look.integerScale = true;
+    return look;
+}
+
 TEST(ResultKeys, TheLookComesFromTheOptionsHandedOver) {
     struct Case {
         std::vector<std::string> args;
         ResultLook look;
     };
     const Case cases[] = {
-        {{}, {false, 0, false}},
-        {{"--fullscreen"}, {true, 0, false}},
-        {{"--main-program", "/x/--fullscreen", "--scale", "3"}, {false, 3, false}},
-        {{"--scale", "5", "--integer-scale", "--mute"}, {false, 5, true}},
-        {{"--scale", "1"}, {false, 1, false}},
-        {{"--scale", "16"}, {false, 16, false}},
-        {{"--scale", "17"}, {false, 0, false}},
-        {{"--scale", "0"}, {false, 0, false}},
-        {{"--scale", "-2"}, {false, 0, false}},
-        {{"--scale"}, {false, 0, false}},
+        {{}, handed(false, 0, false)},
+        {{"--fullscreen"}, handed(true, 0, false)},
+        {{"--main-program", "/x/--fullscreen", "--scale", "3"}, handed(false, 3, false)},
+        {{"--scale", "5", "--integer-scale", "--mute"}, handed(false, 5, true)},
+        {{"--scale", "1"}, handed(false, 1, false)},
+        {{"--scale", "16"}, handed(false, 16, false)},
+        {{"--scale", "17"}, handed(false, 0, false)},
+        {{"--scale", "0"}, handed(false, 0, false)},
+        {{"--scale", "-2"}, handed(false, 0, false)},
+        {{"--scale"}, handed(false, 0, false)},
     };
     for (const Case& c : cases) {
         const ResultLook look = lookFromArguments(c.args);
-        EXPECT_EQ(look.fullscreen, c.look.fullscreen) << c.args.size();
-        EXPECT_EQ(look.scale, c.look.scale) << c.args.size();
-        EXPECT_EQ(look.integerScale, c.look.integerScale) << c.args.size();
+        EXPECT_TRUE(look == c.look) << c.args.size();
     }
 }
 
@@ -110,10 +117,11 @@ TEST(ResultKeys, TheWindowTakesTheLookHandedOverBeforeTheKeptSettings) {
     kept.screenEffects = true;
     kept.window = {800, 600, true, 10, 20};
     const Settings plain;
-    const auto fields = [](const VideoSettings& v) {
-        return std::vector<int>{v.scale, v.integerScale, v.fullscreen, v.screenEffects,
-                                v.width, v.height,       v.placed,     v.x,
-                                v.y};
+    const auto fields = [](const Settings& s) {
+        const WindowPlacement& w = s.window;
+        return std::vector<int>{s.scale, s.integerScale, s.fullscreen, s.screenEffects,
+                                w.width, w.height,       w.placed,     w.x,
+                                w.y};
     };
     struct Case {
         const char* what;
@@ -124,16 +132,23 @@ TEST(ResultKeys, TheWindowTakesTheLookHandedOverBeforeTheKeptSettings) {
     const Case cases[] = {
         {"nothing handed over or kept", {}, plain, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"all kept", {}, kept, {3, 1, 1, 1, 800, 600, 1, 10, 20}},
-        {"all handed over", {true, 5, true}, plain, {5, 1, 1, 0, 0, 0, 0, 0, 0}},
-        {"a scale over the kept size", {false, 5, false}, kept, {5, 1, 1, 1, 0, 0, 1, 10, 20}},
+        {"all handed over", handed(true, 5, true), plain, {5, 1, 1, 0, 0, 0, 0, 0, 0}},
+        {"a scale over the kept size",
+         handed(false, 5, false),
+         kept,
+         {5, 1, 1, 1, 0, 0, 1, 10, 20}},
         {"the smallest scale over the kept size",
-         {false, 1, false},
+         handed(false, 1, false),
          kept,
          {1, 1, 1, 1, 0, 0, 1, 10, 20}},
-        {"integer scale handed over only", {false, 0, true}, plain, {0, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {"fullscreen handed over only", {true, 0, false}, plain, {0, 0, 1, 0, 0, 0, 0, 0, 0}},
+        {"integer scale handed over only",
+         handed(false, 0, true),
+         plain,
+         {0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"fullscreen handed over only", handed(true, 0, false), plain, {0, 0, 1, 0, 0, 0, 0, 0, 0}},
     };
-    for (const Case& c : cases) EXPECT_EQ(fields(resultVideo(c.look, c.kept)), c.video) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(fields(resultSettings(c.look, c.kept)), c.video) << c.what;
 }
 
 // Up and Down come round at either end of the list, whichever its length.

@@ -57,7 +57,7 @@ void keepSettings(const std::function<void(Settings&)>& change) {
 class Window {
   public:
     Window(const ResultScreenParts& parts, const ResultLook& look, const Settings& kept)
-        : parts_(parts), keys_(kept.keys), video_(resultVideo(look, kept)) {
+        : parts_(parts), keys_(kept.keys), video_(resultSettings(look, kept)) {
         video_.setTitle("Seaward: game over");
         show();
     }
@@ -98,11 +98,9 @@ class Window {
 
     // Where the window is out of fullscreen, for the next game to open there.
     void keepPlacement() {
-        const WindowPlace place = video_.windowedPlace();
+        const WindowPlacement place = video_.windowedPlace();
         if (place.width <= 0 || place.height <= 0) return;
-        keepSettings([&](Settings& s) {
-            s.window = {place.width, place.height, true, place.x, place.y};
-        });
+        keepSettings([&](Settings& s) { s.window = place; });
     }
 
   private:
@@ -154,31 +152,21 @@ class Window {
 }  // namespace
 
 ResultLook lookFromArguments(const std::vector<std::string>& args) {
+    // Only what the game hands over says yes: a flag absent leaves the kept setting.
     ResultLook look;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--fullscreen") look.fullscreen = true;
         if (args[i] == "--integer-scale") look.integerScale = true;
         if (args[i] == "--scale" && i + 1 < args.size()) {
             const int scale = std::atoi(args[i + 1].c_str());
-            look.scale = scale > 0 && scale <= 16 ? scale : 0;
+            if (scale > 0 && scale <= 16) look.scale = scale;
         }
     }
     return look;
 }
 
-VideoSettings resultVideo(const ResultLook& look, const Settings& kept) {
-    VideoSettings v;
-    v.scale = look.scale > 0 ? look.scale : kept.scale;
-    v.integerScale = look.integerScale || kept.integerScale;
-    v.fullscreen = look.fullscreen || kept.fullscreen;
-    v.screenEffects = kept.screenEffects;
-    // A scale asked for decides the size, as it does for the game.
-    v.width = look.scale > 0 ? 0 : kept.window.width;
-    v.height = look.scale > 0 ? 0 : kept.window.height;
-    v.placed = kept.window.placed;
-    v.x = kept.window.x;
-    v.y = kept.window.y;
-    return v;
+Settings resultSettings(const ResultLook& look, const Settings& kept) {
+    return withOverrides(kept, look);
 }
 
 std::size_t stepChoice(std::size_t selected, int step, std::size_t count) {

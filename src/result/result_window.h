@@ -16,15 +16,12 @@ namespace seaward {
 
 enum class ResultChoice { PlayAgain, Quit };
 
-// How the screen looks, from the options a game played again keeps.
-struct ResultLook {
-    bool fullscreen = false;  // asked for on the command line, over the settings
-    int scale = 0;
-    bool integerScale = false;
-};
+// How the screen looks, from the options a game played again keeps: asked for over the
+// kept settings, as the game's own command line is.
+using ResultLook = SettingsOverrides;
 ResultLook lookFromArguments(const std::vector<std::string>& playAgain);
-// The window the screen opens: the look handed over before the kept settings.
-VideoSettings resultVideo(const ResultLook& look, const Settings& kept);
+// The settings the screen opens with.
+Settings resultSettings(const ResultLook& look, const Settings& kept);
 
 // The row of a list of count chosen after stepping from selected (Up -1, Down +1): past
 // either end the choice comes round to the other.

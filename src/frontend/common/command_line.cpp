@@ -41,11 +41,14 @@ struct Raw {
     // Taken signed so that a negative count is refused rather than wrapped.
     long long maxReads = 0;
     bool noArrowKeys = false, arrowKeys = false, noStartCard = false;
+    // The window's settings, asked for over the kept ones only when named.
+    int scale = 0, volume = 0;
+    bool integerScale = false, fullscreen = false, screenEffects = false, mute = false;
 };
 
 // Where a value lands: a flag when it is a bool, else an option taking one value.
-using Target = std::variant<std::string Raw::*, long long Raw::*, bool Raw::*, bool Options::*,
-                            int Options::*, double Options::*>;
+using Target = std::variant<std::string Raw::*, long long Raw::*, bool Raw::*, int Raw::*,
+                            bool Options::*, int Options::*, double Options::*>;
 
 struct Check {
     enum Kind { None, ExistingFile, NonNegative, Range } kind = None;
@@ -97,19 +100,17 @@ const Row kRows[] = {
      {Check::Range, 1, 1000},
      "--autopilot"},
     {{"--speed", "X", "Pace relative to the PC's"}, &Options::speed, {Check::Range, 0.1, 20.0}},
-    {{"--scale", "N", "Window size as a multiple of 320x240"},
-     &Options::scale,
-     {Check::Range, 1, 16}},
+    {{"--scale", "N", "Window size as a multiple of 320x240"}, &Raw::scale, {Check::Range, 1, 16}},
     {{"--integer-scale,!--no-integer-scale", "",
       "Every page pixel k columns by the whole rows nearest 4:3 (5 by 6 is exact: "
       "1600x1200), k as large as the window allows"},
-     &Options::integerScale},
-    {{"--fullscreen,!--windowed", "", "Start in fullscreen, or not"}, &Options::fullscreen},
+     &Raw::integerScale},
+    {{"--fullscreen,!--windowed", "", "Start in fullscreen, or not"}, &Raw::fullscreen},
     {{"--screen-effects,!--no-screen-effects", "",
       "Scan lines between the rows of a large picture, or none"},
-     &Options::screenEffects},
-    {{"--volume", "N", "Speaker volume 0-100"}, &Options::volume, {Check::Range, 0, 100}},
-    {{"--mute,!--sound", "", "No sound, or sound"}, &Options::mute},
+     &Raw::screenEffects},
+    {{"--volume", "N", "Speaker volume 0-100"}, &Raw::volume, {Check::Range, 0, 100}},
+    {{"--mute,!--sound", "", "No sound, or sound"}, &Raw::mute},
     {{"--no-arrow-keys", "",
       "The arrow keys do not steer (by default they do, like 4, 6, 8 and 2)"},
      &Raw::noArrowKeys,
@@ -209,16 +210,20 @@ Options takeValues(const CLI::App& app, Raw raw) {
     if (!raw.screenshot.empty()) o.screenshot = raw.screenshot;
     if (!raw.state.empty()) o.state = raw.state;
     if (!raw.record.empty()) o.record = raw.record;
-    o.arrowKeys = !raw.noArrowKeys;
     if (!raw.replay.empty()) o.replay = raw.replay;
     if (!raw.screenshotDir.empty()) o.screenshotDir = raw.screenshotDir;
-    o.given = {named("--scale"),
-               named("--integer-scale"),
-               named("--fullscreen"),
-               named("--screen-effects"),
-               named("--volume"),
-               named("--mute"),
-               named("--no-arrow-keys") || named("--arrow-keys")};
+    const auto asked = [&](const char* name, auto value) {
+        return named(name) ? std::optional(value) : std::nullopt;
+    };
+    o.settings = {asked("--scale", raw.scale),
+                  asked("--integer-scale", raw.integerScale),
+                  asked("--fullscreen", raw.fullscreen),
+                  asked("--screen-effects", raw.screenEffects),
+                  asked("--volume", raw.volume),
+                  asked("--mute", raw.mute),
+                  named("--no-arrow-keys") || named("--arrow-keys")
+                      ? std::optional(!raw.noArrowKeys)
+                      : std::nullopt};
     o.startCard = !raw.noStartCard;
     if (!raw.trace.empty()) o.trace = raw.trace;
     return o;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/common/settings.h"
+
 namespace seaward {
 
 // The command line of the game executable.
@@ -27,24 +29,13 @@ struct Options {
 
     // The window.
     double speed = 1.0;
-    int scale = 0;  // 0: fit the desktop
-    bool integerScale = false;
-    bool fullscreen = false;
-    int volume = 60;
-    bool mute = false;
-    bool arrowKeys = true;
+    // The window's settings this run asks for, over the kept ones.
+    SettingsOverrides settings;
     bool startCard = true;
-    bool screenEffects = false;
     std::optional<std::filesystem::path> record;
     // Plays a recorded game in the window, writing nothing of the game's.
     std::optional<std::filesystem::path> replay;
     std::optional<std::filesystem::path> screenshotDir;
-
-    // The window options the command line named: they hold for this run over the settings.
-    struct Given {
-        bool scale = false, integerScale = false, fullscreen = false, screenEffects = false,
-             volume = false, mute = false, arrowKeys = false;
-    } given;
 };
 
 }  // namespace seaward

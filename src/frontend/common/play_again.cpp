@@ -6,29 +6,32 @@
 namespace seaward {
 
 std::vector<std::string> playAgainArguments(const Options& options) {
-    const Options standard;
+    const Options defaults;
     std::vector<std::string> args;
     if (options.mainProgram)
         args.insert(args.end(),
                     {"--main-program", std::filesystem::absolute(*options.mainProgram).string()});
-    if (options.speed != standard.speed) {
+    if (options.speed != defaults.speed) {
         std::ostringstream speed;
         speed.precision(17);
         speed << options.speed;
         args.insert(args.end(), {"--speed", speed.str()});
     }
-    if (options.scale != standard.scale)
-        args.insert(args.end(), {"--scale", std::to_string(options.scale)});
-    if (options.volume != standard.volume)
-        args.insert(args.end(), {"--volume", std::to_string(options.volume)});
-    if (options.integerScale) args.push_back("--integer-scale");
-    if (options.fullscreen) args.push_back("--fullscreen");
-    if (options.mute) args.push_back("--mute");
-    if (options.screenEffects) args.push_back("--screen-effects");
+    // What the run asked for that differs from the defaults; the kept settings do the rest.
+    const Settings asked = withOverrides(Settings{}, options.settings);
+    const Settings standard;
+    if (asked.scale != standard.scale)
+        args.insert(args.end(), {"--scale", std::to_string(asked.scale)});
+    if (asked.volume != standard.volume)
+        args.insert(args.end(), {"--volume", std::to_string(asked.volume)});
+    if (asked.integerScale) args.push_back("--integer-scale");
+    if (asked.fullscreen) args.push_back("--fullscreen");
+    if (asked.mute) args.push_back("--mute");
+    if (asked.screenEffects) args.push_back("--screen-effects");
     if (options.screenshotDir)
         args.insert(args.end(), {"--screenshot-dir",
                                  std::filesystem::absolute(*options.screenshotDir).string()});
-    if (!options.arrowKeys) args.push_back("--no-arrow-keys");
+    if (!asked.arrowKeys) args.push_back("--no-arrow-keys");
     if (!options.startCard) args.push_back("--no-start-card");
     return args;
 }

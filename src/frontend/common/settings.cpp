@@ -219,20 +219,45 @@ SettingsRead readSettings(const fs::path& file) {
     return parseSettings(text, file.string());
 }
 
-Settings withCommandLine(const Settings& kept, const Options& o) {
+Settings withOverrides(const Settings& kept, const SettingsOverrides& run) {
     Settings s = kept;
-    if (o.given.scale) {
-        s.scale = o.scale;
-        // The scale asked for decides the size, not the size kept.
+    if (run.scale) {
+        s.scale = *run.scale;
         s.window.width = s.window.height = 0;
     }
-    if (o.given.integerScale) s.integerScale = o.integerScale;
-    if (o.given.fullscreen) s.fullscreen = o.fullscreen;
-    if (o.given.screenEffects) s.screenEffects = o.screenEffects;
-    if (o.given.volume) s.volume = o.volume;
-    if (o.given.mute) s.mute = o.mute;
-    if (o.given.arrowKeys) s.arrowKeys = o.arrowKeys;
+    s.integerScale = run.integerScale.value_or(s.integerScale);
+    s.fullscreen = run.fullscreen.value_or(s.fullscreen);
+    s.screenEffects = run.screenEffects.value_or(s.screenEffects);
+    s.volume = run.volume.value_or(s.volume);
+    s.mute = run.mute.value_or(s.mute);
+    s.arrowKeys = run.arrowKeys.value_or(s.arrowKeys);
     return s;
+}
+
+void copySetting(WindowSetting which, const Settings& from, Settings& to) {
+    SettingsOverrides one;
+    overrideSetting(which, from, one);
+    to = withOverrides(to, one);
+}
+
+void overrideSetting(WindowSetting which, const Settings& from, SettingsOverrides& to) {
+    switch (which) {
+        case WindowSetting::Mute:
+            to.mute = from.mute;
+            return;
+        case WindowSetting::Volume:
+            to.volume = from.volume;
+            return;
+        case WindowSetting::ScreenEffects:
+            to.screenEffects = from.screenEffects;
+            return;
+        case WindowSetting::IntegerScale:
+            to.integerScale = from.integerScale;
+            return;
+        case WindowSetting::Fullscreen:
+            to.fullscreen = from.fullscreen;
+            return;
+    }
 }
 
 std::string formatSettings(const Settings& s) {

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "frontend/common/options.h"
-
 namespace seaward {
 
 // The window's keys a player may move, by the names SDL gives keys ("F1", "Escape", "P").
@@ -31,7 +29,8 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-// What a player keeps between starts: the window, the sound and the keys.
+// What a player keeps between starts: the window, the sound and the keys. Every program
+// with a window plays with these, the kept ones with what its run asks for over them.
 struct Settings {
     int scale = 0;  // 0: fit the desktop
     bool integerScale = false;
@@ -44,6 +43,25 @@ struct Settings {
     WindowKeyBindings keys;
     bool operator==(const Settings&) const = default;
 };
+
+// The settings a player changes with a window key while playing.
+enum class WindowSetting { Mute, Volume, ScreenEffects, IntegerScale, Fullscreen };
+// That one setting of from, into to.
+void copySetting(WindowSetting which, const Settings& from, Settings& to);
+
+// What one run asks for over the kept settings (the command line, or a game played again
+// carrying what the last one changed); what it leaves unset stays as kept.
+struct SettingsOverrides {
+    std::optional<int> scale;
+    std::optional<bool> integerScale, fullscreen, screenEffects;
+    std::optional<int> volume;
+    std::optional<bool> mute, arrowKeys;
+    bool operator==(const SettingsOverrides&) const = default;
+};
+// The settings a run plays with. A scale asked for decides the size, not the size kept.
+Settings withOverrides(const Settings& kept, const SettingsOverrides& run);
+// That one setting of from, asked for over whatever is kept.
+void overrideSetting(WindowSetting which, const Settings& from, SettingsOverrides& to);
 
 // $XDG_CONFIG_HOME/seaward/settings.ini, else $HOME/.config/seaward/settings.ini; empty
 // when neither is set (a relative $XDG_CONFIG_HOME counts as unset).
@@ -59,9 +77,6 @@ struct SettingsRead {
 };
 SettingsRead readSettings(const std::filesystem::path& file);
 SettingsRead parseSettings(const std::string& text, const std::string& fileName);
-
-// The settings this run plays with: the kept ones, with what the command line named over them.
-Settings withCommandLine(const Settings& kept, const Options& options);
 
 std::string formatSettings(const Settings& settings);
 // Writes beside and renames, making the folder when missing. Throws std::runtime_error

@@ -124,16 +124,17 @@ std::optional<char> steeringKey(SDL_Scancode scancode, bool arrowKeys) {
     }
 }
 
-SdlHost::SdlHost(const WindowSettings& settings, SettingChanged changed)
-    : settings_(settings),
+SdlHost::SdlHost(const WindowStart& start, SettingChanged changed)
+    : settings_(start.settings),
+      screenshotDir_(start.screenshotDir),
       changed_(std::move(changed)),
-      keyTable_(windowKeyTable(settings.keys)),
-      video_(settings.video),
-      pace_(settings.speed),
+      keyTable_(windowKeyTable(settings_.keys)),
+      video_(settings_),
+      pace_(start.speed),
       wakeIntervalMicros_(presentIntervalMicros(pace_.speed())) {
-    if (!settings.mute) audio_.emplace(settings.volume, pace_.speed());
+    if (!settings_.mute) audio_.emplace(settings_.volume, pace_.speed());
     SDL_StartTextInput();
-    std::string notice = settings.startNotice;
+    std::string notice = start.notice;
     for (const std::string& name : keyTable_.unknown)
         notice = (notice.empty() ? "" : notice + "; ") + "no key \"" + name + "\"";
     if (!notice.empty()) {
@@ -268,16 +269,16 @@ void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
             return;
         }
         case WindowAction::ScreenEffects:
-            toggle(settings_.video.screenEffects, &Video::setScreenEffects, "screen effects ",
+            toggle(settings_.screenEffects, &Video::setScreenEffects, "screen effects ",
                    WindowSetting::ScreenEffects);
             return;
         case WindowAction::IntegerScale:
-            toggle(settings_.video.integerScale, &Video::setIntegerScale, "integer scaling ",
+            toggle(settings_.integerScale, &Video::setIntegerScale, "integer scaling ",
                    WindowSetting::IntegerScale);
             return;
         case WindowAction::Fullscreen:
             video_.toggleFullscreen();
-            settings_.video.fullscreen = video_.fullscreen();
+            settings_.fullscreen = video_.fullscreen();
             redrawWanted_ = true;
             keep(WindowSetting::Fullscreen);
             return;
@@ -494,7 +495,7 @@ void SdlHost::helpLoop(Machine& machine) {
 void SdlHost::screenshot(const Machine& machine) {
     try {
         const auto file =
-            saveScreenshot(screenshotFolder(settings_.screenshotDir),
+            saveScreenshot(screenshotFolder(screenshotDir_),
                            encodePng(renderPicture(machine.screen().page(), machine.background(),
                                                    machine.crtRegister(2), machine.crtRegister(6)),
                                      kShotColumns, kShotRows));

@@ -26,17 +26,15 @@
 
 namespace seaward {
 
-struct WindowSettings {
-    VideoSettings video;
+// What a window opens with: the player's settings for this run and what only the command
+// line gives.
+struct WindowStart {
+    Settings settings;
     double speed = 1.0;
-    int volume = 60;
-    bool mute = false;
-    bool arrowKeys = true;
     // Where F12 saves; by default Seaward in the pictures folder.
     std::optional<std::filesystem::path> screenshotDir;
-    WindowKeyBindings keys;
     // Shown over the first picture: what went wrong with the settings file, say.
-    std::string startNotice;
+    std::string notice;
 };
 
 // What the window's keys do. Escape and Pause always pause; Alt+Enter is fullscreen too.
@@ -65,9 +63,8 @@ std::vector<CardKey> windowKeys(const WindowKeyBindings& bindings = {});
 // Under PAUSED: the keys that go on.
 std::string pauseHint(const WindowKeyBindings& bindings);
 
-// A setting the player changed with a window key, to be kept.
-enum class WindowSetting { Mute, Volume, ScreenEffects, IntegerScale, Fullscreen };
-using SettingChanged = std::function<void(WindowSetting, const WindowSettings&)>;
+// A setting the player changed with a window key, to be kept: which, and all of them now.
+using SettingChanged = std::function<void(WindowSetting, const Settings&)>;
 
 // What a key of the window types for the game, beside the text it makes: the arrow keys (when
 // they steer) and the keypad's digits, with Num Lock on or off.
@@ -90,7 +87,7 @@ struct WindowRun {
 // keyboard reading. Closing the window ends the run at once.
 class SdlHost : public Host {
   public:
-    explicit SdlHost(const WindowSettings& settings, SettingChanged changed = {});
+    explicit SdlHost(const WindowStart& start, SettingChanged changed = {});
 
     // Before every run, each on a machine of its own from start-up.
     void beginRun(WindowRun run);
@@ -107,9 +104,9 @@ class SdlHost : public Host {
     bool closed() const { return closed_; }
     // The player pressed a key during the demo (a real game follows) or the replay.
     bool demoEnded() const { return demoEnded_; }
-    const WindowSettings& settings() const { return settings_; }
+    const Settings& settings() const { return settings_; }
     bool fullscreen() const { return video_.fullscreen(); }
-    WindowPlace windowedPlace() const { return video_.windowedPlace(); }
+    WindowPlacement windowedPlace() const { return video_.windowedPlace(); }
 
   private:
     enum class Overlay { None, StartCard, Help, Paused, Demo, Replay };
@@ -133,7 +130,8 @@ class SdlHost : public Host {
     void screenshot(const Machine& machine);
     const char* runTitle() const;
 
-    WindowSettings settings_;
+    Settings settings_;
+    std::optional<std::filesystem::path> screenshotDir_;
     SettingChanged changed_;
     WindowKeyTable keyTable_;
     Video video_;

@@ -84,21 +84,23 @@ SDL_Rect pictureRect(int w, int h, bool integerScale) {
     return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
 }
 
-Video::Video(const VideoSettings& settings) : settings_(settings) {
+Video::Video(const Settings& settings)
+    : integerScale_(settings.integerScale), screenEffects_(settings.screenEffects) {
     // The window's pixels are the processor's own: no graphics driver is loaded to test or
     // to draw them, which would cost far more memory and threads than the picture needs.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = settings.scale > 0 ? settings.scale : desktopScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = kShapeW * scale, h = kShapeH * scale;
-    if (settings.width > 0 && settings.height > 0) {
-        w = std::max(settings.width, kShapeW);
-        h = std::max(settings.height, kShapeH);
+    const WindowPlacement& kept = settings.window;
+    if (kept.width > 0 && kept.height > 0) {
+        w = std::max(kept.width, kShapeW);
+        h = std::max(kept.height, kShapeH);
     }
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (settings.placed && onSomeDisplay(SDL_Rect{settings.x, settings.y, w, h})) {
-        x = settings.x;
-        y = settings.y;
+    if (kept.placed && onSomeDisplay(SDL_Rect{kept.x, kept.y, w, h})) {
+        x = kept.x;
+        y = kept.y;
     }
     window_ = SDL_CreateWindow("Seaward", x, y, w, h, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -216,7 +218,7 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
 bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel != 4) return false;
-    const SDL_Rect rect = pictureRect(surface->w, surface->h, settings_.integerScale);
+    const SDL_Rect rect = pictureRect(surface->w, surface->h, integerScale_);
     // A new surface (the window was resized) holds nothing yet.
     const bool all =
         surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
@@ -235,7 +237,7 @@ bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
                               surface->h};
     const auto drawn =
         drawCells(shown_, all ? std::vector<CellRow>(kScreenHeight, kAllCells) : changed, rect,
-                  colours_, window, settings_.screenEffects ? &dimmed_ : nullptr);
+                  colours_, window, screenEffects_ ? &dimmed_ : nullptr);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (all) return SDL_UpdateWindowSurface(window_) == 0;
     if (drawn.empty()) return true;
@@ -251,7 +253,7 @@ void Video::drawWithRenderer() {
     SDL_UpdateTexture(page_, nullptr, xrgb.data(), kScreenWidth * 4);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const SDL_Rect rect = pictureRect(w, h, settings_.integerScale);
+    const SDL_Rect rect = pictureRect(w, h, integerScale_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, page_, nullptr, &rect);
@@ -298,18 +300,19 @@ void Video::toggleFullscreen() {
 }
 
 void Video::setIntegerScale(bool on) {
-    settings_.integerScale = on;
+    integerScale_ = on;
     redraw();
 }
 
 void Video::setScreenEffects(bool on) {
-    settings_.screenEffects = on;
+    screenEffects_ = on;
     redraw();
 }
 
-WindowPlace Video::windowedPlace() const {
-    if (fullscreen()) return {windowed_.w, windowed_.h, windowed_.x, windowed_.y};
-    WindowPlace place;
+WindowPlacement Video::windowedPlace() const {
+    if (fullscreen()) return {windowed_.w, windowed_.h, true, windowed_.x, windowed_.y};
+    WindowPlacement place;
+    place.placed = true;
     SDL_GetWindowSize(window_, &place.width, &place.height);
     SDL_GetWindowPosition(window_, &place.x, &place.y);
     return place;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/common/picture.h"
+#include "frontend/common/settings.h"
 #include "services/screen.h"
 
 namespace seaward {
@@ -43,29 +44,15 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
                                 const SDL_Rect& rect, const PixelTable& colours,
                                 const WindowPixels& window, const PixelTable* scanLines = nullptr);
 
-struct VideoSettings {
-    int scale = 0;  // window size as a multiple of 320x240; 0 fits the desktop
-    bool integerScale = false;
-    bool fullscreen = false;
-    bool screenEffects = false;
-    // The windowed size and place to open at, when kept from before: 0 wide is none.
-    int width = 0, height = 0;
-    bool placed = false;
-    int x = 0, y = 0;
-};
-
-// Where the window is when not fullscreen, for the next to open there.
-struct WindowPlace {
-    int width = 0, height = 0, x = 0, y = 0;
-};
-
 // The window: the picture scaled to the 4:3 shape of the PC display, centred on black.
 // The processor draws into the window's own pixels, and only the rows that changed, so no
 // graphics driver is loaded and a still picture costs nothing; where a window has no pixels
 // of its own, a renderer does the same.
 class Video {
   public:
-    explicit Video(const VideoSettings& settings);  // throws std::runtime_error
+    // Opens at the kept size and place, when the settings have them. Throws
+    // std::runtime_error.
+    explicit Video(const Settings& settings);
     ~Video();
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
@@ -80,7 +67,7 @@ class Video {
     void setIntegerScale(bool on);
     void setScreenEffects(bool on);
     // The window's size and place out of fullscreen (as it was before, when fullscreen now).
-    WindowPlace windowedPlace() const;
+    WindowPlacement windowedPlace() const;
     void setTitle(const char* title) { SDL_SetWindowTitle(window_, title); }
     // A minimised window is not drawn: a present that waits for a blank that never comes
     // would hold the game up.
@@ -94,7 +81,7 @@ class Video {
     void drawWithRenderer();
     void setFullscreen(bool on);
 
-    VideoSettings settings_;
+    bool integerScale_, screenEffects_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // only where the window has no pixels of its own
     SDL_Texture* page_ = nullptr;

@@ -25,24 +25,12 @@
 namespace seaward {
 namespace {
 
-WindowSettings windowSettings(const Options& o, const Settings& s) {
-    WindowSettings w;
-    w.video.scale = s.scale;
-    w.video.integerScale = s.integerScale;
-    w.video.fullscreen = s.fullscreen;
-    w.video.screenEffects = s.screenEffects;
-    w.video.width = s.window.width;
-    w.video.height = s.window.height;
-    w.video.placed = s.window.placed;
-    w.video.x = s.window.x;
-    w.video.y = s.window.y;
-    w.speed = o.speed;
-    w.volume = s.volume;
-    w.mute = s.mute;
-    w.arrowKeys = s.arrowKeys;
-    w.screenshotDir = o.screenshotDir;
-    w.keys = s.keys;
-    return w;
+WindowStart windowStart(const Options& o, const Settings& settings) {
+    WindowStart start;
+    start.settings = settings;
+    start.speed = o.speed;
+    start.screenshotDir = o.screenshotDir;
+    return start;
 }
 
 // The settings file as this run keeps it: a change made with a window key is written at
@@ -63,43 +51,23 @@ class KeptSettings {
     const Settings& kept() const { return kept_; }
     const std::string& notice() const { return notice_; }
 
-    void change(WindowSetting setting, const WindowSettings& now) {
-        switch (setting) {
-            case WindowSetting::Mute:
-                kept_.mute = now.mute;
-                break;
-            case WindowSetting::Volume:
-                kept_.volume = now.volume;
-                break;
-            case WindowSetting::ScreenEffects:
-                kept_.screenEffects = now.video.screenEffects;
-                break;
-            case WindowSetting::IntegerScale:
-                kept_.integerScale = now.video.integerScale;
-                break;
-            case WindowSetting::Fullscreen:
-                kept_.fullscreen = now.video.fullscreen;
-                break;
-        }
+    void change(WindowSetting setting, const Settings& now) {
+        copySetting(setting, now, kept_);
         changed_[static_cast<std::size_t>(setting)] = true;
         write();
     }
 
     void place(const SdlHost& host) {
-        const WindowPlace place = host.windowedPlace();
+        const WindowPlacement place = host.windowedPlace();
         if (place.width <= 0 || place.height <= 0) return;
-        kept_.window = {place.width, place.height, true, place.x, place.y};
+        kept_.window = place;
         write();
     }
 
     // What the player changed goes into the options a game played again starts with.
-    void carryInto(Options& o, const WindowSettings& now) const {
-        const auto was = [&](WindowSetting s) { return changed_[static_cast<std::size_t>(s)]; };
-        if (was(WindowSetting::Mute)) o.mute = now.mute;
-        if (was(WindowSetting::Volume)) o.volume = now.volume;
-        if (was(WindowSetting::ScreenEffects)) o.screenEffects = now.video.screenEffects;
-        if (was(WindowSetting::IntegerScale)) o.integerScale = now.video.integerScale;
-        if (was(WindowSetting::Fullscreen)) o.fullscreen = now.video.fullscreen;
+    void carryInto(Options& o, const Settings& now) const {
+        for (std::size_t i = 0; i < changed_.size(); ++i)
+            if (changed_[i]) overrideSetting(static_cast<WindowSetting>(i), now, o.settings);
     }
 
   private:
@@ -241,10 +209,9 @@ RunReport runWindowed(Options& options) {
     RunReport result;
     try {
         KeptSettings kept;
-        WindowSettings window = windowSettings(options, withCommandLine(kept.kept(), options));
-        window.startNotice = kept.notice();
-        SdlHost host(window,
-                     [&](WindowSetting s, const WindowSettings& now) { kept.change(s, now); });
+        WindowStart start = windowStart(options, withOverrides(kept.kept(), options.settings));
+        start.notice = kept.notice();
+        SdlHost host(start, [&](WindowSetting s, const Settings& now) { kept.change(s, now); });
         result = play(options, host);
         // The next screen (the result screen, the next game) opens where this one was.
         kept.place(host);

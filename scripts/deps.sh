@@ -5,7 +5,7 @@
 # sudo rights it names what is missing in one line and exits 3.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libcli11-dev libinih-dev libacl1-dev
-  libattr1-dev)
+  libattr1-dev nettle-dev)
 package_tools=(dpkg-dev lintian desktop-file-utils appstream)
 case "${1:-}" in
   play) ;;

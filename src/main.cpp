@@ -11,6 +11,7 @@
 #include "frontend/common/play_again.h"
 #include "frontend/common/player_folder.h"
 #include "frontend/headless/headless_run.h"
+#include "frontend/headless/verify_run.h"
 
 #ifdef SEAWARD_HAVE_SDL
 #include "frontend/sdl/window_run.h"
@@ -39,6 +40,24 @@ int finish(RunReport run, const Options& options) {
     return 1;
 }
 
+// The assets a replay is checked on when no folder was named: the current folder's when it
+// holds them, as for a game, else the installation's own (a player's folder links to them).
+std::filesystem::path verifyDataDir(const Options& options) {
+    std::error_code ec;
+    if (options.dataDirGiven || std::filesystem::is_regular_file("IMAGES.MVT", ec))
+        return options.dataDir;
+    if (const auto installation = findInstallation(ownExecutable()))
+        return installation->sharedData;
+    return options.dataDir;
+}
+
+int verify(const Options& options) {
+    const Verification v = verifyReplay(*options.verify, verifyDataDir(options));
+    std::cout << v.json << std::endl;
+    if (!v.problem.empty()) std::cerr << "seaward: " << v.problem << "\n";
+    return v.exitStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +72,7 @@ int main(int argc, char** argv) {
     }
 #endif
     try {
+        if (options.verify) return verify(options);
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;
         if (const auto why = refuseDiagnosticsOverGameFiles(options)) {

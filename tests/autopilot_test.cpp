@@ -8,6 +8,7 @@
 
 #include "frontend/headless/headless_run.h"
 #include "support/fixture_assets.h"
+#include "support/run_command.h"
 #include "support/temp_files.h"
 
 namespace seaward {
@@ -89,15 +90,9 @@ TEST(Autopilot, ACountItCannotCompleteEndsShort) {
         "'" + (std::filesystem::path(SEAWARD_BINARY_DIR) / "seaward").string() +
         "' --headless --autopilot --campaigns 3 --max-reads 600 --data-dir '" +
         dir.path().string() + "' --state '" + state.string() + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 3) << output;
+    const test::CommandRun ran = test::runCommand(command);
+    const std::string& output = ran.out;
+    EXPECT_EQ(ran.status, 3) << output;
     const std::string json = test::readWholeFile(state);
     EXPECT_NE(json.find("\"outcome\":\"short\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"campaigns\":0"), std::string::npos) << json;

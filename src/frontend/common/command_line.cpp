@@ -37,7 +37,7 @@ Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space")
 struct Raw {
     Options o;
     std::string dataDir, mainProgram, keys, noiseKeys, screenshot, state, trace, record, replay,
-        screenshotDir;
+        screenshotDir, verify;
     // Taken signed so that a negative count is refused rather than wrapped.
     long long maxReads = 0;
     bool noArrowKeys = false, arrowKeys = false, noStartCard = false;
@@ -130,6 +130,30 @@ const Row kRows[] = {
     {{"--screenshot-dir", "DIR",
       "Folder for F12's screenshots (default: Seaward in the pictures folder)"},
      &Raw::screenshotDir},
+    {{"--verify", "FILE",
+      "Play a replay headless on the assets of --data-dir (else the installed ones) and print "
+      "as one JSON line whether it reaches what it claims (exit 0 it does, 1 it does not, 2 no "
+      "replay or other assets)"},
+     &Raw::verify,
+     {},
+     {},
+     {"--keys", "--autopilot", "--replay"}},
+    {{"--practice", "",
+      "Practice: the ships never run out, Backspace goes back 5 seconds, nothing of the game's "
+      "is written"},
+     &Options::practice,
+     {},
+     {},
+     {"--autopilot", "--replay", "--verify"}},
+    {{"--section", "N", "Practice from this sea section (1-13)"},
+     &Options::practiceSection,
+     {Check::Range, 1, 13},
+     "--practice"},
+    {{"--cavern", "", "Practice from the cavern stage, as after a dive"},
+     &Options::practiceCavern,
+     {},
+     "--practice",
+     {"--section"}},
 };
 
 const CLI::Validator kFinite(
@@ -211,6 +235,7 @@ Options takeValues(const CLI::App& app, Raw raw) {
     if (!raw.state.empty()) o.state = raw.state;
     if (!raw.record.empty()) o.record = raw.record;
     if (!raw.replay.empty()) o.replay = raw.replay;
+    if (!raw.verify.empty()) o.verify = raw.verify;
     if (!raw.screenshotDir.empty()) o.screenshotDir = raw.screenshotDir;
     const auto asked = [&](const char* name, auto value) {
         return named(name) ? std::optional(value) : std::nullopt;

@@ -8,23 +8,6 @@
 namespace seaward {
 namespace {
 
-std::string jsonString(const std::string& s) {
-    std::ostringstream out;
-    out << '"';
-    for (const unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out << '\\' << c;
-        } else if (c < 0x20) {
-            static const char* hex = "0123456789abcdef";
-            out << "\\u00" << hex[c >> 4] << hex[c & 15];
-        } else {
-            out << c;
-        }
-    }
-    out << '"';
-    return out.str();
-}
-
 // The shortest text that reads back as the same float: a stream's six digits would write a
 // score of 1234500 as 1.23450e+06. (The page's library has no to_chars for floats.)
 std::string jsonNumber(float value) {
@@ -41,6 +24,23 @@ std::string jsonNumber(float value) {
 }
 
 }  // namespace
+
+std::string jsonString(const std::string& s) {
+    std::ostringstream out;
+    out << '"';
+    for (const unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (c < 0x20) {
+            static const char* hex = "0123456789abcdef";
+            out << "\\u00" << hex[c >> 4] << hex[c & 15];
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+    return out.str();
+}
 
 std::string outcomeName(Outcome outcome) {
     switch (outcome) {

@@ -29,6 +29,8 @@ RunReport reportRun(const RunResult& result, const Game& game);
 MachineSettings machineSettings(const Options& options);
 
 std::string outcomeName(Outcome outcome);
+// The text as a JSON string, quoted, control characters escaped.
+std::string jsonString(const std::string& s);
 std::string stateJson(const RunReport& run);
 
 }  // namespace seaward

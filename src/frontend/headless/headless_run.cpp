@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/replay_claim.h"
 #include "frontend/common/trace.h"
 #include "frontend/headless/headless_host.h"
 
@@ -40,11 +42,12 @@ RunReport runHeadless(const Options& options) {
     std::optional<TraceWriter> trace;
     if (options.trace) trace.emplace(*options.trace);
     std::ofstream record;
+    // The keys are kept until the end, when the header can say what they reach.
+    std::ostringstream recorded;
     if (options.record) {
         record.open(*options.record, std::ios::binary | std::ios::trunc);
         if (!record) throw std::runtime_error("cannot write " + options.record->string());
-        record << "# keys of a headless run; replay with --headless --keys\n";
-        host.record = &record;
+        host.record = &recorded;
     }
     host.onKeyRead = [&](Machine& m, std::uint64_t n) {
         if (trace) trace->write(game.s, n);
@@ -66,6 +69,8 @@ RunReport runHeadless(const Options& options) {
     });
     finishDiagnostics(result.outcome, [&] {
         if (!record.is_open()) return;
+        record << "# keys of a headless run; replay with --headless --keys, check with --verify\n"
+               << replayHeaderFor(options.dataDir, run) << recorded.str();
         record.close();
         if (!record) throw std::runtime_error("cannot write " + options.record->string());
     });

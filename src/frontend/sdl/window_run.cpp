@@ -16,6 +16,7 @@
 #include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/replay_claim.h"
 #include "frontend/common/replays.h"
 #include "frontend/common/run_report.h"
 #include "frontend/common/settings.h"
@@ -143,7 +144,7 @@ std::string replayHeader(const RunReport& report) {
     std::ostringstream header;
     header << "# a game played in the window: score " << static_cast<long long>(report.state.score)
            << ", level " << report.state.level
-           << "; watch it with seaward --replay, or play it with --headless --keys\n";
+           << "; watch it with seaward --replay, check it with --verify\n";
     return header.str();
 }
 
@@ -178,9 +179,10 @@ RunReport play(const Options& options, SdlHost& host) {
     // Every game played to its end is kept to be watched again.
     if (report.result.outcome == Outcome::HandedOver) {
         try {
-            saveReplay(replaysFolder(options.dataDir), replayHeader(report) + replay.str(),
-                       static_cast<long long>(report.state.score), report.state.level,
-                       std::time(nullptr));
+            saveReplay(
+                replaysFolder(options.dataDir),
+                replayHeader(report) + replayHeaderFor(options.dataDir, report) + replay.str(),
+                static_cast<long long>(report.state.score), report.state.level, std::time(nullptr));
         } catch (const std::exception& e) {
             std::cerr << "seaward: the replay is not kept: " << e.what() << "\n";
         }

@@ -1,0 +1,53 @@
+#include "frontend/common/replay_claim.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "frontend/common/sha256.h"
+#include "services/file_bytes.h"
+
+namespace seaward {
+namespace {
+
+// Far more than either file can be: the picture page is 16 KB, the scripts 16 records.
+constexpr std::size_t kMaxAssetBytes = 1u << 20;
+
+std::string assetBytes(const std::filesystem::path& file) {
+    std::string bytes;
+    try {
+        bytes = readFileBytes(file, 0, kMaxAssetBytes + 1);
+    } catch (const std::exception& e) {
+        throw std::invalid_argument(e.what());  // it names the file
+    }
+    if (bytes.size() > kMaxAssetBytes)
+        throw std::invalid_argument(fileMessage(file, "is too large for an asset"));
+    return bytes;
+}
+
+}  // namespace
+
+GameAssets readGameAssets(const std::filesystem::path& dataDir) {
+    GameAssets a;
+    a.images = assetBytes(dataDir / kReplayAssetNames[0]);
+    a.pictures = assetBytes(dataDir / kReplayAssetNames[1]);
+    a.imagesSha256 = sha256Hex(a.images);
+    a.picturesSha256 = sha256Hex(a.pictures);
+    return a;
+}
+
+ReplayClaim claimOf(const RunReport& run) {
+    return {outcomeName(run.result.outcome), std::llround(run.state.score), run.state.level,
+            run.state.caveSection, run.keyReads};
+}
+
+std::string replayHeaderFor(const std::filesystem::path& dataDir, const RunReport& run) {
+    try {
+        const GameAssets assets = readGameAssets(dataDir);
+        return formatReplayHeader(
+            {SEAWARD_VERSION, assets.imagesSha256, assets.picturesSha256, claimOf(run)});
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+}
+
+}  // namespace seaward

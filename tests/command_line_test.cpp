@@ -33,6 +33,7 @@ TEST(CommandLine, BadValuesEndWithStatusTwo) {
         {"--volume", "101"},   {"--speed", "0"},   {"--scale", "x"},
         {"--max-reads", "-3"}, {"--no-such-flag"}, {"--keys", "/nonexistent/keys.txt"},
         {"--trace", "t.txt"},  // a trace is for headless runs
+        {"--tones", "t.txt"},
     };
     for (const auto& args : bad) {
         const auto parsed = parse(args);
@@ -71,6 +72,7 @@ TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
         {"--headless", "--screenshot", folder.c_str()},
         {"--record", missingFolder.c_str()},
         {"--headless", "--trace", folder.c_str()},
+        {"--headless", "--tones", missingFolder.c_str()},
     };
     for (const auto& args : bad) {
         std::string line;
@@ -128,9 +130,9 @@ TEST(CommandLine, HelpListsTheOptionTable) {
 }
 
 TEST(CommandLine, HeadlessOptionsArrive) {
-    const auto parsed =
-        parse({"--headless", "--data-dir", "d", "--max-reads", "7", "--state", "s.json",
-               "--main-program", "/bin/true", "--trace", "t.txt", "--record", "r.keys"});
+    const auto parsed = parse({"--headless", "--data-dir", "d", "--max-reads", "7", "--state",
+                               "s.json", "--main-program", "/bin/true", "--trace", "t.txt",
+                               "--tones", "n.txt", "--record", "r.keys"});
     ASSERT_FALSE(parsed.exitStatus);
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.dataDir, "d");
@@ -138,6 +140,7 @@ TEST(CommandLine, HeadlessOptionsArrive) {
     EXPECT_EQ(parsed.options.state, std::filesystem::path("s.json"));
     EXPECT_EQ(parsed.options.mainProgram, std::filesystem::path("/bin/true"));
     EXPECT_EQ(parsed.options.trace, std::filesystem::path("t.txt"));
+    EXPECT_EQ(parsed.options.tones, std::filesystem::path("n.txt"));
     EXPECT_EQ(parsed.options.record, std::filesystem::path("r.keys"));
 }
 
@@ -335,7 +338,7 @@ TEST(CommandLine, TheProgramWithNoArgumentsHelpOrVersion) {
     const Ran help = runAlone("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"--headless", "--keys", "--state", "--screenshot", "--trace",
-                             "--record", "--speed", "--volume", "Key scripts (--keys)"})
+                             "--tones", "--record", "--speed", "--volume", "Key scripts (--keys)"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const Ran version = runAlone("--version");
     EXPECT_EQ(version.status, 0);

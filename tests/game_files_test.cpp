@@ -96,7 +96,7 @@ TEST(GameFiles, ADiagnosticNamingAGameFileIsRefusedBeforePlayHoweverItIsNamed) {
         {"a link to the main program", d / "elsewhere" / "to-program", "MORVANTE"},
         {"a hard link", d / "elsewhere" / "images-again", "IMAGES.MVT"},
     };
-    for (const char* option : {"--state", "--screenshot", "--trace", "--record"}) {
+    for (const char* option : {"--state", "--screenshot", "--trace", "--tones", "--record"}) {
         for (const Named& n : named) {
             SCOPED_TRACE(std::string(option) + " " + n.how);
             const auto before = contents(d);
@@ -146,7 +146,7 @@ TEST(GameFiles, ADiagnosticThatFailsAfterTheHandOverStopsNothing) {
     if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
     ScratchMount scratch("size=64k");
     ASSERT_TRUE(scratch.mounted()) << scratch.why();
-    for (const char* option : {"--state", "--screenshot", "--trace", "--record"}) {
+    for (const char* option : {"--state", "--screenshot", "--trace", "--tones", "--record"}) {
         SCOPED_TRACE(option);
         fixture::FixtureDir dir;
         std::ofstream(dir.file("keys.txt")) << "5 Q\n";

@@ -159,8 +159,9 @@ void Machine::newLine() {
 
 void Machine::tone(double frequencyHz, double durationTicks) {
     const int hz = roundCoord(frequencyHz);
-    if (hz < 37 || hz > 32767) throw RunEnded::error(kIllegalFunctionCall);
     const int units = durationUnitsOf(durationTicks);
+    if (host_) host_->toneCalled(keyReads_, hz, units);
+    if (hz < 37 || hz > 32767) throw RunEnded::error(kIllegalFunctionCall);
     if (units < 0) throw RunEnded::error(kIllegalFunctionCall);
     if (units == 0) {
         speaker_.silence(nowMicros_);

@@ -31,6 +31,10 @@ class Host {
     virtual void beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
         (void)machine, (void)readNumber;
     }
+    // Every call of the tone service as it begins, a silencing one (0 units) too.
+    virtual void toneCalled(std::uint64_t keyReads, int frequencyHz, int durationUnits) {
+        (void)keyReads, (void)frequencyHz, (void)durationUnits;
+    }
     virtual void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {
         (void)startMicros, (void)frequencyHz, (void)durationUnits;
     }

@@ -36,8 +36,8 @@ Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space")
 // What the parser fills before the values become Options.
 struct Raw {
     Options o;
-    std::string dataDir, mainProgram, keys, noiseKeys, screenshot, state, trace, record, replay,
-        screenshotDir, verify;
+    std::string dataDir, mainProgram, keys, noiseKeys, screenshot, state, trace, tones, record,
+        replay, screenshotDir, verify;
     // Taken signed so that a negative count is refused rather than wrapped.
     long long maxReads = 0;
     bool noArrowKeys = false, arrowKeys = false, noStartCard = false;
@@ -85,6 +85,10 @@ const Row kRows[] = {
     {{"--state", "FILE", "Write the game state at the end as JSON"}, &Raw::state},
     {{"--trace", "FILE", "Write a line of the game state per keyboard reading"},
      &Raw::trace,
+     {},
+     "--headless"},
+    {{"--tones", "FILE", "Write a line per call of the tone service"},
+     &Raw::tones,
      {},
      "--headless"},
     {{"--autopilot", "",
@@ -235,6 +239,7 @@ Options takeValues(const CLI::App& app, Raw raw) {
                       : std::nullopt};
     o.startCard = !raw.noStartCard;
     if (!raw.trace.empty()) o.trace = raw.trace;
+    if (!raw.tones.empty()) o.tones = raw.tones;
     return o;
 }
 

@@ -18,7 +18,8 @@ Diagnostics diagnosticsOf(const Options& o) {
     return {{"--state", &o.state},
             {"--screenshot", &o.screenshot},
             {"--record", &o.record},
-            {"--trace", &o.trace}};
+            {"--trace", &o.trace},
+            {"--tones", &o.tones}};
 }
 
 // The kernel's own limit on links followed in one lookup.

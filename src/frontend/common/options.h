@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> state;
     std::optional<std::filesystem::path> trace;
+    std::optional<std::filesystem::path> tones;
     bool autopilot = false;
     // Typed before the autopilot's own key: the first key of a reading is the one that counts.
     std::optional<std::filesystem::path> noiseKeys;

@@ -27,13 +27,23 @@ std::string traceLine(const GameState& s, std::uint64_t keyReads) {
     return line;
 }
 
+std::string toneLine(std::uint64_t keyReads, int frequencyHz, int durationUnits) {
+    return traceNumber(static_cast<float>(keyReads)) + ' ' +
+           traceNumber(static_cast<float>(frequencyHz)) + ' ' +
+           traceNumber(static_cast<float>(durationUnits));
+}
+
 TraceWriter::TraceWriter(const std::filesystem::path& file)
     : file_(file), out_(file, std::ios::binary | std::ios::trunc) {
     if (!out_) throw std::runtime_error("cannot write " + file.string());
 }
 
 void TraceWriter::write(const GameState& s, std::uint64_t keyReads) {
-    out_ << traceLine(s, keyReads) << "\r\n";
+    writeLine(traceLine(s, keyReads));
+}
+
+void TraceWriter::writeLine(const std::string& line) {
+    out_ << line << "\r\n";
 }
 
 void TraceWriter::close() {

@@ -24,13 +24,18 @@ std::string traceNumber(float value);
 // One keyboard reading: the values of kTraceFields, one blank between them.
 std::string traceLine(const GameState& s, std::uint64_t keyReads);
 
+// One call of the tone service: the readings made so far, the frequency and the units.
+std::string toneLine(std::uint64_t keyReads, int frequencyHz, int durationUnits);
+
 // A trace file: a line per reading, written when the reading has been counted and before
-// its key is taken, ending in CR LF; 0x1A once the run is over.
+// its key is taken, or a tone log, a line per tone call; each line ends in CR LF, and 0x1A
+// follows once the run is over.
 class TraceWriter {
   public:
     // Throws std::runtime_error when the file cannot be written.
     explicit TraceWriter(const std::filesystem::path& file);
     void write(const GameState& s, std::uint64_t keyReads);
+    void writeLine(const std::string& line);
     void close();
 
   private:

@@ -16,6 +16,10 @@ void HeadlessHost::recordEvent(const ScriptEvent& event) {
     if (record) *record << formatScriptEvent(event) << '\n';
 }
 
+void HeadlessHost::toneCalled(std::uint64_t keyReads, int frequencyHz, int durationUnits) {
+    if (onToneCall) onToneCall(keyReads, frequencyHz, durationUnits);
+}
+
 void HeadlessHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {
     tones.push_back({startMicros, frequencyHz, durationUnits});
 }

@@ -37,6 +37,7 @@ class HeadlessHost : public Host {
     explicit HeadlessHost(KeyScript script = {});
 
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
+    void toneCalled(std::uint64_t keyReads, int frequencyHz, int durationUnits) override;
     void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
     void speakerSilenced(std::uint64_t atMicros) override;
     void crtWritten(int reg, int value, std::uint64_t atMicros) override;
@@ -44,6 +45,8 @@ class HeadlessHost : public Host {
 
     // Called after the script's events for a reading; the autopilot types its keys here.
     std::function<void(Machine&, std::uint64_t)> onKeyRead;
+    // Every call of the tone service: the readings so far, the frequency, the units.
+    std::function<void(std::uint64_t, int, int)> onToneCall;
     bool recordSilences = false;
     // Where the events that reached the machine are written down as a key script.
     std::ostream* record = nullptr;

@@ -41,6 +41,13 @@ RunReport runHeadless(const Options& options) {
     if (options.autopilot) autopilot.emplace(game, options.campaigns);
     std::optional<TraceWriter> trace;
     if (options.trace) trace.emplace(*options.trace);
+    std::optional<TraceWriter> tones;
+    if (options.tones) {
+        tones.emplace(*options.tones);
+        host.onToneCall = [&](std::uint64_t reads, int hz, int units) {
+            tones->writeLine(toneLine(reads, hz, units));
+        };
+    }
     std::ofstream record;
     // The keys are kept until the end, when the header can say what they reach.
     std::ostringstream recorded;
@@ -66,6 +73,9 @@ RunReport runHeadless(const Options& options) {
     // Each on its own, so that one that fails keeps none of the others from being written.
     finishDiagnostics(result.outcome, [&] {
         if (trace) trace->close();
+    });
+    finishDiagnostics(result.outcome, [&] {
+        if (tones) tones->close();
     });
     finishDiagnostics(result.outcome, [&] {
         if (!record.is_open()) return;

@@ -1,5 +1,6 @@
-// The golden campaign: its key script played headless on the golden runs' own assets must
-// give the golden trace line for line, the same end state, page and hand-over files.
+// The golden runs (a whole campaign, and a short game that loses every ship): each key script
+// played headless on the golden runs' own assets must give the golden trace line for line,
+// the golden tone log call for call, the same end state, page and hand-over files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +61,20 @@ std::string firstTraceDifference(const std::vector<std::string>& ours,
     return {};
 }
 
+// Empty when the tone logs agree; otherwise the first call that differs.
+std::string firstToneDifference(const std::vector<std::string>& ours,
+                                const std::vector<std::string>& golden) {
+    for (std::size_t i = 0; i < std::min(ours.size(), golden.size()); ++i) {
+        if (ours[i] == golden[i]) continue;
+        return "call " + std::to_string(i + 1) + " (readings, Hz, units)\n  ours:   " + ours[i] +
+               "\n  golden: " + golden[i];
+    }
+    if (ours.size() != golden.size())
+        return "the log has " + std::to_string(ours.size()) + " calls, the golden log " +
+               std::to_string(golden.size());
+    return {};
+}
+
 // The end state under the names of the golden STATE.TXT.
 std::map<std::string, std::string> endState(const RunReport& run) {
     const GameState& s = run.state;
@@ -95,34 +110,50 @@ std::map<std::string, std::string> endState(const RunReport& run) {
             {"enemyDown", enemyDown}};
 }
 
-TEST(GoldenCampaign, ReplaysTheGoldenRunExactly) {
+// The golden DATA.TXT was written with the name's quotes lost, so that the next game would
+// read "CAPTAIN" alone; the game now keeps them. Every other byte is the golden one.
+std::string withNameQuoted(std::string goldenData) {
+    EXPECT_EQ(goldenData.rfind("CAPTAIN, RET.\r\n", 0), 0u);
+    return "\"CAPTAIN, RET.\"" + goldenData.substr(13);
+}
+
+class GoldenRun : public testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenRun, ReplaysExactly) {
     const std::string mismatch = golden::assetsMismatch();
     ASSERT_TRUE(mismatch.empty()) << mismatch;
-    const fs::path campaign = golden::goldenDir() / "campaign-1";
+    const fs::path golden = golden::goldenDir() / GetParam();
 
     fixture::FixtureDir dir;
     for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
         fs::copy_file(golden::goldenAssetsDir() / name, dir.file(name),
                       fs::copy_options::overwrite_existing);
-    fs::copy_file(campaign / "DATA-BEFORE.TXT", dir.file("DATA.TXT"),
+    fs::copy_file(golden / "DATA-BEFORE.TXT", dir.file("DATA.TXT"),
                   fs::copy_options::overwrite_existing);
     Options options;
     options.headless = true;
     options.dataDir = dir.path();
     options.mainProgram = dir.mainProgram();
-    options.keys = campaign / "keys.txt";
+    options.keys = golden / "keys.txt";
     options.trace = dir.file("TRACE.TXT");
+    options.tones = dir.file("TONES.TXT");
     const RunReport run = runHeadless(options);
     EXPECT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
 
     const std::string trace =
         firstTraceDifference(fileLines(golden::readBytes(dir.file("TRACE.TXT")), "the trace"),
-                             fileLines(golden::readBytes(campaign / "TRACE.TXT"), "TRACE.TXT"));
+                             fileLines(golden::readBytes(golden / "TRACE.TXT"), "TRACE.TXT"));
     EXPECT_TRUE(trace.empty()) << "the trace differs from the golden trace at " << trace;
+    const std::string tones =
+        firstToneDifference(fileLines(golden::readBytes(dir.file("TONES.TXT")), "the tone log"),
+                            fileLines(golden::readBytes(golden / "TONES.TXT"), "TONES.TXT"));
+    EXPECT_TRUE(tones.empty()) << "the tone log differs from the golden log at " << tones;
+    EXPECT_EQ(golden::readBytes(dir.file("TONES.TXT")), golden::readBytes(golden / "TONES.TXT"))
+        << "the tone log, byte for byte";
 
     const std::map<std::string, std::string> ours = endState(run);
     for (const std::string& line :
-         fileLines(golden::readBytes(campaign / "STATE.TXT"), "STATE.TXT")) {
+         fileLines(golden::readBytes(golden / "STATE.TXT"), "STATE.TXT")) {
         const std::size_t blank = line.find(' ');
         const std::string name = line.substr(0, blank), value = line.substr(blank + 1);
         const auto it = ours.find(name);
@@ -134,17 +165,21 @@ TEST(GoldenCampaign, ReplaysTheGoldenRunExactly) {
     }
 
     const std::string page = golden::firstPixelDifference(
-        run.page, golden::readPage(campaign / "PAGE.BIN"), {{25, 1, 40}});
+        run.page, golden::readPage(golden / "PAGE.BIN"), {{25, 1, 40}});
     EXPECT_TRUE(page.empty()) << "the page at the end differs from PAGE.BIN: " << page;
-    // The golden DATA.TXT was written with the name's quotes lost, so that the next game
-    // would read "CAPTAIN" alone; the game now keeps them. Every other byte is the golden one.
-    std::string goldenData = golden::readBytes(campaign / "DATA.TXT");
-    ASSERT_EQ(goldenData.rfind("CAPTAIN, RET.\r\n", 0), 0u);
-    goldenData = "\"CAPTAIN, RET.\"" + goldenData.substr(13);
-    EXPECT_EQ(golden::readBytes(dir.file("DATA.TXT")), goldenData) << "the hand-over file DATA.TXT";
-    EXPECT_EQ(golden::readBytes(dir.file("CHK.GME")), golden::readBytes(campaign / "CHK.GME"))
+    EXPECT_EQ(golden::readBytes(dir.file("DATA.TXT")),
+              withNameQuoted(golden::readBytes(golden / "DATA.TXT")))
+        << "the hand-over file DATA.TXT";
+    EXPECT_EQ(golden::readBytes(dir.file("CHK.GME")), golden::readBytes(golden / "CHK.GME"))
         << "the hand-over file CHK.GME";
 }
+
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenRun, testing::Values("campaign-1", "losses-1"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(name.find('-'), 1);
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace seaward

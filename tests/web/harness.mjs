@@ -9,7 +9,8 @@ import puppeteer from 'puppeteer-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.SEAWARD_WEB_SITE ?? path.join(root, 'build/web');
-export const golden = path.join(root, 'tests/data/golden/campaign-1');
+export const goldenRuns = path.join(root, 'tests/data/golden');
+export const golden = path.join(goldenRuns, 'campaign-1');
 // The golden runs were made with assets of their own, which the game's look has left behind.
 export const goldenAssets = path.join(root, 'tests/data/golden-assets');
 export const nativeGame = process.env.SEAWARD_BIN ?? path.join(root, 'build/release/seaward');

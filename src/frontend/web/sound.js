@@ -12,6 +12,8 @@ export function makeSound(page) {
     scheduled: 0, // tones sent to the sound card, the last at lastHz
     lastHz: 0,
     recentHz: [], // the last few, for a look from outside
+    // A test run's record of every tone and silence the game asks for, played or not.
+    log: page.request.test ? [] : null,
 
     kVolume: 0.08,
     kRamp: 0.0006,
@@ -51,6 +53,7 @@ export function makeSound(page) {
       return t;
     },
     tone(startMillis, hz, lengthMillis) {
+      this.log?.push({ at: startMillis, hz, length: lengthMillis });
       if (!this.ctx || this.ctx.state !== 'running') return;
       const t = this.when(startMillis);
       const end = this.when(startMillis + lengthMillis);
@@ -62,6 +65,7 @@ export function makeSound(page) {
       this.recentHz = [...this.recentHz.slice(-7), hz];
     },
     silence(atMillis) {
+      this.log?.push({ at: atMillis, hz: 0, length: 0 });
       if (!this.ctx || this.ctx.state !== 'running') return;
       this.gain.gain.setTargetAtTime(0, this.when(atMillis), this.kRamp);
     },

@@ -12,6 +12,8 @@
 #include "frontend/common/player_folder.h"
 #include "frontend/headless/headless_run.h"
 #include "frontend/headless/verify_run.h"
+#include "services/folder_access.h"
+#include "services/folder_lock.h"
 
 #ifdef SEAWARD_HAVE_SDL
 #include "frontend/sdl/window_run.h"
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
         if (options.verify) return verify(options);
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;
+        // Reached once, then used through its descriptor, so no swap of a name on the way
+        // changes where the game reads, writes or what it starts.
+        playInFolder(options.dataDir, reachFolder(options.dataDir));
+        keepLocksForHandOver();
         if (const auto why = refuseDiagnosticsOverGameFiles(options)) {
             std::cerr << "seaward: " << *why << "\n";
             return 2;

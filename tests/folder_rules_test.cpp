@@ -19,6 +19,7 @@
 #include "services/file_replace.h"
 #include "services/files.h"
 #include "services/folder_access.h"
+#include "services/folder_lock.h"
 #include "services/run_end.h"
 #include "support/run_failure.h"
 #include "support/temp_files.h"
@@ -222,14 +223,16 @@ TEST(FolderRules, RootGivesWhatItMakesThePlayersOwnerAndGroup) {
     ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
     replaceFilesInFolder(rootsOwn.dir(), {{kept, kData}});
     expectOwned(kept, 0640);
-    // In the player's folder, what root creates is the player's: the files, the lock, the
-    // folders made for them.
+    // In the player's folder, what root creates is the player's: the files and the folders
+    // made for them. The lock is never given away: another name of it could be anyone's.
     ASSERT_EQ(::chown(player.dir().c_str(), kPlayer, kGroup), 0);
     replaceFilesInFolder(player.dir(),
                          {{player.dir() / "DATA.TXT", kData}, {player.dir() / "CHK.GME", kCheck}});
     expectOwned(player.dir() / "DATA.TXT", 0644);
     expectOwned(player.dir() / "CHK.GME", 0644);
-    expectOwned(player.dir() / kFolderLockName, 0644);
+    struct stat lock {};
+    ASSERT_EQ(::lstat((player.dir() / kFolderLockName).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, 0u);
     makeFolders(player.dir() / "seaward" / "replays");
     expectOwned(player.dir() / "seaward", 0755);
     expectOwned(player.dir() / "seaward" / "replays", 0755);
@@ -349,9 +352,13 @@ TEST_F(RootInAPlayersFolder, RootsOwnLinksAndThePlayersOwnGamesStillWork) {
     fs::remove(player_.dir() / "DATA.TXT");
     player_.put("CHK.GME", "left by an earlier root game");  // root's, as before the mend
     handOver();
-    // What root made there is the player's: the files, the lock; the player's next hand-over
-    // (links of their own in their own folder included) succeeds.
-    for (const char* name : {"DATA.TXT", "CHK.GME", kFolderLockName, "kept.txt"}) {
+    // What root made there is the player's, but for the lock, which stays root's and which
+    // the player still locks; the player's next hand-over (links of their own in their own
+    // folder included) succeeds.
+    struct stat lock {};
+    ASSERT_EQ(::lstat((player_.dir() / kFolderLockName).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, 0u);
+    for (const char* name : {"DATA.TXT", "CHK.GME", "kept.txt"}) {
         struct stat st {};
         ASSERT_EQ(::lstat((player_.dir() / name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_uid, uid_) << name;

@@ -14,6 +14,7 @@
 
 #include "services/file_replace.h"
 #include "services/folder_access.h"
+#include "services/folder_lock.h"
 #include "services/run_end.h"
 #include "support/run_failure.h"
 #include "support/scratch_mount.h"

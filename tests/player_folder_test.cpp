@@ -13,6 +13,7 @@
 
 #include "services/files.h"
 #include "services/folder_access.h"
+#include "services/folder_lock.h"
 #include "support/temp_files.h"
 
 namespace seaward {
@@ -187,35 +188,40 @@ TEST_F(Installed, AnUpgradeReachesAnExistingPlayerAndThePlayersOwnStays) {
     EXPECT_EQ(fs::read_symlink(folder / "MORVANTE"), root / "home/suite");
 }
 
-// Root laying out the folder of a HOME that is another user's leaves it theirs.
-TEST_F(Installed, RootLaysOutAPlayersFolderForThePlayer) {
+// Root lays out nothing in a HOME of another user's, however that user laid out its
+// folders and links: one line names the folder and its owner, and a root folder the
+// player's link leads to is left root's and untouched.
+TEST_F(Installed, RootLaysOutNothingInAnotherUsersHome) {
     const passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
-    fs::create_directories(root / "home");
-    ASSERT_EQ(::chown((root / "home").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    const auto ownedByThePlayer = [&](const std::vector<fs::path>& paths) {
-        for (const fs::path& p : paths) {
-            struct stat st {};
-            ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
-            EXPECT_EQ(st.st_uid, nobody->pw_uid) << p;
-            EXPECT_EQ(st.st_gid, nobody->pw_gid) << p;
+    const fs::path home = root / "home", rootsOwn = root / "roots-own";
+    fs::create_directories(home);
+    fs::create_directories(rootsOwn);
+    ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const auto expectRefused = [&](const char* what) {
+        try {
+            layOutPlayerFolder(folder, installation, "Ann");
+            ADD_FAILURE() << what << ": laid out";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      folder.string() + ": " + home.string() +
+                          " belongs to nobody, and root plays in no folder of another user's: "
+                          "play there as nobody, or as root in a folder of root's (--data-dir)")
+                << what;
         }
+        struct stat st {};
+        ASSERT_EQ(::stat(rootsOwn.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u) << what;
+        EXPECT_TRUE(fs::is_empty(rootsOwn)) << what;
     };
-    layOutPlayerFolder(folder, installation, "Ann");
-    ownedByThePlayer({root / "home/.local", root / "home/.local/share", folder, folder / "DATA.TXT",
-                      folder / kFolderLockName});
-    // A folder an earlier version left root's in the player's home goes back to them.
-    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
-    put(folder / "CHK.GME", " 1 \r\n\x1a");
-    put(folder / "SCORES.TXT", "0 1 -1 Ann\n");
-    ASSERT_EQ(::chown((folder / "DATA.TXT").c_str(), 0, 0), 0);
-    put(root / "elsewhere", "root's");
-    fs::create_symlink(root / "elsewhere", folder / "notes");
-    layOutPlayerFolder(folder, installation, "Ann");
-    ownedByThePlayer({folder, folder / "DATA.TXT", folder / "CHK.GME", folder / "SCORES.TXT"});
-    struct stat st {};
-    ASSERT_EQ(::stat((root / "elsewhere").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 0u);
+    expectRefused("a fresh home");
+    EXPECT_FALSE(fs::exists(home / ".local")) << "root made a folder in the player's home";
+    fs::create_directories(folder.parent_path());
+    for (const fs::path& p : {home / ".local", home / ".local/share"})
+        ASSERT_EQ(::chown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    fs::create_symlink(rootsOwn, folder);
+    ASSERT_EQ(::lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    expectRefused("the player's folder a link of the player's to a folder of root's");
 }
 
 TEST_F(Installed, AFolderThatCannotBeMadeIsNamed) {

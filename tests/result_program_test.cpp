@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "result/score_file.h"
+#include "services/folder_lock.h"
 #include "support/temp_files.h"
 
 namespace seaward {
@@ -254,12 +255,14 @@ TEST_F(ResultProgram, AnUnreadableScoresTxtIsLeftAlone) {
               (std::vector<GameResult>{{"OLD", 300, 1, -1}, {"ANN", 700, 1, -1}}));
 }
 
-// What it creates belongs to the folder's owner (root counting in a player's folder leaves
-// the player's files); a kept damaged file is no easier to read than the file it was.
+// What it creates belongs to the folder's owner, who counts there (root refuses a player's
+// folder with one line and changes nothing); a kept damaged file is no easier to read than
+// the file it was.
 TEST_F(ResultProgram, WhatItCreatesIsTheFolderOwnersAndNoWiderThanBefore) {
     const passwd* nobody = ::getpwnam("nobody");
     const bool root = ::geteuid() == 0;
     if (root && !nobody) GTEST_SKIP() << "no user nobody";
+    ::chmod(root_.c_str(), 0755);
     const uid_t owner = root ? nobody->pw_uid : ::geteuid();
     const gid_t group = root ? nobody->pw_gid : ::getegid();
     struct Case {
@@ -293,7 +296,18 @@ TEST_F(ResultProgram, WhatItCreatesIsTheFolderOwnersAndNoWiderThanBefore) {
         for (const auto& e : fs::directory_iterator(dir_))
             ASSERT_EQ(::lchown(e.path().c_str(), owner, group), 0);
         ASSERT_EQ(::chown(dir_.c_str(), owner, group), 0);
-        const ProgramRun run = runResult(dir_);
+        if (root) {
+            const ProgramRun refused = runResult(dir_);
+            EXPECT_EQ(refused.status, 1) << c.what;
+            EXPECT_EQ(refused.err, "seaward-result: " + dir_.string() +
+                                       ": belongs to nobody, and root plays in no folder of "
+                                       "another user's: play there as nobody, or as root in a "
+                                       "folder of root's (--data-dir)\n")
+                << c.what;
+            EXPECT_TRUE(fs::exists(dir_ / "CHK.GME")) << c.what;
+            EXPECT_FALSE(fs::exists(dir_ / kFolderLockName)) << c.what;
+        }
+        const ProgramRun run = runResult(dir_, {}, root ? nobody : nullptr);
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
         for (const auto& [name, mode] :
              {std::pair{"SCORES.TXT", c.newScoresMode}, std::pair{"SCORES.TXT.bad", c.badMode}}) {

@@ -1,9 +1,11 @@
 // The result screen: the main program the game hands over to when the player has no suite
 // of its own. It runs in the folder holding DATA.TXT and CHK.GME.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include "result/result_page.h"
 #include "result/score_file.h"
 #include "services/files.h"
+#include "services/folder_access.h"
+#include "services/folder_lock.h"
 
 #ifdef SEAWARD_HAVE_SDL
 #include "frontend/common/play_again.h"
@@ -88,18 +92,47 @@ pid_t startReplay(const fs::path& replay, bool fullscreen) {
 }
 #endif
 
+// Root shows no result in another user's folder, and the folder is used by the descriptor
+// the check reached, so a swap of a name on the way changes nothing here.
+fs::path enterFolder() {
+    const fs::path here = fs::current_path();
+    UniqueFd reached = reachFolder(here);
+    struct stat a {
+    }, b{};
+    if (::fstat(reached.get(), &a) != 0 || ::stat(".", &b) != 0 || a.st_dev != b.st_dev ||
+        a.st_ino != b.st_ino || ::fchdir(reached.get()) != 0)
+        throw std::runtime_error(here.string() + ": changed while it was being entered");
+    playInFolder(here, std::move(reached));
+    return here;
+}
+
+// The count waits a bounded time for another game's hand-over, then leaves this game for
+// the next run: CHK.GME stays until a run counts it.
+constexpr std::chrono::seconds kLongestLockWait{10};
+
 int showResult() {
-    std::error_code ec;
-    fs::path here = fs::current_path(ec);
-    if (ec) here = ".";
+    const fs::path here = enterFolder();
+    adoptHandedLock(here);
+    std::optional<FolderLock> lock;
+    std::vector<std::string> messages;
+    try {
+        lock.emplace(here, LockWait{std::chrono::seconds(2), kLongestLockWait, {}, {}});
+    } catch (const std::runtime_error& e) {
+        messages.push_back(std::string(e.what()) +
+                           "; the game is counted at the next run of seaward-result");
+    }
     const HandOverRead handOver = readHandOver(here);
     if (!handOver.game) {
+        for (const std::string& message : messages)
+            std::cerr << "seaward-result: " << message << "\n";
         std::cerr << "seaward-result: " << handOver.message << "\n";
         return 1;
     }
     const GameResult& game = *handOver.game;
     // The result is still worth showing when the scores cannot be kept.
-    const ScoreBoard board = recordGame(here, game);
+    ScoreBoard board = lock ? recordGame(here, game) : ScoreBoard{};
+    lock.reset();
+    board.messages.insert(board.messages.begin(), messages.begin(), messages.end());
     for (const std::string& message : board.messages)
         std::cerr << "seaward-result: " << message << "\n";
     const auto& games = board.games;

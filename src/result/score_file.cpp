@@ -11,6 +11,7 @@
 
 #include "result/game_result.h"
 #include "services/file_replace.h"
+#include "services/folder_lock.h"
 
 namespace seaward {
 namespace {

@@ -14,6 +14,7 @@
 #include "services/file_bytes.h"
 #include "services/file_metadata.h"
 #include "services/folder_access.h"
+#include "services/folder_lock.h"
 #include "services/run_end.h"
 
 namespace seaward {

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "services/file_bytes.h"
+#include "services/folder_lock.h"
 
 namespace seaward {
 
@@ -43,7 +42,32 @@ std::string userName(uid_t uid) {
     return "user " + std::to_string(uid);
 }
 
+// The folder played in, reached once and then opened through its descriptor.
+struct Anchor {
+    fs::path path;
+    UniqueFd fd;
+};
+
+Anchor& anchor() {
+    static Anchor a;
+    return a;
+}
+
+fs::path normalFolder(const fs::path& path) {
+    fs::path n = path.lexically_normal();
+    if (!n.has_filename() && n.has_relative_path()) n = n.parent_path();
+    return n;
+}
+
 UniqueFd openFolder(int at, const fs::path& path) {
+    if (at == AT_FDCWD && anchor().fd.valid()) {
+        const fs::path inside = normalFolder(path).lexically_relative(anchor().path);
+        if (!inside.empty() && *inside.begin() != "..") {
+            if (inside == ".") return UniqueFd(::fcntl(anchor().fd.get(), F_DUPFD_CLOEXEC, 0));
+            return UniqueFd(
+                ::openat(anchor().fd.get(), inside.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+    }
     return UniqueFd(::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
@@ -67,47 +91,6 @@ bool isLeftover(const std::string& name) {
     }
     return false;
 }
-
-struct HeldLock {
-    int fd = -1;
-    int count = 0;
-};
-
-std::mutex& locksMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::map<std::pair<std::uint64_t, std::uint64_t>, HeldLock>& heldLocks() {
-    static std::map<std::pair<std::uint64_t, std::uint64_t>, HeldLock> locks;
-    return locks;
-}
-
-#ifndef __EMSCRIPTEN__
-// The lock file, created for the folder's owner; -1 when the folder cannot hold one.
-int openLockFile(int folderFd, const fs::path& folder) {
-    const fs::path shown = folder / kFolderLockName;
-    int fd = ::openat(folderFd, kFolderLockName,
-                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd = ::openat(folderFd, kFolderLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ELOOP)
-            throw std::runtime_error(fileMessage(shown, "is a link, which is never followed"));
-        if (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT) return -1;
-        throw std::runtime_error(
-            fileMessage(shown, std::string("cannot be opened (") + std::strerror(errno) + ")"));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw std::runtime_error(fileMessage(shown, "is not a regular file"));
-    }
-    if (const auto owner = ownerForCreated(folderFd); owner && st.st_uid != owner->first)
-        (void)!::fchown(fd, owner->first, owner->second);
-    return fd;
-}
-#endif
 
 std::set<fs::path>& trustedTargets() {
     static std::set<fs::path> targets;
@@ -235,44 +218,6 @@ std::optional<std::string> removeFolderFile(const fs::path& folder, std::string_
     return fileMessage(shown, std::string("cannot be removed (") + std::strerror(errno) + ")");
 }
 
-FolderLock::FolderLock(const fs::path& folder) {
-#ifndef __EMSCRIPTEN__
-    const UniqueFd dir = openFolder(AT_FDCWD, folder);
-    struct stat st {};
-    if (!dir.valid() || ::fstat(dir.get(), &st) != 0) return;
-    const std::pair<std::uint64_t, std::uint64_t> key{st.st_dev, st.st_ino};
-    std::lock_guard<std::mutex> guard(locksMutex());
-    if (auto held = heldLocks().find(key); held != heldLocks().end()) {
-        ++held->second.count;
-        key_ = key;
-        return;
-    }
-    const int fd = openLockFile(dir.get(), folder);
-    if (fd < 0) return;
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
-        ::close(fd);
-        throw std::runtime_error(
-            fileMessage(folder / kFolderLockName,
-                        std::string("cannot be locked (") + std::strerror(error) + ")"));
-    }
-    heldLocks()[key] = {fd, 1};
-    key_ = key;
-#else
-    (void)folder;  // One page, one game: nothing to wait for.
-#endif
-}
-
-FolderLock::~FolderLock() {
-    if (!key_) return;
-    std::lock_guard<std::mutex> guard(locksMutex());
-    auto held = heldLocks().find(*key_);
-    if (held == heldLocks().end() || --held->second.count > 0) return;
-    ::close(held->second.fd);  // closing lets the lock go
-    heldLocks().erase(held);
-}
-
 void removeLeftoverTemporaries(int folderFd) {
     const int listed = ::dup(folderFd);
     if (listed < 0) return;
@@ -313,6 +258,104 @@ void makeFolders(const fs::path& folder) {
 void removeLeftoverTemporaries(const fs::path& folder) {
     const UniqueFd fd = openFolder(AT_FDCWD, folder);
     if (fd.valid()) removeLeftoverTemporaries(fd.get());
+}
+
+}  // namespace seaward
+
+namespace seaward {
+namespace {
+
+// Root's rights stay out of another user's folders: that user could swap what root is
+// about to write or start there.
+std::optional<std::string> anotherUsersFolder(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::string(std::strerror(errno));
+    if (::geteuid() != 0 || st.st_uid == 0) return std::nullopt;
+    const std::string owner = userName(st.st_uid);
+    return "belongs to " + owner +
+           ", and root plays in no folder of another user's: play there as " + owner +
+           ", or as root in a folder of root's (--data-dir)";
+}
+
+void pushPath(std::vector<std::string>& parts, const fs::path& path) {
+    std::vector<std::string> names;
+    for (const auto& part : path.relative_path()) names.push_back(part.string());
+    parts.insert(parts.end(), names.rbegin(), names.rend());
+}
+
+}  // namespace
+
+UniqueFd reachFolder(const fs::path& folder, bool create) {
+    std::error_code ec;
+    const fs::path whole = fs::absolute(folder, ec);
+    if (ec) throw std::runtime_error(folder.string() + ": " + ec.message());
+    // What stopped the walk, after the folder asked for when it was a folder on the way.
+    const fs::path asked = normalFolder(whole);
+    const auto refusal = [&](const fs::path& where, const std::string& why) {
+        if (where == asked) return std::runtime_error(where.string() + ": " + why);
+        return std::runtime_error(asked.string() + ": " + where.string() + " " + why);
+    };
+    std::vector<std::string> parts;  // the names still to walk, the next one last
+    pushPath(parts, whole);
+    UniqueFd at(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    fs::path shown = "/";
+    if (!at.valid()) throw refusal(shown, std::string("cannot be opened: ") + std::strerror(errno));
+    if (auto why = anotherUsersFolder(at.get())) throw refusal(shown, *why);
+    for (int links = 0; !parts.empty();) {
+        const std::string name = parts.back();
+        parts.pop_back();
+        if (name.empty() || name == ".") continue;
+        const fs::path next = name == ".." ? shown.parent_path() : shown / name;
+        UniqueFd fd(
+            ::openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd.valid() && errno == ENOENT && create) {
+            if (::mkdirat(at.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+                throw refusal(next, std::string("cannot be made: ") + std::strerror(errno));
+            fd = UniqueFd(
+                ::openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        if (!fd.valid()) {
+            const int error = errno;
+            struct stat st {};
+            const bool link = ::fstatat(at.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISLNK(st.st_mode);
+            if (!link) {
+                if (error == ENOTDIR) throw refusal(next, "is not a folder");
+                if (error == ENOENT) throw refusal(next, "is missing");
+                throw refusal(next, std::string("cannot be opened: ") + std::strerror(error));
+            }
+            const uid_t self = ::geteuid();
+            if (st.st_uid != self && st.st_uid != 0)
+                throw refusal(next, "is a link of " + userName(st.st_uid) + ", which " +
+                                        userName(self) +
+                                        " does not follow: name the folder it leads to");
+            if (++links > kMostLinks) throw refusal(next, "leads through too many links");
+            std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1,
+                               '\0');
+            const ssize_t n = ::readlinkat(at.get(), name.c_str(), target.data(), target.size());
+            if (n < 0) throw refusal(next, std::string("cannot be read: ") + std::strerror(errno));
+            target.resize(static_cast<std::size_t>(n));
+            pushPath(parts, target);
+            if (fs::path(target).is_absolute()) {
+                at = UniqueFd(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                shown = "/";
+            }
+            continue;
+        }
+        if (auto why = anotherUsersFolder(fd.get())) throw refusal(next, *why);
+        at = std::move(fd);
+        shown = next;
+    }
+    return at;
+}
+
+void playInFolder(const fs::path& folder, UniqueFd fd) {
+    anchor().fd = std::move(fd);
+    anchor().path = normalFolder(folder);
+}
+
+UniqueFd openFolderPath(const fs::path& folder) {
+    return openFolder(AT_FDCWD, folder);
 }
 
 }  // namespace seaward

@@ -70,29 +70,21 @@ FolderFile readFolderFile(const std::filesystem::path& folder, std::string_view 
 std::optional<std::string> removeFolderFile(const std::filesystem::path& folder,
                                             std::string_view name);
 
-// The folder's lock: held from construction to destruction, waiting for another process
-// that holds it. Taking it again in the same process (the hand-over inside a holder) only
-// counts. A folder that cannot hold a lock file (read-only to this user) is not locked,
-// since nothing can be written there either. Throws std::runtime_error naming the lock
-// file when it is a link or not a regular file.
-class FolderLock {
-  public:
-    explicit FolderLock(const std::filesystem::path& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool held() const { return key_.has_value(); }
-
-  private:
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> key_;
-};
-
-inline constexpr const char* kFolderLockName = ".seaward.lock";
-
 // Removes what an earlier run killed half way left behind in the folder: the prepared
 // copies of replaced files and of the first lay-out. Call it holding the folder's lock.
 void removeLeftoverTemporaries(int folderFd);
 void removeLeftoverTemporaries(const std::filesystem::path& folder);
+
+// The folder to play in, reached once: walked name by name from "/", a link followed only
+// when this user or root made it, and, with `create`, the missing folders made on the way.
+// Root goes into no folder of another user's. Throws std::runtime_error with one line
+// naming the folder that stopped it, and what to do.
+UniqueFd reachFolder(const std::filesystem::path& folder, bool create = false);
+// From now on the folder, and what lies in it, is opened through this descriptor.
+void playInFolder(const std::filesystem::path& folder, UniqueFd fd);
+// Opens a folder as every service here does (through the folder played in, when it is
+// that or lies in it); invalid, with errno set, when it cannot be opened.
+UniqueFd openFolderPath(const std::filesystem::path& folder);
 
 // Makes the folder and each missing one above it. Root making them inside another user's
 // folder (a player's home) gives them that user, so the player can go on using them.

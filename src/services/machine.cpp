@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "services/folder_lock.h"
 #include "services/service_costs.h"
 
 namespace seaward {
@@ -248,13 +249,26 @@ void Machine::writeTexts(const std::vector<std::pair<std::string, TextFile>>& fi
     }
     std::vector<FileContent> contents;
     for (const auto& [name, file] : files) contents.push_back({dataPath(name), file.closedBytes()});
+    std::optional<FolderLock> lock;
+    try {
+        lock.emplace(settings_.dataDir);
+    } catch (const std::runtime_error& e) {
+        throw RunEnded::error(e.what());
+    }
     replaceFilesInFolder(settings_.dataDir, contents);
+    // Held until the main program has counted the game (see startMainProgram).
+    if (keepsLocksForHandOver()) lock->keep();
     for (std::size_t i = 0; i < files.size(); ++i) charge(costs::kFile);
 }
 
 void Machine::startProgram(const std::string& name) {
-    const auto program = resolveProgram(settings_.dataDir, name, settings_.mainProgram);
-    throw RunEnded(Outcome::HandedOver, program.string());
+    try {
+        const auto program = resolveProgram(settings_.dataDir, name, settings_.mainProgram);
+        throw RunEnded(Outcome::HandedOver, program.string());
+    } catch (const RunEnded& e) {
+        if (e.outcome() != Outcome::HandedOver) releaseFolderLocks();
+        throw;
+    }
 }
 
 }  // namespace seaward

@@ -14,6 +14,7 @@
 
 #include "services/file_replace.h"
 #include "services/folder_access.h"
+#include "services/folder_lock.h"
 
 namespace seaward {
 namespace fs = std::filesystem;
@@ -41,7 +42,6 @@ void createOnce(int dir, const fs::path& folder, const std::string& name,
     const int fd =
         ::openat(dir, beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) throw failure(folder / beside, std::strerror(errno));
-    if (const auto owner = ownerForCreated(dir)) (void)!::fchown(fd, owner->first, owner->second);
     std::size_t done = 0;
     int error = 0;
     while (done < bytes.size() && !error) {
@@ -134,26 +134,6 @@ void linkMainProgram(int dir, const fs::path& folder, const fs::path& resultProg
         layLink(dir, folder, "MORVANTE", to, true);
 }
 
-// A folder an earlier version laid out as root in a player's home goes back to the
-// player, with the game's own files in it, so their games can write there again.
-void giveBackToPlayer(int dir, const fs::path& folder) {
-    struct stat here {
-    }, above{};
-    if (::geteuid() != 0 || ::fstat(dir, &here) != 0 ||
-        ::stat(folder.parent_path().c_str(), &above) != 0 || here.st_uid != 0 || above.st_uid == 0)
-        return;
-    if (::fchown(dir, above.st_uid, above.st_gid) != 0)
-        throw failure(folder,
-                      std::string("cannot be given to its player (") + std::strerror(errno) + ")");
-    for (const char* name :
-         {"DATA.TXT", "CHK.GME", "SCORES.TXT", "IMAGES.MVT", "MORVANTE.TXT", kFolderLockName}) {
-        struct stat st {};
-        if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == 0)
-            (void)!::fchownat(dir, name, above.st_uid, above.st_gid, AT_SYMLINK_NOFOLLOW);
-    }
-}
-
 }  // namespace
 
 std::optional<Installation> findInstallation(const fs::path& executable) {
@@ -204,10 +184,8 @@ std::string accountName() {
 
 void layOutPlayerFolder(const fs::path& folder, const Installation& installation,
                         const std::string& playerName) {
-    makeFolders(folder);
-    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid()) throw failure(folder, std::strerror(errno));
-    giveBackToPlayer(dir.get(), folder);
+    // Root lays out no folder of another user's: the walk refuses it before anything is made.
+    const UniqueFd dir = reachFolder(folder, true);
     // Two first starts at once lay out one after the other; what a killed one left goes.
     FolderLock lock(folder);
     removeLeftoverTemporaries(dir.get());
@@ -223,7 +201,7 @@ std::optional<fs::path> choosePlayFolder() {
     if (fs::is_regular_file("IMAGES.MVT", ec)) return std::nullopt;
     const auto installation = findInstallation(ownExecutable());
     if (!installation) return std::nullopt;
-    // The links the lay-out makes hold when root plays in a folder its player laid out.
+    // The links the lay-out makes hold when another user plays in a folder its player laid out.
     for (const char* name : kDataFiles) trustLinksTo(installation->sharedData / name);
     trustLinksTo(fs::absolute(installation->resultProgram));
     const fs::path folder = playerFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));

@@ -28,8 +28,8 @@ std::string accountName();
 // Lays out what the folder lacks, holding its lock: links to the installation's data files
 // (so an upgrade reaches the player), DATA.TXT naming the player and MORVANTE linked to
 // the result screen. The game's own links to another installation are pointed at this
-// one; nothing the player put there is replaced. Folders root makes for another user's
-// home are that user's. Throws std::runtime_error naming the file that could not be made.
+// one; nothing the player put there is replaced. Root lays out no folder in another user's
+// home (see reachFolder). Throws std::runtime_error naming the file that could not be made.
 void layOutPlayerFolder(const std::filesystem::path& folder, const Installation& installation,
                         const std::string& playerName);
 

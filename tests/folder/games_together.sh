@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Games ending together in one folder with the real result screen as the main program:
+# ROUNDS rounds of 2, 4 and 8 games at once, each with a score of its own, as root in a
+# folder of root's and as nobody in a folder of nobody's. Every game must be counted in
+# SCORES.TXT exactly once, and each game's result screen must show its own score.
+# Prints one line of figures per size and runner.
+# Usage: games_together.sh SEAWARD DATA_DIR ROUNDS [SIZES]   (exit 77: skipped)
+set -euo pipefail
+game="$1"
+data="$2"
+rounds="$3"
+sizes="${4:-2 4 8}"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=../support/script_checks.sh
+. "$source_dir/tests/support/script_checks.sh"
+[ -f "$data/IMAGES.MVT" ] && [ -f "$data/MORVANTE.TXT" ] || skip "no packed data in $data"
+[ -x "$(dirname "$game")/seaward-result" ] || skip "no seaward-result beside $game"
+[ "$(id -u)" = 0 ] || skip "needs root, to play as root and as nobody"
+getent passwd nobody >/dev/null || skip "no user nobody"
+need_tools runuser
+work="$(mktemp -d /tmp/seaward-together-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+unset DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME
+# A build tree of the test's own, which nobody can reach: the game, its result screen
+# and data/ beside them.
+mkdir -p "$work/tree/data"
+cp "$game" "$(dirname "$game")/seaward-result" "$work/tree/"
+cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$work/tree/data/"
+game="$work/tree/seaward"
+
+# Eight games of distinct scores: the autopilot's game, given up at eight readings.
+mkdir "$work/alone"
+cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$work/alone/"
+printf '"TOGETHER"\r\n\x1a' >"$work/alone/DATA.TXT"
+"$game" --headless --data-dir "$work/alone" --autopilot --campaigns 1 \
+  --main-program /bin/true --record "$work/autopilot.keys" >/dev/null 2>&1 ||
+  fail "the autopilot's game could not be recorded"
+scores=()
+reading=40
+while [ "${#scores[@]}" -lt 8 ] && [ "$reading" -lt 2700 ]; do
+  keys="$work/candidate.keys"
+  { grep -v '^#' "$work/autopilot.keys" | awk -v r="$reading" '$1 < r'; echo "$reading Q"; } >"$keys"
+  printf '"TOGETHER"\r\n\x1a' >"$work/alone/DATA.TXT"
+  "$game" --headless --data-dir "$work/alone" --keys "$keys" --main-program /bin/true ||
+    fail "a game alone failed"
+  score="$(sed -n 2p "$work/alone/DATA.TXT" | awk '{print $1}')"
+  if [[ " ${scores[*]} " != *" $score "* ]]; then
+    mv "$keys" "$work/game-${#scores[@]}.keys"
+    scores+=("$score")
+  fi
+  reading=$((reading + 97))
+done
+[ "${#scores[@]}" = 8 ] || fail "no eight distinct scores: ${scores[*]}"
+echo "scores of the eight games: ${scores[*]}"
+
+# One folder laid out as the player's folder is: the data, a DATA.TXT and MORVANTE as a
+# link to the result screen; the runner's own.
+folder() {
+  mkdir -p "$1"
+  cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$1/"
+  printf '"TOGETHER"\r\n\x1a' >"$1/DATA.TXT"
+  ln -s "$work/tree/seaward-result" "$1/MORVANTE"
+  [ "$2" = root ] || chown -R -h nobody:nogroup "$1"
+}
+as() { if [ "$1" = root ]; then shift; "$@"; else shift; runuser -u nobody -- "$@"; fi; }
+
+# One round: n games at once; notes games played, counted, counted twice, lost, and
+# screens that showed another game's score.
+round() {
+  local who="$1" n="$2" r="$3" dir="$work/$1-$2-$3" pids=() i
+  folder "$dir" "$who"
+  for ((i = 0; i < n; i++)); do
+    as "$who" "$game" --headless --data-dir "$dir" --keys "$work/game-$i.keys" \
+      >"$dir.out-$i" 2>"$dir.err-$i" &
+    pids+=($!)
+  done
+  local failed=0 wrong=0 counted=0 twice=0 lost=0
+  for ((i = 0; i < n; i++)); do
+    wait "${pids[$i]}" || failed=$((failed + 1))
+    grep -q "^Game over. Score ${scores[$i]}," "$dir.out-$i" || wrong=$((wrong + 1))
+  done
+  for ((i = 0; i < n; i++)); do
+    local c
+    c="$(grep -c "^${scores[$i]} " "$dir/SCORES.TXT" 2>/dev/null || true)"
+    c="${c:-0}"
+    [ "$c" -ge 1 ] && counted=$((counted + 1))
+    [ "$c" -gt 1 ] && twice=$((twice + 1))
+    [ "$c" = 0 ] && lost=$((lost + 1))
+  done
+  echo "$who $n $n $counted $twice $lost $wrong $failed" >>"$work/tally"
+  if [ "$lost$twice$wrong$failed" != 0000 ]; then
+    { echo "round $who $n $r:"; cat "$dir/SCORES.TXT" "$dir".err-* 2>/dev/null | head -20; } >>"$work/faults"
+  fi
+  rm -rf "$dir" "$dir".out-* "$dir".err-*
+}
+
+: >"$work/tally"
+: >"$work/faults"
+for who in root nobody; do
+  for n in $sizes; do
+    for ((r = 0; r < rounds; r++)); do
+      [ "$(jobs -rp | wc -l)" -lt 3 ] || wait -n || true
+      round "$who" "$n" "$r" &
+    done
+    wait
+  done
+done
+bad=0
+for who in root nobody; do
+  for n in $sizes; do
+    awk -v w="$who" -v n="$n" -v r="$rounds" '$1 == w && $2 == n {
+        p += $3; c += $4; t += $5; l += $6; s += $7; f += $8 }
+      END { printf "%s, %d at once, %d rounds: %d games played, %d counted, %d counted twice, %d lost, %d screens of another game, %d failed\n", w, n, r, p, c, t, l, s, f }' "$work/tally"
+  done
+done
+awk '{ if ($5 + $6 + $7 + $8 > 0) bad = 1 } END { exit bad }' "$work/tally" ||
+  fail "games ending together were not each counted once: $(head -30 "$work/faults")"

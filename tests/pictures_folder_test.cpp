@@ -19,7 +19,17 @@ TEST(PicturesFolder, UserDirsAreReadAsTheDesktopWritesThem) {
         const char* expected;  // "" for none
     } cases[] = {
         {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder"},
-        {"# c\nXDG_MUSIC_DIR=\"$HOME/Music\"\n  XDG_PICTURES_DIR=\"/data/pics\"\r\n", "/data/pics"},
+        {"# c\nXDG_MUSIC_DIR=\"$HOME/Music\"\n  XDG_PICTURES_DIR=\"/home/p/pics\"\r\n",
+         "/home/p/pics"},
+        // Outside the home, however it is written: the home's Pictures.
+        {"XDG_PICTURES_DIR=\"/data/pics\"\n", "/home/p/Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME//x\"\n", "/home/p/x"},
+        {"XDG_PICTURES_DIR=\"$HOME///\"\n", "/home/p"},
+        {"XDG_PICTURES_DIR=\"$HOME/../x\"\n", "/home/p/Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME/a/../../p2\"\n", "/home/p/Pictures"},
+        {"XDG_PICTURES_DIR=\"/home/p/../q\"\n", "/home/p/Pictures"},
+        {"XDG_PICTURES_DIR=\"/home/pq\"\n", "/home/p/Pictures"},
+        {"XDG_PICTURES_DIR=\"/\"\n", "/home/p/Pictures"},
         {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/p/My \"Pics\""},
         {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p"},
         {"XDG_PICTURES_DIR=\"$HOME/a\\\\b\\\"\n", "/home/p/a\\b\\"},

@@ -86,6 +86,11 @@ for case in "DATA.TXT:$work/outside/secret" "CHK.GME:$work/outside/secret" \
     *"$dir/$name: "*"it is a link of nobody in a folder of nobody, which user 4321"*) ;;
     *) fail "the refusal of a planted $name link does not name it: $out" ;;
   esac
+  case "$name:$out" in
+    DATA.TXT:*"no first item"* | DATA.TXT:*"Write a name"*) fail "the refused DATA.TXT link is said to hold no name: $out" ;;
+    DATA.TXT:*"Play in a folder of your own, or ask the folder's owner to make DATA.TXT a plain file"*) ;;
+    DATA.TXT:*) fail "the refused DATA.TXT link does not say what to do: $out" ;;
+  esac
   [ "$before" = "$(ls -lR --time-style=+%s.%N "$work/outside"; cat "$work/outside/secret")" ] ||
     fail "a planted $name link to $to changed something outside the folder"
   planted=$((planted + 1))

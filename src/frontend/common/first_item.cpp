@@ -23,6 +23,12 @@ void refuseDataWithoutItem(const std::filesystem::path& dataDir) {
     try {
         readItem(file);
     } catch (const RunEnded& e) {
+        // A link the folder's rule does not follow may well lead to a name: say why instead.
+        if (std::string(e.what()).find(": it is a link of ") != std::string::npos)
+            throw std::runtime_error(
+                e.what() + std::string(", so the game could not hand its result over through it. "
+                                       "Play in a folder of your own, or ask the folder's owner "
+                                       "to make DATA.TXT a plain file"));
         throw std::runtime_error(
             e.what() + std::string("; it holds no first item (the player's name), so the game "
                                    "could not hand its result over. Write a name on its first "

@@ -29,13 +29,19 @@ std::optional<fs::path> picturesInUserDirs(const std::string& text, const fs::pa
         }
         // The file's own rule: a path relative to $HOME, or an absolute one; the last wins.
         if (unescaped.rfind("$HOME", 0) == 0 && (unescaped.size() == 5 || unescaped[5] == '/')) {
-            found = unescaped.size() <= 6 ? home : home / unescaped.substr(6);
+            // "$HOME//x" is x in the home, not /x.
+            const auto rest = unescaped.find_first_not_of('/', 5);
+            found = rest == std::string::npos ? home : home / unescaped.substr(rest);
         } else if (!unescaped.empty() && unescaped.front() == '/') {
             found = fs::path(unescaped);
         }
     }
-    if (found) found = found->lexically_normal();
-    return found;
+    if (!found) return found;
+    // Screenshots stay in the home, whatever the file says.
+    const fs::path normal = found->lexically_normal();
+    const fs::path inside = normal.lexically_relative(home.lexically_normal());
+    if (inside.empty() || *inside.begin() == "..") return home / "Pictures";
+    return normal;
 }
 
 fs::path picturesFolderFor(const char* xdgConfigHome, const char* home,

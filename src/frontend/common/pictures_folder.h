@@ -13,7 +13,8 @@ std::filesystem::path picturesFolderFor(const char* xdgConfigHome, const char* h
                                         const char* xdgPicturesDir);
 std::filesystem::path picturesFolder();
 
-// The folder user-dirs.dirs gives for XDG_PICTURES_DIR, if any: "$HOME/..." or absolute.
+// The folder user-dirs.dirs gives for XDG_PICTURES_DIR, if any: "$HOME/..." or absolute;
+// ~/Pictures when the folder it names lies outside the home.
 std::optional<std::filesystem::path> picturesInUserDirs(const std::string& text,
                                                         const std::filesystem::path& home);
 

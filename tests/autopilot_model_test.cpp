@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "finale/finale.h"
+#include "frontend/autopilot/cave_planner.h"
 #include "frontend/autopilot/rehearsal.h"
 #include "frontend/autopilot/sea_forecast.h"
 #include "frontend/autopilot/sea_planner.h"
@@ -84,6 +86,63 @@ TEST(AutopilotModel, AMoveIsTheSteeringsMove) {
     EXPECT_GT(compared, 2000);
     EXPECT_GT(leaving, 100);
     EXPECT_GT(refusedDescents, 10);
+}
+
+// Every diver's place near the screen's edges, the highest rows and the floor, with every
+// key the cave planner types, before and after the hit: where the model keeps the diver in
+// the cavern, the game's move takes it to the same place; where the model ends the visit,
+// the game does; where the model's place is off the screen, the game holds the diver back.
+TEST(AutopilotModel, ADiverMoveIsTheCavernsMove) {
+    fixture::FixtureDir dir;
+    fixture::FixtureGame fx(dir.path());
+    startUp(fx.g);
+    const GameState start = fx.g.s;
+    const CaveChart chart(fx.g, fx.m.screen().page(), BarMode::Open);
+    const int xs[] = {0, 1, 2, 3, 150, 297, 298, 299, 300};
+    const float ys[] = {6.5f, 7, 7.5f, 8, 8.5f, 9, 9.5f, 100, 171.5f, 172, 172.5f, 173};
+    const char* keys[] = {"", "4", "6", "2", "8"};
+    int compared = 0, ended = 0, held = 0;
+    for (int x : xs)
+        for (float y : ys)
+            for (bool afterHit : {false, true})
+                for (const char* key : keys) {
+                    const DiverPose from{x, static_cast<int>(y * 2)};
+                    const std::string what = "from " + std::to_string(x) + "," + std::to_string(y) +
+                                             " key '" + key + "'" +
+                                             (afterHit ? " after the hit" : "");
+                    GameState& s = fx.g.s;
+                    s = start;
+                    s.inCave = 1;
+                    s.caveTargetHit = afterHit ? 1 : 0;
+                    s.shipX = static_cast<float>(x);
+                    s.shipY = y;
+                    fx.m.keyboard().type(key);
+                    const bool over = moveDiver(fx.g);
+                    const DiverPose game = diverPoseOf(s);
+
+                    const auto model = stepDiver(from, key, afterHit);
+                    if (!model) {
+                        ++ended;
+                        EXPECT_TRUE(over) << what;
+                        continue;
+                    }
+                    ASSERT_FALSE(over) << what;
+                    if (!chart.onScreen(model->x, (model->y2 + 1) / 2)) {
+                        ++held;
+                        EXPECT_TRUE(game.x == model->x || game.x == from.x) << what;
+                        EXPECT_TRUE(game.y2 == model->y2 || game.y2 == from.y2) << what;
+                        EXPECT_NE(game, *model) << what << ": the game let the diver go there";
+                        continue;
+                    }
+                    EXPECT_EQ(game, *model)
+                        << what << ": the game went to " << game.x << "," << game.y2 / 2.0
+                        << ", the model to " << model->x << "," << model->y2 / 2.0;
+                    ++compared;
+                }
+    // The grid reaches every branch: moving, the end of the visit and both holds.
+    EXPECT_GT(compared, 500);
+    EXPECT_GT(ended, 10);
+    EXPECT_GT(held, 100);
 }
 
 // The search keeps its storage from one plan to the next: a plan made after others is the

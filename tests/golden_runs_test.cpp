@@ -81,7 +81,7 @@ std::map<std::string, std::string> endState(const RunReport& run) {
     const auto n = [](auto v) { return traceNumber(static_cast<float>(v)); };
     std::string enemyDown;
     for (int section = 1; section <= 13; ++section)
-        for (int k = 1; k <= 3; ++k) enemyDown += s.enemyDown[slot(section, k)] == 1 ? '1' : '0';
+        for (int k = 1; k <= kShipsPerSection; ++k) enemyDown += s.enemyDown[slot(section, k)] == 1 ? '1' : '0';
     return {{"score", n(s.score)},
             {"shipsLeft", n(s.shipsLeft)},
             {"section", n(s.section)},

@@ -16,8 +16,8 @@ namespace {
 using test::HazardScene;
 
 Picture shown(const HazardScene& sc) {
-    return renderPicture(sc.m.screen().page(), sc.m.background(), sc.m.crtRegister(2),
-                         sc.m.crtRegister(6));
+    return renderPicture(sc.m.screen().page(), sc.m.background(), sc.m.crtRegister(kCrtSyncRegister),
+                         sc.m.crtRegister(kCrtRowsRegister));
 }
 
 bool sameRgb(const Rgb& a, const Rgb& b) {
@@ -36,7 +36,7 @@ TEST(HazardShakePicture, TheHostSeesTheShakeFrameByFrame) {
         updateEruption(sc.g);
         sc.m.advanceMicros(1000);  // the rest of the pass
         frameEnds.push_back(sc.m.nowMicros());
-        endOfFrame.push_back(sc.m.crtRegister(2));
+        endOfFrame.push_back(sc.m.crtRegister(kCrtSyncRegister));
     }
     EXPECT_EQ(endOfFrame,
               (std::vector<int>{44, 45, 46, 45, 44, 45, 46, 45, 44, 45, 46, 45, 45, 45}));
@@ -67,7 +67,7 @@ TEST(HazardShakePicture, AShiftedFrameShowsThePictureACellAside) {
     writePng(dir / "calm.png", calm);
     for (int frame = 1; frame <= 3; ++frame) {
         updateEruption(sc.g);
-        const int reg = sc.m.crtRegister(2);
+        const int reg = sc.m.crtRegister(kCrtSyncRegister);
         const Picture p = shown(sc);
         writePng(dir / ("frame" + std::to_string(frame) + ".png"), p);
         const int shift = reg == 44 ? 8 : reg == 46 ? -8 : 0;
@@ -113,7 +113,7 @@ TEST(HazardShakePicture, TheScreenshotOfAShiftedFrameShowsItShifted) {
     {
         fixture::FixtureGame fx(dir.path(), parseKeyScript(script), 3000);
         fx.host.onKeyRead = [&](Machine& m, std::uint64_t reading) {
-            if (shifted == 0 && m.crtRegister(2) != kCrtNormalSync) shifted = reading;
+            if (shifted == 0 && m.crtRegister(kCrtSyncRegister) != kCrtNormalSync) shifted = reading;
         };
         runGame(fx.g);
     }

@@ -101,7 +101,7 @@ TEST(LevelTables, EnemiesAndTheirDotsLieWhereTheScreensNeedThem) {
     loadLevelTables(g);
     for (int section = 1; section <= 13; ++section) {
         const int segmentLeft = 48 * (section <= 7 ? section - 1 : section - 8);
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= kShipsPerSection; ++k) {
             const int j = 10 * section + k;
             EXPECT_LE(g.s.enemyX[j] + 9, 319) << j;  // sprEnemyB is 10 x 13
             EXPECT_LE(g.s.enemyY[j] + 12, 199) << j;

@@ -53,7 +53,7 @@ TEST(SeaBombs, SinksToItsShipSinksItAndRisesBack) {
     SeaRig rig;
     auto& s = rig.g.s;
     s.section = 3;
-    for (int k = 1; k <= 3; ++k) rig.placeEnemy(3, k, static_cast<float>(20 + 90 * k), 68);
+    for (int k = 1; k <= kShipsPerSection; ++k) rig.placeEnemy(3, k, static_cast<float>(20 + 90 * k), 68);
     rig.newScreen();
     s.enemyFrame = 4;
     rig.host.recordSilences = true;

@@ -45,12 +45,12 @@ void SeaRig::placeEnemy(int section, int k, float x, float y) {
 
 void SeaRig::placeEnemiesOutOfTheWay() {
     for (int section = 1; section <= 13; ++section)
-        for (int k = 1; k <= 3; ++k) placeEnemy(section, k, static_cast<float>(20 + 90 * k), 150);
+        for (int k = 1; k <= kShipsPerSection; ++k) placeEnemy(section, k, static_cast<float>(20 + 90 * k), 150);
 }
 
 void SeaRig::sinkEveryEnemy() {
     for (int section = 1; section <= 13; ++section)
-        for (int k = 1; k <= 3; ++k) g.s.enemyDown[slot(section, k)] = 1;
+        for (int k = 1; k <= kShipsPerSection; ++k) g.s.enemyDown[slot(section, k)] = 1;
 }
 
 void SeaRig::newScreen() {
@@ -65,7 +65,7 @@ void SeaRig::newScreen() {
     s.torpedoActive = s.bombActive = s.enemyShotActive = s.flyerActive = 0;
     s.caveTargetHit = 0;
     s.enemyFrame = 0;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kShipsPerSection; ++k) {
         const auto j = slot(s.section, k);
         if (s.enemyDown[j] != 1) m.putSprite(s.enemyX[j], s.enemyY[j], g.spr.sprEnemyB);
     }
@@ -96,7 +96,7 @@ Screen SeaRig::expectedScreen() const {
     const Sprite& enemy = frame == 1 || frame == 3 ? g.spr.sprEnemyA
                           : frame == 2             ? g.spr.sprEnemyC
                                                    : g.spr.sprEnemyB;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kShipsPerSection; ++k) {
         const auto j = slot(s.section, k);
         if (s.enemyDown[j] != 1)
             screen.putSprite(roundCoord(s.enemyX[j]), roundCoord(s.enemyY[j]), enemy);

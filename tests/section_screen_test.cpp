@@ -165,7 +165,7 @@ TEST(SectionScreen, SkipsSunkEnemiesAndDrawsTheOthersAsLookB) {
 
     sea.g.s.enemyDown[121] = sea.g.s.enemyDown[122] = sea.g.s.enemyDown[123] = 1;
     sea.build(12);
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kShipsPerSection; ++k) {
         EXPECT_TRUE(fixture::showsSprite(sea.screen(), static_cast<int>(sea.g.s.enemyX[120 + k]),
                                          static_cast<int>(sea.g.s.enemyY[120 + k]), empty))
             << k;

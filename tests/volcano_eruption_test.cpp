@@ -42,7 +42,7 @@ TEST(VolcanoEruption, AWholeEruptionInACraterSectionLeavesTheScreenAsItWas) {
 
     for (int frame = 1; frame <= 12; ++frame) updateEruption(sc.g);
     EXPECT_EQ(syncWrites(sc), kTwelveShakeFrames);
-    EXPECT_EQ(sc.m.crtRegister(2), 45);
+    EXPECT_EQ(sc.m.crtRegister(kCrtSyncRegister), 45);
     EXPECT_EQ(sc.page(), before);
 
     for (int frame = 13; frame <= 31; ++frame) updateEruption(sc.g);

@@ -13,10 +13,20 @@ void keepDiverOnScreen(Game& g) {
     GameState& s = g.s;
     const int x = roundCoord(s.shipX);
     if (x < 0 || x + g.spr.sprDiver.width > kScreenWidth) s.shipX = s.prevShipX;
-    if (roundCoord(5 * s.shipY) < kLowestToneHz) s.shipY = s.prevShipY;
+    if (diverTooHigh(s.shipY)) s.shipY = s.prevShipY;
 }
 
 }  // namespace
+
+bool diverTooHigh(float y) {
+    return roundCoord(kDiverToneHzPerRow * y) < kLowestToneHz;
+}
+
+int diverTopRow() {
+    float y = 0;
+    while (diverTooHigh(y)) y += kDiverSinking;
+    return roundCoord(y);
+}
 
 void enterCave(Game& g) {
     GameState& s = g.s;
@@ -24,7 +34,7 @@ void enterCave(Game& g) {
     s.westStripDrawn = 0;
     s.eastStripDrawn = 0;
     s.caveTargetHit = 0;
-    g.m.crtWrite(2, 0);
+    g.m.crtWrite(kCrtSyncRegister, kCrtNoSync);
     g.m.clearScreen();
     g.m.setPoint(0, 100);
     drawPicture(g, 16);
@@ -55,7 +65,7 @@ void enterCave(Game& g) {
     g.m.printText("SECTION =");
     g.m.printNumber(static_cast<float>(s.caveSection));
     g.m.newLine();
-    s.section = 13;
+    s.section = kDiveSection;
     s.caveBarOffset = 12;
     s.caveSlabOffset = 29;
     s.caveBarStep = 1;
@@ -71,14 +81,14 @@ void enterCave(Game& g) {
     for (int sec = 1; sec <= kSections; ++sec) {
         for (int k = 1; k <= kShipsPerSection; ++k) s.enemyDown[slot(sec, k)] = 0;
     }
-    g.m.crtWrite(2, kCrtNormalSync);
+    g.m.crtWrite(kCrtSyncRegister, kCrtNormalSync);
     g.m.systemPort(76);
     caveLoop(g);
 }
 
 void caveLoop(Game& g) {
     for (;;) {
-        g.m.tone(5 * g.s.shipY, 0.05);
+        g.m.tone(kDiverToneHzPerRow * g.s.shipY, 0.05);
         checkDiver(g);
         if (moveDiver(g)) return;
     }
@@ -93,27 +103,27 @@ bool moveDiver(Game& g) {
     g.m.flushKeys();
     s.prevShipX = s.shipX;
     s.prevShipY = s.shipY;
-    if (key == "4" || s.joyX < s.joyLeftLimit) {
-        s.shipX = s.shipX - 2;
-    } else if (key == "6" || s.joyX > s.joyRightLimit) {
-        s.shipX = s.shipX + 2;
-    } else if (key == "2" || s.joyY > s.joyDownLimit) {
-        s.shipY = s.shipY + 1;
-    } else if (key == "8" || s.joyY < s.joyUpLimit) {
-        s.shipY = s.shipY - 2;
+    if (key == kDiverLeft.key || s.joyX < s.joyLeftLimit) {
+        s.shipX = s.shipX + kDiverLeft.dx;
+    } else if (key == kDiverRight.key || s.joyX > s.joyRightLimit) {
+        s.shipX = s.shipX + kDiverRight.dx;
+    } else if (key == kDiverDown.key || s.joyY > s.joyDownLimit) {
+        s.shipY = s.shipY + kDiverDown.dy;
+    } else if (key == kDiverUp.key || s.joyY < s.joyUpLimit) {
+        s.shipY = s.shipY + kDiverUp.dy;
     } else if (key == "Q") {
         s.shipsLeft = 0;
         loseShip(g);  // with no ship left the game ends there
         return true;
     }
-    s.shipY = s.shipY + 0.5f;
-    if (s.caveTargetHit == 1 && s.shipY > 173) {
+    s.shipY = s.shipY + kDiverSinking;
+    if (s.caveTargetHit == 1 && s.shipY > kCaveFloor) {
         // The section builder clears the diver with the screen.
         s.shipX = 150;
         s.shipY = 50;
         return true;
     }
-    if (s.shipY > 173) s.shipY = s.prevShipY;
+    if (s.shipY > kCaveFloor) s.shipY = s.prevShipY;
     keepDiverOnScreen(g);
     g.m.putSprite(s.shipX, s.shipY, g.spr.sprDiver);
     g.m.putSprite(s.prevShipX, s.prevShipY, g.spr.sprDiver);

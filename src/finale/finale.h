@@ -38,6 +38,28 @@ constexpr bool inCaveTargetZone(float targetX, float targetY, float x, float y) 
     return x > targetX && x < targetX + 50 && y > targetY - 25 && y < targetY;
 }
 
+// The diver's moves, one a frame, by its key or the stick held that way; the first that
+// applies is taken, then the diver sinks. The floor holds it at kCaveFloor.
+struct DiverMove {
+    const char* key;
+    float dx, dy;
+};
+inline constexpr DiverMove kDiverLeft{"4", -2, 0};
+inline constexpr DiverMove kDiverRight{"6", 2, 0};
+inline constexpr DiverMove kDiverDown{"2", 0, 1};
+inline constexpr DiverMove kDiverUp{"8", 0, -2};
+inline constexpr DiverMove kDiverMoves[] = {kDiverLeft, kDiverRight, kDiverDown, kDiverUp};
+inline constexpr float kDiverSinking = 0.5f;
+// The lowest height the diver's place may take (greater is lower on the screen).
+inline constexpr float kCaveFloor = 173;
+
+// The cavern's tone is the diver's height times this, in Hz; the diver is held below the
+// height where the tone would drop under what the speaker accepts.
+inline constexpr float kDiverToneHzPerRow = 5;
+bool diverTooHigh(float y);
+// The highest image row the diver can reach by its half-pixel moves.
+int diverTopRow();
+
 // The highest cavern section number of a level; a level has one visit per target.
 inline constexpr int kLastCaveSection = 5;
 

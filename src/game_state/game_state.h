@@ -29,6 +29,40 @@ struct SpriteSet {
         sprEnemyC, sprSection6Object, sprShipLeft, sprShipRight, sprCrater, sprSpark;
 };
 
+// A rectangle of the sprite picture, both corners included.
+struct SpriteRect {
+    int x1, y1, x2, y2;
+};
+
+// Where start-up cuts each sprite from the sprite picture, in the order it cuts them.
+struct SpriteCut {
+    const char* name;
+    Sprite SpriteSet::*sprite;
+    SpriteRect rect;
+};
+inline constexpr SpriteCut kSpriteCuts[] = {
+    {"sprSceneryLarge", &SpriteSet::sprSceneryLarge, {70, 115, 145, 185}},
+    {"sprMarker", &SpriteSet::sprMarker, {80, 100, 85, 108}},
+    {"sprSection5Object", &SpriteSet::sprSection5Object, {215, 96, 237, 104}},
+    {"sprFlyerA", &SpriteSet::sprFlyerA, {70, 90, 78, 98}},
+    {"sprFlyerB", &SpriteSet::sprFlyerB, {85, 90, 93, 98}},
+    {"sprFlyerC", &SpriteSet::sprFlyerC, {100, 90, 108, 98}},
+    {"sprBomb", &SpriteSet::sprBomb, {45, 95, 55, 105}},
+    {"sprDot", &SpriteSet::sprDot, {150, 105, 152, 107}},
+    {"sprDiver", &SpriteSet::sprDiver, {160, 100, 179, 115}},
+    {"sprTarget", &SpriteSet::sprTarget, {10, 145, 60, 150}},
+    {"sprSection7Object", &SpriteSet::sprSection7Object, {171, 126, 319, 172}},
+    {"sprScenerySmall", &SpriteSet::sprScenerySmall, {190, 90, 206, 102}},
+    {"sprEnemyA", &SpriteSet::sprEnemyA, {98, 70, 107, 82}},
+    {"sprEnemyB", &SpriteSet::sprEnemyB, {120, 72, 129, 84}},
+    {"sprEnemyC", &SpriteSet::sprEnemyC, {140, 73, 149, 85}},
+    {"sprSection6Object", &SpriteSet::sprSection6Object, {120, 100, 137, 107}},
+    {"sprShipLeft", &SpriteSet::sprShipLeft, {10, 90, 42, 103}},
+    {"sprShipRight", &SpriteSet::sprShipRight, {10, 110, 42, 121}},
+    {"sprCrater", &SpriteSet::sprCrater, {45, 122, 61, 127}},
+    {"sprSpark", &SpriteSet::sprSpark, {190, 79, 192, 81}},
+};
+
 // Every shared variable of the game, under the game's own names. Numbers the game keeps
 // in single precision are floats; flags and counters are ints. Everything starts at 0.
 struct GameState {

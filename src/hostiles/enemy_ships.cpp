@@ -25,7 +25,7 @@ void animateEnemyShips(Game& g) {
     const Sprite* second = &spr.sprEnemyB;
     if (s.enemyFrame == 2) first = &spr.sprEnemyC, second = &spr.sprEnemyA;
     if (s.enemyFrame == 3) first = &spr.sprEnemyA, second = &spr.sprEnemyC;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kShipsPerSection; ++k) {
         const auto i = slot(s.section, k);
         if (s.enemyDown[i] == 1) continue;
         g.m.putSprite(s.enemyX[i], s.enemyY[i], *first);

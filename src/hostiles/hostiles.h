@@ -22,6 +22,11 @@ constexpr bool shotHitsShip(float shipX, float shipY, float shotX, float shotY) 
     return shipX < shotX && shotX < shipX + 34 && shipY - 2 < shotY && shotY < shipY + 10;
 }
 
+// The sections whose picture holds the volcano's crater; elsewhere an eruption only shakes.
+constexpr bool hasCrater(int section) {
+    return section <= 4 || section >= kSections;
+}
+
 // The image every live enemy ship of the section shows for a value of enemyFrame.
 const Sprite& shownImage(const SpriteSet& spr, int frame);
 

@@ -13,16 +13,16 @@ void updateEruption(Game& g) {
         s.shakePhase = s.shakePhase + 1;
         switch (s.shakePhase) {
             case 1:
-                g.m.crtWrite(2, 44);
+                g.m.crtWrite(kCrtSyncRegister, kCrtEarlySync);
                 break;
             case 2:
-                g.m.crtWrite(2, 45);
+                g.m.crtWrite(kCrtSyncRegister, kCrtNormalSync);
                 break;
             case 3:
-                g.m.crtWrite(2, 46);
+                g.m.crtWrite(kCrtSyncRegister, kCrtLateSync);
                 break;
             case 4:
-                g.m.crtWrite(2, 45);
+                g.m.crtWrite(kCrtSyncRegister, kCrtNormalSync);
                 s.shakePhase = 0;
                 s.shakeCycles = s.shakeCycles + 1;
                 break;
@@ -31,8 +31,7 @@ void updateEruption(Game& g) {
         }
         return;
     }
-    // Sections without a crater only shake.
-    if (s.section > 4 && s.section < 13) {
+    if (!hasCrater(s.section)) {
         s.eruptionActive = 0;
         s.shakeCycles = 0;
         return;

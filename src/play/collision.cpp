@@ -20,7 +20,7 @@ bool probesSeeOpenWater(Game& g) {
 void checkShipCollision(Game& g) {
     auto& s = g.s;
     if (probesSeeOpenWater(g)) return;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kShipsPerSection; ++k) {
         const auto j = slot(s.section, k);
         if (s.enemyDown[j] != 1 && inRamBox(s.shipX, s.shipY, s.enemyX[j], s.enemyY[j])) {
             destroyEnemyShip(g, static_cast<int>(j));

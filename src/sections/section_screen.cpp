@@ -5,7 +5,8 @@
 namespace seaward {
 namespace {
 
-constexpr int kRowsRegister = 166;  // register 6, rows displayed, as the game addresses it
+constexpr int kRowsRegister = 166;  // the rows register as the game addresses it
+static_assert((kRowsRegister & 31) == kCrtRowsRegister);
 constexpr int kTopRowsOnly = 16;
 
 // Draws sprite at each of count places x, y read from the list.
@@ -56,7 +57,7 @@ void drawFixedObject(Game& g) {
             }
             break;
         }
-        case 13:
+        case kSections:
             m.putSprite(227, 157, g.spr.sprDiver);
             break;
         default:
@@ -74,7 +75,7 @@ void resetScreenState(Game& g) {
     s.enemyFrame = 0;
     s.bombActive = 0;
     s.shakePhase = 0;
-    g.m.crtWrite(2, kCrtNormalSync);  // ends a shake with the picture in its place
+    g.m.crtWrite(kCrtSyncRegister, kCrtNormalSync);  // ends a shake with the picture in its place
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ Next buildSectionScreen(Game& g) {
         s.inCave = 0;
         m.crtWrite(kRowsRegister, kTopRowsOnly);  // the play area is drawn out of sight
         m.filledBox(0, 31, 320, 200, 0);
-        if (s.eastStripDrawn == 0 && s.section >= 8 && s.section <= 13) {
+        if (s.eastStripDrawn == 0 && s.section >= 8 && s.section <= kSections) {
             drawEastStrip(g);
         } else if (s.westStripDrawn == 0 && s.section >= 1 && s.section <= 7) {
             drawWestStrip(g);
@@ -136,7 +137,7 @@ Next buildSectionScreen(Game& g) {
     drawFixedObject(g);
     resetScreenState(g);
     printStatusLine(g);
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kShipsPerSection; ++k) {
         const auto j = slot(s.section, k);
         if (s.enemyDown[j] != 1) m.putSprite(s.enemyX[j], s.enemyY[j], g.spr.sprEnemyB);
     }

@@ -10,7 +10,7 @@ void drawRuler(Game& g) {
 
 void drawWestStrip(Game& g) {
     Machine& m = g.m;
-    m.crtWrite(2, 0);
+    m.crtWrite(kCrtSyncRegister, kCrtNoSync);
     m.clearScreen();
     m.setPoint(0, 20);
     drawPicture(g, 14);
@@ -24,12 +24,12 @@ void drawWestStrip(Game& g) {
     }
     g.s.westStripDrawn = 1;
     g.s.eastStripDrawn = 0;
-    m.crtWrite(2, kCrtNormalSync);
+    m.crtWrite(kCrtSyncRegister, kCrtNormalSync);
 }
 
 void drawEastStrip(Game& g) {
     Machine& m = g.m;
-    m.crtWrite(2, 0);
+    m.crtWrite(kCrtSyncRegister, kCrtNoSync);
     m.clearScreen();
     m.setPoint(0, 30);
     drawPicture(g, 15);
@@ -48,7 +48,7 @@ void drawEastStrip(Game& g) {
     m.putSprite(288, 13, g.spr.sprMarker);
     m.putSprite(294, 10, g.spr.sprMarker);
     m.putSprite(300, 7, g.spr.sprMarker);
-    m.crtWrite(2, kCrtNormalSync);
+    m.crtWrite(kCrtSyncRegister, kCrtNormalSync);
 }
 
 }  // namespace seaward

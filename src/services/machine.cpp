@@ -14,8 +14,8 @@ int roundCoord(double v) {
 
 Machine::Machine(MachineSettings settings, Host* host)
     : settings_(std::move(settings)), host_(host) {
-    crt_[2] = kCrtNormalSync;
-    crt_[6] = kCrtNormalRows;
+    crt_[kCrtSyncRegister] = kCrtNormalSync;
+    crt_[kCrtRowsRegister] = kCrtNormalRows;
 }
 
 Machine::Machine(const Machine& other, MachineSettings settings, Host* host)

@@ -56,8 +56,15 @@ struct MachineSettings {
     bool writesDisabled = false;
 };
 
-// The CRT controller registers the game writes: 2 (horizontal sync) and 6 (rows displayed).
+// The CRT controller registers the game writes: the horizontal sync's place, and the rows of
+// characters displayed (two pixel rows each). Sync 0 shows nothing; a sync one earlier or
+// later than the normal moves the picture by a character.
+inline constexpr int kCrtSyncRegister = 2;
+inline constexpr int kCrtRowsRegister = 6;
+inline constexpr int kCrtNoSync = 0;
 inline constexpr int kCrtNormalSync = 45;
+inline constexpr int kCrtEarlySync = kCrtNormalSync - 1;
+inline constexpr int kCrtLateSync = kCrtNormalSync + 1;
 inline constexpr int kCrtNormalRows = 100;
 
 // The virtual PC: every service the game calls, on a virtual clock in microseconds.

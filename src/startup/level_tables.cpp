@@ -135,7 +135,7 @@ constexpr auto kSection10Discs = std::to_array<int>({
 
 // clang-format on
 
-static_assert(kStartUpStream.size() == 13 * 6 + 13 * 6 + 7 * 3 + 4 * 2 + 6 * 3 + 3 * 6 * 2);
+static_assert(kStartUpStream.size() == kSections * 6 + kSections * 6 + 7 * 3 + 4 * 2 + 6 * 3 + 3 * 6 * 2);
 
 // Slots first to first + count - 1, each taking one number per array, in the arrays' order.
 template <typename... Arrays>
@@ -175,10 +175,10 @@ int ListReader::next() {
 }
 
 std::span<const int> sectionRecord(int section) {
-    static constexpr std::array<std::span<const int>, 13> kRecords = {
+    static constexpr std::array<std::span<const int>, kSections> kRecords = {
         kRecord1, kRecord2, kRecord3,  kRecord4,  kRecord5,  kRecord6, kRecord7,
         kRecord8, kRecord9, kRecord10, kRecord11, kRecord12, kRecord13};
-    if (section < 1 || section > 13) {
+    if (section < 1 || section > kSections) {
         throw RunEnded::error("no section record " + std::to_string(section));
     }
     return kRecords[static_cast<std::size_t>(section - 1)];

@@ -10,7 +10,7 @@ Next startUp(Game& g) {
     Machine& m = g.m;
     m.systemPort(1);
     m.screenMode();
-    m.crtWrite(2, 0);  // hidden from here until the builder shows the first strip
+    m.crtWrite(kCrtSyncRegister, kCrtNoSync);  // hidden from here until the builder shows the first strip
     m.clearScreen();
     g.s = GameState{};
     calibrateJoystick(g);
@@ -32,7 +32,7 @@ void setStartingState(GameState& s) {
     s.shipsLeft = 5;
     s.shipSpeed = kFullSpeed;
     s.flyerStep = 0;
-    s.section = 13;
+    s.section = kSections;
     s.headingRight = 1;
     s.caveSection = -1;
     s.shipX = 150;
@@ -48,28 +48,8 @@ void calibrateJoystick(Game& g) {
 }
 
 void captureSprites(Game& g) {
-    Machine& m = g.m;
-    SpriteSet& spr = g.spr;
-    spr.sprSceneryLarge = m.getSprite(70, 115, 145, 185);
-    spr.sprMarker = m.getSprite(80, 100, 85, 108);
-    spr.sprSection5Object = m.getSprite(215, 96, 237, 104);
-    spr.sprFlyerA = m.getSprite(70, 90, 78, 98);
-    spr.sprFlyerB = m.getSprite(85, 90, 93, 98);
-    spr.sprFlyerC = m.getSprite(100, 90, 108, 98);
-    spr.sprBomb = m.getSprite(45, 95, 55, 105);
-    spr.sprDot = m.getSprite(150, 105, 152, 107);
-    spr.sprDiver = m.getSprite(160, 100, 179, 115);
-    spr.sprTarget = m.getSprite(10, 145, 60, 150);
-    spr.sprSection7Object = m.getSprite(171, 126, 319, 172);
-    spr.sprScenerySmall = m.getSprite(190, 90, 206, 102);
-    spr.sprEnemyA = m.getSprite(98, 70, 107, 82);
-    spr.sprEnemyB = m.getSprite(120, 72, 129, 84);
-    spr.sprEnemyC = m.getSprite(140, 73, 149, 85);
-    spr.sprSection6Object = m.getSprite(120, 100, 137, 107);
-    spr.sprShipLeft = m.getSprite(10, 90, 42, 103);
-    spr.sprShipRight = m.getSprite(10, 110, 42, 121);
-    spr.sprCrater = m.getSprite(45, 122, 61, 127);
-    spr.sprSpark = m.getSprite(190, 79, 192, 81);
+    for (const SpriteCut& cut : kSpriteCuts)
+        g.spr.*cut.sprite = g.m.getSprite(cut.rect.x1, cut.rect.y1, cut.rect.x2, cut.rect.y2);
 }
 
 void buildSinePath(Game& g) {

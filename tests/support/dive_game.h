@@ -48,7 +48,7 @@ struct DiveGame {
         startUp(fx.g);
         GameState& s = fx.g.s;
         for (int sec = 1; sec <= 13; ++sec)
-            for (int k = 1; k <= 3; ++k) s.enemyDown[slot(sec, k)] = 1;
+            for (int k = 1; k <= kShipsPerSection; ++k) s.enemyDown[slot(sec, k)] = 1;
         s.killCount = 39;
         s.shipX = 140;
         s.shipY = 50;

@@ -1,15 +1,13 @@
 #include <array>
 #include <deque>
 #include <set>
+#include <vector>
 
 #include "check_parts.h"
 #include "finale/finale.h"
 
 namespace seaward::assets {
 namespace {
-
-constexpr int kFloor = 173;       // the highest shipY the floor limit allows
-constexpr int kLowestDiverY = 8;  // below this the frame's tone would fail
 
 // The diver's place with its height in half pixels, as the sinking leaves it.
 struct Diver {
@@ -79,15 +77,16 @@ void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
         const Diver d = todo.front();
         todo.pop_front();
         for (std::size_t i = 1; i <= 6; ++i) reached[i] = reached[i] || inZone(i, d);
-        // left 2, right 2, down 1, up 2 or nothing, then the sinking; the floor undoes both.
-        const std::array<std::array<int, 2>, 5> moves = {
-            {{-2, 0}, {2, 0}, {0, 2}, {0, -4}, {0, 0}}};
-        for (const auto& mv : moves) {
-            Diver n{d.x + mv[0], d.y2 + mv[1] + 1};
-            if (n.y2 > 2 * kFloor) n.y2 = d.y2;
+        // Each move or none, then the sinking; the floor undoes both.
+        std::vector<DiverMove> moves(std::begin(kDiverMoves), std::end(kDiverMoves));
+        moves.push_back({"", 0, 0});
+        for (const DiverMove& mv : moves) {
+            Diver n{d.x + static_cast<int>(mv.dx),
+                    d.y2 + static_cast<int>(2 * (mv.dy + kDiverSinking))};
+            if (n.y() > kCaveFloor) n.y2 = d.y2;
             const int y = roundCoord(n.y());
             if (n.x < 0 || n.x + diver.width > kScreenWidth || y < 0 ||
-                y + diver.height > kScreenHeight || n.y() < kLowestDiverY) {
+                y + diver.height > kScreenHeight || diverTooHigh(n.y())) {
                 if (!leaves) leaveAt = n;
                 leaves = true;
                 continue;
@@ -102,7 +101,8 @@ void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
     if (leaves)
         out.push_back("cavern: no wall stops the diver at (" + std::to_string(leaveAt.x) + "," +
                       std::to_string(roundCoord(leaveAt.y())) +
-                      "): its image would leave the screen or its height fall below 8");
+                      "): its image would leave the screen or its height fall below " +
+                      std::to_string(diverTopRow()));
     for (std::size_t i = 1; i <= 6; ++i)
         if (!reached[i])
             out.push_back("cavern: the diver cannot reach the zone of target " + std::to_string(i) +

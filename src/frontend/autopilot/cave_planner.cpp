@@ -13,16 +13,15 @@ namespace {
 
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
-const std::array<std::string, 5> kKeys{"", "4", "6", "2", "8"};
-constexpr int kFloor2 = 346;  // 173 in half pixels
+const std::array<std::string, 5> kKeys{"", kDiverLeft.key, kDiverRight.key, kDiverDown.key,
+                                       kDiverUp.key};
+// A pose counts its height in half pixels.
+constexpr int halves(float y) {
+    return static_cast<int>(y * 2);
+}
 
 int r(float v) {
     return static_cast<int>(std::lround(v));
-}
-
-// The diver's image must stay wholly on the screen.
-bool onScreen(int x, int y) {
-    return x >= 0 && x + 20 <= kW && y >= 8 && y + 16 <= kH;
 }
 
 }  // namespace
@@ -33,24 +32,22 @@ DiverPose diverPoseOf(const GameState& s) {
 
 std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key, bool afterHit) {
     DiverPose p = from;
-    if (key == "4") {
-        p.x -= 2;
-    } else if (key == "6") {
-        p.x += 2;
-    } else if (key == "2") {
-        p.y2 += 2;
-    } else if (key == "8") {
-        p.y2 -= 4;
-    }
-    p.y2 += 1;
-    if (p.y2 > kFloor2) {
+    for (const DiverMove& move : kDiverMoves)
+        if (key == move.key) {
+            p.x += static_cast<int>(move.dx);
+            p.y2 += halves(move.dy);
+            break;
+        }
+    p.y2 += halves(kDiverSinking);
+    if (p.y2 > halves(kCaveFloor)) {
         if (afterHit) return std::nullopt;
         p.y2 = from.y2;
     }
     return p;
 }
 
-CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars) : s_(g.s) {
+CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars)
+    : s_(g.s), diverWidth_(g.spr.sprDiver.width), diverHeight_(g.spr.sprDiver.height) {
     const GameState& s = g.s;
     blocked_.assign(kW * kH, 0);
     targets_.assign(kW * kH, 0);
@@ -84,6 +81,12 @@ CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars) : s_(g.s) {
 bool CaveChart::probeBlocked(int px, int py) const {
     if (px < 0 || px >= kW || py < 0 || py >= kH) return true;
     return blocked_[pixelIndex(px, py)] != 0;
+}
+
+// The diver's image must stay wholly on the screen, and its tone above the lowest.
+bool CaveChart::onScreen(int x, int y) const {
+    static const int top = diverTopRow();
+    return x >= 0 && x + diverWidth_ <= kW && y >= top && y + diverHeight_ <= kH;
 }
 
 bool CaveChart::open(int x, int y) const {

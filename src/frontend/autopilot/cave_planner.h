@@ -42,9 +42,13 @@ class CaveChart {
     }
     bool staticBlocked(int px, int py) const { return probeBlocked(px, py); }
 
+    // The diver's image at (x, y) is wholly on the screen where the game lets it be.
+    bool onScreen(int x, int y) const;
+
   private:
     bool probeBlocked(int px, int py) const;
     const GameState& s_;
+    int diverWidth_, diverHeight_;
     std::vector<std::uint8_t> blocked_;
     std::vector<std::uint8_t> targets_;  // which target covers each pixel, 0 none
 };

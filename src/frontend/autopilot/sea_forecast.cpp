@@ -63,7 +63,7 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
             h.bomb = s.bombActive == 1;
             h.bombX = s.bombX;
             h.bombY = s.bombY;
-            for (int k = 1; k <= 3; ++k)
+            for (int k = 1; k <= kShipsPerSection; ++k)
                 h.afloat[static_cast<std::size_t>(k)] = s.enemyDown[slot(section_, k)] != 1;
             hazards_.push_back(h);
             updateFlyer(sim);

@@ -94,7 +94,7 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     // The enemy ships as drawn now are taken out too, then marked with all three of their
     // looks, since the look changes every pass.
     std::vector<std::uint8_t> enemies(pixels.size(), 0);
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kShipsPerSection; ++k) {
         const std::size_t j = slot(s.section, k);
         if (s.enemyDown[j] == 1) continue;
         const int ex = r(s.enemyX[j]);
@@ -109,8 +109,7 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     for (std::size_t i = 0; i < pixels.size(); ++i)
         blocked_[i] = static_cast<std::uint8_t>((pixels[i] != 0 ? 1 : 0) | enemies[i]);
     // While the volcano erupts, its debris will fill the space above the crater.
-    const bool debris = s.section <= 4 || s.section == 13;
-    if (s.eruptionActive == 1 && debris) {
+    if (s.eruptionActive == 1 && hasCrater(s.section)) {
         for (int y = std::max(0, r(s.craterY) - 87); y <= std::min(kH - 1, r(s.craterY) + 3); ++y)
             for (int x = std::max(0, r(s.craterX) - 12); x <= std::min(kW - 1, r(s.craterX) + 15);
                  ++x)
@@ -132,7 +131,7 @@ bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
     }
     const auto k = static_cast<int>(enemy % 10);
     if ((met & 1) || !(met & (1 << k))) return false;
-    for (int other = 1; other <= 3; ++other) {
+    for (int other = 1; other <= kShipsPerSection; ++other) {
         if (!(met & (1 << other))) continue;
         const std::size_t j = slot(s_.section, other);
         if (!inRamBox(static_cast<float>(x), static_cast<float>(y), s_.enemyX[j], s_.enemyY[j]))
@@ -166,7 +165,7 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
             case SeaGoal::Kind::Ram:
                 return rams(p, goal.enemySlot);
             case SeaGoal::Kind::AnyRam:
-                for (int k = 1; k <= 3; ++k) {
+                for (int k = 1; k <= kShipsPerSection; ++k) {
                     const std::size_t j = slot(s.section, k);
                     if (s.enemyDown[j] != 1 && rams(p, j)) return true;
                 }

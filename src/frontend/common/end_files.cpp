@@ -9,7 +9,7 @@ void writeEndFiles(const Options& options, const Machine& machine, const RunRepo
     if (options.screenshot) {
         writePng(*options.screenshot,
                  renderPicture(machine.screen().page(), machine.background(),
-                               machine.crtRegister(2), machine.crtRegister(6)));
+                               machine.crtRegister(kCrtSyncRegister), machine.crtRegister(kCrtRowsRegister)));
     }
     writeStateFile(options, run);
 }

@@ -70,8 +70,8 @@ RunReport reportRun(const RunResult& result, const Game& game) {
     run.timeMicros = game.m.nowMicros();
     run.page = game.m.screen().page();
     run.background = game.m.background();
-    run.crtSync = game.m.crtRegister(2);
-    run.crtRows = game.m.crtRegister(6);
+    run.crtSync = game.m.crtRegister(kCrtSyncRegister);
+    run.crtRows = game.m.crtRegister(kCrtRowsRegister);
     return run;
 }
 

@@ -7,8 +7,8 @@ namespace seaward {
 bool ShownScreen::take(const Machine& machine, std::vector<bool>* rowsChanged) {
     const Page& page = machine.screen().page();
     const int background = machine.background();
-    const int sync = machine.crtRegister(2);
-    const int rows = machine.crtRegister(6);
+    const int sync = machine.crtRegister(kCrtSyncRegister);
+    const int rows = machine.crtRegister(kCrtRowsRegister);
     const bool all = background != background_ || sync != sync_ || rows != rows_;
     bool any = all;
     if (rowsChanged) rowsChanged->assign(kScreenHeight, all);

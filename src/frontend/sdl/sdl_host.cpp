@@ -497,7 +497,7 @@ void SdlHost::screenshot(const Machine& machine) {
         const auto file =
             saveScreenshot(screenshotFolder(screenshotDir_),
                            encodePng(renderPicture(machine.screen().page(), machine.background(),
-                                                   machine.crtRegister(2), machine.crtRegister(6)),
+                                                   machine.crtRegister(kCrtSyncRegister), machine.crtRegister(kCrtRowsRegister)),
                                      kShotColumns, kShotRows));
         std::cout << "seaward: screenshot " << file.string() << std::endl;
         notice("saved " + file.filename().string());

@@ -19,8 +19,6 @@
 namespace seaward {
 namespace {
 
-// A screenshot is 4:3 in whole-pixel blocks, as the game's are.
-constexpr int kShotColumns = 5, kShotRows = 6;
 // With a gamepad SDL cannot sleep until an event, so it is looked at this often.
 constexpr Uint32 kPadPollMillis = 20;
 // While a replay plays, this often the window answers the desktop and looks for its end.
@@ -118,8 +116,9 @@ class Window {
 
     void screenshot() {
         try {
-            const auto file = saveScreenshot(screenshotFolder(std::nullopt),
-                                             encodePng(picture_, kShotColumns, kShotRows));
+            const auto file =
+                saveScreenshot(screenshotFolder(std::nullopt),
+                               encodePng(picture_, kScreenshotColumns, kScreenshotRows));
             std::cout << "seaward-result: screenshot " << file.string() << std::endl;
         } catch (const std::exception& e) {
             say(e.what());

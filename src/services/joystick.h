@@ -2,6 +2,11 @@
 
 namespace seaward {
 
+// The game port's axis readings: from one end to the other, the middle at rest.
+inline constexpr int kStickLow = 0;
+inline constexpr int kStickRest = 100;
+inline constexpr int kStickHigh = 200;
+
 // The game port: two axes sampled together, two buttons latched until asked.
 class Joystick {
   public:
@@ -21,9 +26,9 @@ class Joystick {
     int y() const { return y_; }
 
   private:
-    int x_ = 100;
-    int y_ = 100;
-    int sampledY_ = 100;
+    int x_ = kStickRest;
+    int y_ = kStickRest;
+    int sampledY_ = kStickRest;
     bool latchedA_ = false;
     bool latchedB_ = false;
 };

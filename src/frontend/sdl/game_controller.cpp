@@ -5,11 +5,9 @@
 namespace seaward {
 namespace {
 
-constexpr int kLow = 0, kRest = 100, kHigh = 200;
-
 int dpad(bool low, bool high, int axisReading) {
-    if (low && !high) return kLow;
-    if (high && !low) return kHigh;
+    if (low && !high) return kStickLow;
+    if (high && !low) return kStickHigh;
     return axisReading;
 }
 
@@ -89,10 +87,10 @@ std::pair<int, int> GameController::readings() const {
             dpad(held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_DOWN), y)};
     }
     if (stick_) {
-        int x =
-            SDL_JoystickNumAxes(stick_) > 0 ? stickReading(SDL_JoystickGetAxis(stick_, 0)) : kRest;
-        int y =
-            SDL_JoystickNumAxes(stick_) > 1 ? stickReading(SDL_JoystickGetAxis(stick_, 1)) : kRest;
+        int x = SDL_JoystickNumAxes(stick_) > 0 ? stickReading(SDL_JoystickGetAxis(stick_, 0))
+                                                : kStickRest;
+        int y = SDL_JoystickNumAxes(stick_) > 1 ? stickReading(SDL_JoystickGetAxis(stick_, 1))
+                                                : kStickRest;
         if (SDL_JoystickNumHats(stick_) > 0) {
             const Uint8 hat = SDL_JoystickGetHat(stick_, 0);
             x = dpad(hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT, x);
@@ -100,7 +98,7 @@ std::pair<int, int> GameController::readings() const {
         }
         return {x, y};
     }
-    return {kRest, kRest};
+    return {kStickRest, kStickRest};
 }
 
 }  // namespace seaward

@@ -60,7 +60,7 @@ void InputRelay::write(const ScriptEvent& event) {
 
 int stickReading(int axis) {
     const double t = (static_cast<double>(axis) + 32768.0) / 65535.0;
-    return static_cast<int>(std::lround(t * 200.0));
+    return kStickLow + static_cast<int>(std::lround(t * (kStickHigh - kStickLow)));
 }
 
 }  // namespace seaward

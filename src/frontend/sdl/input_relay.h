@@ -34,7 +34,7 @@ class InputRelay {
     std::ostream* keep_;
     std::vector<ScriptEvent> pending_;
     std::optional<std::pair<int, int>> pendingStick_;
-    std::pair<int, int> stick_{100, 100};  // as the machine's joystick has it
+    std::pair<int, int> stick_{kStickRest, kStickRest};  // as the machine's joystick has it
 };
 
 // The game port's readings for a controller axis (-32768 to 32767): 0 to 200, 100 at rest.

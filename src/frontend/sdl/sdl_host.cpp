@@ -13,8 +13,6 @@
 namespace seaward {
 namespace {
 
-// A screenshot is 4:3 in whole-pixel blocks: 5 by 6 is exact, 1600x1200.
-constexpr int kShotColumns = 5, kShotRows = 6;
 constexpr int kVolumeStep = 10;
 constexpr auto kNoticeTime = std::chrono::seconds(2);
 
@@ -155,7 +153,7 @@ void SdlHost::beginRun(WindowRun run) {
     script_ = ScriptCursor(std::move(run_.script));
     nextWakeMicros_ = 0;
     demoEnded_ = false;
-    controllerReadings_ = {100, 100};  // the new machine's stick is at rest
+    controllerReadings_ = {kStickRest, kStickRest};  // the new machine's stick is at rest
     // The card shows from the first picture: a key pressed while the game starts answers it.
     cardWaiting_ = run_.startCard;
     overlay_ = run_.demo      ? Overlay::Demo
@@ -497,8 +495,9 @@ void SdlHost::screenshot(const Machine& machine) {
         const auto file =
             saveScreenshot(screenshotFolder(screenshotDir_),
                            encodePng(renderPicture(machine.screen().page(), machine.background(),
-                                                   machine.crtRegister(kCrtSyncRegister), machine.crtRegister(kCrtRowsRegister)),
-                                     kShotColumns, kShotRows));
+                                                   machine.crtRegister(kCrtSyncRegister),
+                                                   machine.crtRegister(kCrtRowsRegister)),
+                                     kScreenshotColumns, kScreenshotRows));
         std::cout << "seaward: screenshot " << file.string() << std::endl;
         notice("saved " + file.filename().string());
     } catch (const std::exception& e) {

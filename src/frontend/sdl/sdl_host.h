@@ -140,7 +140,7 @@ class SdlHost : public Host {
     std::optional<InputRelay> relay_;
     WindowRun run_;
     ScriptCursor script_;
-    std::pair<int, int> controllerReadings_{100, 100};
+    std::pair<int, int> controllerReadings_{kStickRest, kStickRest};
     PaceClock pace_;
     std::uint64_t wakeIntervalMicros_;
     std::uint64_t nextWakeMicros_ = 0;

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "services/screen.h"
+
 namespace seaward {
 namespace {
 
@@ -12,8 +14,8 @@ EM_JS(double, jsSpeed, (), { return Seaward.request.speed; });
 EM_JS(double, jsMaxReads, (), { return Seaward.request.maxReads; });
 EM_JS(int, jsHasKeys, (), { return Seaward.request.keysFile ? 1 : 0; });
 EM_JS(int, jsReplay, (), { return Seaward.request.replay ? 1 : 0; });
-EM_JS(void, jsPresent, (const std::uint8_t* rgba, int overlay), {
-    Seaward.present(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), overlay !== 0);
+EM_JS(void, jsPresent, (const std::uint8_t* rgba, int bytes, int overlay), {
+    Seaward.present(HEAPU8.subarray(rgba, rgba + bytes), overlay !== 0);
 });
 EM_JS(int, jsNextEvent, (int* ab), {
     const e = Seaward.nextEvent();
@@ -60,7 +62,7 @@ PageRequest pageRequest() {
 }
 
 void pagePresent(const std::uint8_t* rgba, bool overlay) {
-    jsPresent(rgba, overlay ? 1 : 0);
+    jsPresent(rgba, kScreenWidth * kScreenHeight * 4, overlay ? 1 : 0);
 }
 
 PageEvent pageNextEvent() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/common/settings.h"
+#include "support/built.h"
 #include "support/temp_files.h"
 
 namespace seaward {
@@ -328,8 +329,7 @@ Ran runAlone(const std::string& args) {
 }
 
 TEST(CommandLine, TheProgramWithNoArgumentsHelpOrVersion) {
-    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "seaward"))
-        GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(fs::path(SEAWARD_BINARY_DIR) / "seaward");
     const Ran bare = runAlone("");
     EXPECT_EQ(bare.status, 1) << bare.err;
     EXPECT_NE(bare.err.find("seaward: no display to open a window on; --headless runs without one"),
@@ -350,8 +350,7 @@ TEST(CommandLine, TheProgramWithNoArgumentsHelpOrVersion) {
 
 // A key script the game cannot read is a fault of the command line, as a bad value is.
 TEST(CommandLine, TheProgramWithABadKeyScriptEndsWithStatusTwoAndNamesTheLine) {
-    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "seaward"))
-        GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(fs::path(SEAWARD_BINARY_DIR) / "seaward");
     test::TempFolder dir("seaward-bad-keys");
     std::ofstream(dir / "keys.txt") << "1 x\n2 nonsense here\n";
     const Ran ran = runAlone("--headless --keys '" + (dir / "keys.txt").string() + "'");

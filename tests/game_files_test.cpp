@@ -14,6 +14,7 @@
 #include "frontend/headless/headless_run.h"
 #include "services/file_bytes.h"
 #include "services/files.h"
+#include "support/built.h"
 #include "support/fixture_assets.h"
 #include "support/scratch_mount.h"
 
@@ -66,7 +67,7 @@ void putMarkingProgram(const fs::path& program, const fs::path& mark) {
 }
 
 TEST(GameFiles, ADiagnosticNamingAGameFileIsRefusedBeforePlayHoweverItIsNamed) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     fixture::FixtureDir dir;
     const fs::path d = dir.path();
     std::ofstream(dir.file("keys.txt")) << "5 Q\n";
@@ -121,7 +122,7 @@ TEST(GameFiles, ADiagnosticNamingAGameFileIsRefusedBeforePlayHoweverItIsNamed) {
 }
 
 TEST(GameFiles, ADanglingLinkToAGameFileNotThereYetIsRefusedAndNotCreated) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     fixture::FixtureDir dir;
     std::ofstream(dir.file("keys.txt")) << "5 Q\n";
     fs::create_symlink("CHK.GME", dir.file("later"));
@@ -143,7 +144,7 @@ TEST(GameFiles, ADanglingLinkToAGameFileNotThereYetIsRefusedAndNotCreated) {
 // On a full disk a diagnostic fails only once the game has handed over: it is reported and
 // the main program still starts, and the chain ends with the main program's status.
 TEST(GameFiles, ADiagnosticThatFailsAfterTheHandOverStopsNothing) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     ScratchMount scratch("size=64k");
     ASSERT_TRUE(scratch.mounted()) << scratch.why();
     for (const char* option : {"--state", "--screenshot", "--trace", "--tones", "--record"}) {
@@ -167,7 +168,7 @@ TEST(GameFiles, ADiagnosticThatFailsAfterTheHandOverStopsNothing) {
 }
 
 TEST(GameFiles, ADataFileWithoutAFirstItemIsRefusedBeforePlay) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     const struct Case {
         const char* name;
         void (*arrange)(const fs::path& data);
@@ -220,7 +221,7 @@ TEST(GameFiles, ADataFileWithoutAFirstItemIsRefusedBeforePlay) {
 }
 
 TEST(GameFiles, AnEmptyFirstLineOrNoDataFileStillPlaysAsAlways) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     const struct Case {
         std::optional<std::string> data;
         int status;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/built.h"
 #include "support/fixture_assets.h"
 #include "support/temp_files.h"
 
@@ -47,7 +48,7 @@ void putProgram(const fs::path& file, const std::string& bytes, bool executable 
 }
 
 TEST(HandOverStart, AProgramThatCannotBeStartedIsAnErrorThatSaysWhy) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     const struct Case {
         const char* name;
         void (*arrange)(const fs::path& program);
@@ -89,7 +90,7 @@ TEST(HandOverStart, AProgramThatCannotBeStartedIsAnErrorThatSaysWhy) {
 }
 
 TEST(HandOverStart, TheMainProgramTakesOverInTheDataFolder) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     fixture::FixtureDir dir;
     putProgram(dir.file("menu"), "#!/bin/sh\nhead -c 3 CHK.GME > started.txt\nexit 7\n");
     const GameRun run = play(dir, dir.file("menu").string());
@@ -100,7 +101,7 @@ TEST(HandOverStart, TheMainProgramTakesOverInTheDataFolder) {
 }
 
 TEST(HandOverStart, ABadDiagnosticsPathPlaysNoGame) {
-    if (!fs::exists(kGame)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(kGame);
     for (const std::string option : {"--screenshot", "--state"}) {
         SCOPED_TRACE(option);
         fixture::FixtureDir dir;

@@ -15,6 +15,7 @@
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/headless/headless_host.h"
 #include "run/run.h"
+#include "support/built.h"
 #include "support/temp_files.h"
 
 namespace seaward {
@@ -111,8 +112,7 @@ std::vector<ScriptEvent> noiseScript(std::uint32_t seed, std::uint64_t reads) {
 }
 
 TEST(Soak, AutopilotGamesWithNoiseReachTheCavern) {
-    if (!fs::exists(fs::path(SEAWARD_BINARY_DIR) / "data" / "IMAGES.MVT"))
-        GTEST_SKIP() << "the packed assets are not built";
+    ASSERT_BUILT(fs::path(SEAWARD_BINARY_DIR) / "data" / "IMAGES.MVT");
 #if defined(__SANITIZE_ADDRESS__)
     const std::uint64_t total = envCount("SEAWARD_SOAK_AUTOPILOT_READS", 3000);
 #else

@@ -9,6 +9,7 @@
 #include "frontend/common/replay_header.h"
 #include "frontend/headless/headless_run.h"
 #include "frontend/headless/verify_run.h"
+#include "support/built.h"
 #include "support/fixture_assets.h"
 #include "support/golden_data.h"
 #include "support/run_command.h"
@@ -210,7 +211,7 @@ TEST(VerifyReplay, ARunCutShortClaimsItsStop) {
 // The program prints one JSON line and exits with the status; nothing is written beside.
 TEST(VerifyReplay, TheProgramSaysItInOneLineAndItsStatus) {
     const fs::path game = fs::path(SEAWARD_BINARY_DIR) / "seaward";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(game);
     test::TempFolder dir("seaward-verify-cli");
     for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
         fs::copy_file(golden::goldenAssetsDir() / name, dir / name);

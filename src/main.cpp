@@ -11,6 +11,7 @@
 #include "frontend/common/play_again.h"
 #include "frontend/common/player_folder.h"
 #include "frontend/headless/headless_run.h"
+#include "frontend/headless/practice_run.h"
 #include "frontend/headless/verify_run.h"
 #include "services/folder_access.h"
 #include "services/folder_lock.h"
@@ -42,9 +43,10 @@ int finish(RunReport run, const Options& options) {
     return 1;
 }
 
-// The assets a replay is checked on when no folder was named: the current folder's when it
-// holds them, as for a game, else the installation's own (a player's folder links to them).
-std::filesystem::path verifyDataDir(const Options& options) {
+// The assets a replay is checked or a practice played on when no folder was named: the
+// current folder's when it holds them, as for a game, else the installation's own (a player's
+// folder links to them), which nothing lays out or writes.
+std::filesystem::path assetsDataDir(const Options& options) {
     std::error_code ec;
     if (options.dataDirGiven || std::filesystem::is_regular_file("IMAGES.MVT", ec))
         return options.dataDir;
@@ -54,7 +56,7 @@ std::filesystem::path verifyDataDir(const Options& options) {
 }
 
 int verify(const Options& options) {
-    const Verification v = verifyReplay(*options.verify, verifyDataDir(options));
+    const Verification v = verifyReplay(*options.verify, assetsDataDir(options));
     std::cout << v.json << std::endl;
     if (!v.problem.empty()) std::cerr << "seaward: " << v.problem << "\n";
     return v.exitStatus;
@@ -75,6 +77,18 @@ int main(int argc, char** argv) {
 #endif
     try {
         if (options.verify) return verify(options);
+        if (options.practice && options.headless) {
+            options.dataDir = assetsDataDir(options);
+            if (const auto why = refuseDiagnosticsOverGameFiles(options)) {
+                std::cerr << "seaward: " << *why << "\n";
+                return 2;
+            }
+            return finish(runPracticeHeadless(options), options);
+        }
+        if (options.practice) {
+            std::cerr << "seaward: practice plays headless for now: add --headless\n";
+            return 2;
+        }
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;
         // Reached once, then used through its descriptor, so no swap of a name on the way

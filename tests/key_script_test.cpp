@@ -104,8 +104,17 @@ std::string what(const std::function<void()>& call) {
 TEST(KeyScript, KeepsEveryEventWholeAtBothEndsOfItsRange) {
     const std::uint64_t last = std::numeric_limits<std::uint64_t>::max();
     const std::vector<std::string> lines = {
-        "1 space",       "1 ~",           "1 !",        "2 stick 0 0", "2 stick 255 255",
-        "2 stick 0 255", "2 stick 255 0", "3 button A", "3 button B",  std::to_string(last) + " 6",
+        "1 space",
+        "1 ~",
+        "1 !",
+        "2 stick 0 0",
+        "2 stick 255 255",
+        "2 stick 0 255",
+        "2 stick 255 0",
+        "3 button A",
+        "3 button B",
+        "4 backspace",
+        std::to_string(last) + " 6",
     };
     std::string text;
     for (const auto& l : lines) text += l + "\n";

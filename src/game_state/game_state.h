@@ -121,6 +121,8 @@ struct GameState {
     int caveBarOffset = 0, caveBarStep = 0, caveBarColour = 0;
     int caveSlabOffset = 0, caveSlabStep = 0, caveSlabColour = 0;
     int caveTick = 0;
+
+    bool operator==(const GameState&) const = default;
 };
 
 }  // namespace seaward

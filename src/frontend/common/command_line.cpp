@@ -142,6 +142,22 @@ const Row kRows[] = {
      {},
      {},
      {"--keys", "--autopilot", "--replay"}},
+    {{"--practice", "",
+      "Practice: the ships never run out, Backspace goes back 5 seconds, nothing of the game's "
+      "is written"},
+     &Options::practice,
+     {},
+     {},
+     {"--autopilot", "--replay", "--verify"}},
+    {{"--section", "N", "Practice from this sea section (1-13)"},
+     &Options::practiceSection,
+     {Check::Range, 1, 13},
+     "--practice"},
+    {{"--cavern", "", "Practice from the cavern stage, as after a dive"},
+     &Options::practiceCavern,
+     {},
+     "--practice",
+     {"--section"}},
 };
 
 const CLI::Validator kFinite(

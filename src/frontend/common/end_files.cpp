@@ -14,6 +14,13 @@ void writeEndFiles(const Options& options, const Machine& machine, const RunRepo
     writeStateFile(options, run);
 }
 
+void writeEndFiles(const Options& options, const RunReport& run) {
+    if (options.screenshot)
+        writePng(*options.screenshot,
+                 renderPicture(run.page, run.background, run.crtSync, run.crtRows));
+    writeStateFile(options, run);
+}
+
 void writeStateFile(const Options& options, const RunReport& run) {
     if (options.state) writeFileAtomically(*options.state, stateJson(run) + "\n");
 }

@@ -42,9 +42,9 @@ std::optional<ScriptEvent> parseLine(std::string_view line, std::size_t lineNumb
     ScriptEvent e;
     if (!number(w[0], e.reading) || e.reading == 0)
         reject(lineNumber, "expected a reading number from 1");
-    if (w.size() == 2 && (w[1].size() == 1 || w[1] == "space")) {
+    if (w.size() == 2 && (w[1].size() == 1 || w[1] == "space" || w[1] == "backspace")) {
         e.kind = ScriptEvent::Kind::Key;
-        e.key = w[1] == "space" ? " " : std::string(w[1]);
+        e.key = w[1] == "space" ? " " : w[1] == "backspace" ? kBackspace : std::string(w[1]);
     } else if (w.size() == 4 && w[1] == "stick") {
         e.kind = ScriptEvent::Kind::Stick;
         if (!number(w[2], e.x) || !number(w[3], e.y) || e.x < 0 || e.y < 0 || e.x > 255 ||
@@ -54,7 +54,8 @@ std::optional<ScriptEvent> parseLine(std::string_view line, std::size_t lineNumb
         e.kind = ScriptEvent::Kind::Button;
         e.button = w[2] == "A" ? 0 : 4;
     } else {
-        reject(lineNumber, "expected 'N KEY', 'N space', 'N stick X Y' or 'N button A|B'");
+        reject(lineNumber,
+               "expected 'N KEY', 'N space', 'N backspace', 'N stick X Y' or 'N button A|B'");
     }
     return e;
 }
@@ -199,7 +200,10 @@ std::string formatScriptEvent(const ScriptEvent& e) {
     const std::string n = std::to_string(e.reading);
     switch (e.kind) {
         case ScriptEvent::Kind::Key:
-            return n + " " + (e.key == " " ? std::string("space") : e.key);
+            return n + " " +
+                   (e.key == " "          ? std::string("space")
+                    : e.key == kBackspace ? std::string("backspace")
+                                          : e.key);
         case ScriptEvent::Kind::Stick:
             return n + " stick " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEvent::Kind::Button:

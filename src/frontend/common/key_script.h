@@ -11,6 +11,9 @@ namespace seaward {
 
 class Machine;
 
+// Backspace types this; the game passes over it, a practice rewinds on it.
+inline constexpr const char* kBackspace = "\b";
+
 // One line of a key script: something the player does just before the N-th keyboard reading.
 struct ScriptEvent {
     enum class Kind : std::uint8_t { Key, Stick, Button };
@@ -70,8 +73,8 @@ std::uint64_t readingsAllowed(const KeyScript& script);
 // The largest key script read: a recorded game of many hours is a few megabytes.
 inline constexpr std::uintmax_t kMaxKeyScriptBytes = 64u << 20;
 
-// Parses "N KEY", "N space", "N stick X Y", "N button A|B" and "#" comments, in reading
-// order. A malformed line throws std::invalid_argument naming its line number.
+// Parses "N KEY", "N space", "N backspace", "N stick X Y", "N button A|B" and "#" comments, in
+// reading order. A malformed line throws std::invalid_argument naming its line number.
 std::vector<ScriptEvent> parseKeyScript(std::string_view text);
 // The same from a file, read a line at a time. A file that cannot be read, is longer than
 // maxBytes or holds a malformed line throws std::invalid_argument naming the file.

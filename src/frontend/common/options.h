@@ -31,6 +31,11 @@ struct Options {
     // Plays a replay headless and sets what it reached against what its header claims.
     std::optional<std::filesystem::path> verify;
 
+    // Practice: the ships never run out, nothing of the game's is written.
+    bool practice = false;
+    int practiceSection = 0;  // 1 to 13; 0: the game's own first section
+    bool practiceCavern = false;
+
     // The window.
     double speed = 1.0;
     // The window's settings this run asks for, over the kept ones.

@@ -1,0 +1,142 @@
+#include "frontend/common/practice.h"
+
+#include <algorithm>
+
+#include "finale/finale.h"
+#include "run/run.h"
+#include "startup/start_up.h"
+
+namespace seaward {
+namespace {
+
+// Thrown out of the game by the host when the player rewinds; the practice catches it.
+struct Rewind {};
+
+}  // namespace
+
+Next startPractice(Game& g, const PracticeStart& start) {
+    const Next next = startUp(g);
+    GameState& s = g.s;
+    if (start.cavern) {
+        // Every enemy ship sunk and the ship over the dive spot: the first pass dives.
+        for (int section = 1; section <= kSections; ++section)
+            for (int k = 1; k <= kShipsPerSection; ++k) s.enemyDown[slot(section, k)] = 1;
+        s.killCount = kEnemyShips;
+        s.section = kDiveSection;
+        s.shipX = 140;
+    } else if (start.section != 0 && start.section != s.section) {
+        // A ship that does not start the game starts where a lost one comes back.
+        s.section = start.section;
+        s.shipX = kFreshShipX;
+        s.shipY = kFreshShipY;
+    }
+    return next;
+}
+
+void keepShips(Game& g) {
+    if (g.s.shipsLeft >= kPracticeShips) return;
+    g.s.shipsLeft = kPracticeShips;
+    g.m.locate(25, 30);
+    g.m.printText("SHIPS =");
+    g.m.printNumber(static_cast<float>(g.s.shipsLeft));
+}
+
+class Practice::LiveHost : public Host {
+  public:
+    LiveHost(Practice& p, const PracticeSource& source, std::uint64_t& lived,
+             std::uint64_t replayTo)
+        : p_(p), source_(source), lived_(lived), replayTo_(replayTo) {}
+    Game* game = nullptr;
+
+    void beforeKeyRead(Machine& m, std::uint64_t n) override {
+        keepShips(*game);
+        if (p_.cutMicros_.size() < n) p_.cutMicros_.resize(n);
+        p_.cutMicros_[n - 1] = m.nowMicros();
+        if (n <= replayTo_) {
+            for (; next_ < p_.kept_.size() && p_.kept_[next_].reading <= n; ++next_)
+                if (p_.kept_[next_].reading == n) applyScriptEvent(m, p_.kept_[next_]);
+        } else {
+            // The source sees the machine as a practice cut after the previous reading.
+            PracticeInput input = source_(*game, ++lived_);
+            if (input.end) throw RunEnded(Outcome::Stopped, "practice ended");
+            if (input.rewind) throw Rewind{};
+            for (ScriptEvent& e : input.events) {
+                e.reading = n;
+                applyScriptEvent(m, e);
+                p_.kept_.push_back(std::move(e));
+            }
+            if (p_.outer) p_.outer->beforeKeyRead(m, n);
+        }
+    }
+    void sync(Machine& m) override {
+        if (live()) p_.outer->sync(m);
+    }
+    void toneStarted(std::uint64_t at, int hz, int units) override {
+        if (live()) p_.outer->toneStarted(at, hz, units);
+    }
+    void speakerSilenced(std::uint64_t at) override {
+        if (live()) p_.outer->speakerSilenced(at);
+    }
+    void crtWritten(int reg, int value, std::uint64_t at) override {
+        if (live()) p_.outer->crtWritten(reg, value, at);
+    }
+    void backgroundChanged(int colour, std::uint64_t at) override {
+        if (live()) p_.outer->backgroundChanged(colour, at);
+    }
+
+  private:
+    bool live() const { return p_.outer && game && game->m.keyReads() > replayTo_; }
+    Practice& p_;
+    const PracticeSource& source_;
+    std::uint64_t& lived_;
+    std::uint64_t replayTo_;
+    std::size_t next_ = 0;
+};
+
+Practice::Practice(MachineSettings settings, PracticeStart start)
+    : settings_(std::move(settings)), start_(start) {
+    settings_.writesDisabled = true;
+}
+
+RunReport Practice::run(const PracticeSource& source) {
+    std::uint64_t lived = 0;
+    // The game's readings replayed before the practice goes on live: none at first.
+    std::uint64_t replayTo = 0;
+    for (;;) {
+        LiveHost host(*this, source, lived, replayTo);
+        MachineSettings settings = settings_;
+        // A limit counts the readings lived: those left after the ones replayed.
+        if (settings_.maxKeyReads)
+            settings.maxKeyReads =
+                replayTo + (*settings_.maxKeyReads - std::min(lived, *settings_.maxKeyReads));
+        Machine machine(settings, &host);
+        Game game(machine);
+        host.game = &game;
+        if (onMachine) onMachine(machine);
+        RunResult result;
+        try {
+            runActivities(game, startPractice(game, start_));
+        } catch (const RunEnded& end) {
+            // A practice cut at a reading stands as one going on from there would.
+            if (end.outcome() == Outcome::Stopped) keepShips(game);
+            result = {end.outcome(), end.what()};
+        } catch (const Rewind&) {
+            const std::uint64_t now = cutMicros_[machine.keyReads() - 1];
+            // The last cut at least five seconds back, else the start.
+            std::uint64_t to = machine.keyReads() - 1;
+            while (to > 0 && cutMicros_[to] + kRewindMicros > now) --to;
+            cutMicros_.resize(to + 1);
+            kept_.erase(std::find_if(kept_.begin(), kept_.end(),
+                                     [&](const ScriptEvent& e) { return e.reading > to; }),
+                        kept_.end());
+            landings_.push_back(to);
+            replayTo = to;
+            continue;
+        }
+        // Practice never hands over: nothing of the game's is written or started.
+        if (result.outcome == Outcome::HandedOver) result = {Outcome::Stopped, "practice ended"};
+        return reportRun(result, game);
+    }
+}
+
+}  // namespace seaward

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "frontend/common/sha256.h"
+#include "support/built.h"
 #include "support/golden_data.h"
 #include "support/run_command.h"
 #include "support/temp_files.h"
@@ -133,7 +134,7 @@ std::map<std::string, std::string> folderDigests(const fs::path& folder) {
 // it was to the byte and no main program starts.
 TEST(Practice, KeepsItsShipsAndLeavesEveryFileOfTheFolderAsItWas) {
     const fs::path game = fs::path(SEAWARD_BINARY_DIR) / "seaward";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game's executable is not built";
+    ASSERT_BUILT(game);
     test::TempFolder dir("seaward-practice");
     const fs::path folder = dir / "play";
     fs::create_directories(folder / "replays");

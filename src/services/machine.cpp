@@ -8,7 +8,14 @@
 namespace seaward {
 
 int roundCoord(double v) {
-    // Halves away from zero, as the machine converts numbers to integers.
+    // Halves away from zero, as the machine converts numbers to integers. Screen-sized
+    // numbers take the short way (v minus its whole part is exact); lround, a library call,
+    // is left for the rest, NaN included.
+    if (v > -1e9 && v < 1e9) {
+        const auto whole = static_cast<long long>(v);
+        const double rest = v - static_cast<double>(whole);
+        return static_cast<int>(whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0));
+    }
     return static_cast<int>(std::lround(v));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "services/run_end.h"
 
@@ -9,23 +10,39 @@ namespace seaward {
 
 namespace {
 
-bool onScreen(int x, int y) {
-    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+// A byte of four pixels of one colour.
+std::uint8_t solidByte(int colour) {
+    return static_cast<std::uint8_t>((colour & 3) * 0x55);
+}
+
+// The pixels of a byte from position first to last (0 leftmost, 3 rightmost).
+std::uint8_t pixelMask(int first, int last) {
+    return static_cast<std::uint8_t>((0xFF >> (2 * first)) & (0xFF << (2 * (3 - last))));
 }
 
 }  // namespace
 
-int Screen::pixel(int x, int y) const {
-    if (!onScreen(x, y)) return -1;
-    const int shift = 6 - 2 * (x % 4);
-    return (page_[static_cast<std::size_t>(pageRowOffset(y) + x / 4)] >> shift) & 3;
-}
-
-void Screen::setPixel(int x, int y, int colour) {
-    if (!onScreen(x, y)) return;
-    const int shift = 6 - 2 * (x % 4);
-    auto& byte = page_[static_cast<std::size_t>(pageRowOffset(y) + x / 4)];
-    byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
+void Sprite::pack() {
+    packedWidth = 0;
+    packedFrom.clear();
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return;
+    // Starting at the last position of a byte, the widest of the four.
+    packedWords = ((3 + width + 3) / 4 + 7) / 8;
+    const int rowBytes = packedWords * 8;
+    for (int start = 0; start < 4; ++start) {
+        auto& rows = packedRows[static_cast<std::size_t>(start)];
+        rows.assign(static_cast<std::size_t>(rowBytes * height), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int at = start + x;
+                rows[static_cast<std::size_t>(y * rowBytes + at / 4)] |=
+                    static_cast<std::uint8_t>((this->at(x, y) & 3) << (6 - 2 * (at % 4)));
+            }
+    }
+    packedFrom = pixels;
+    packedWidth = width;
 }
 
 int Screen::useColour(std::optional<int> colour) {
@@ -33,12 +50,6 @@ int Screen::useColour(std::optional<int> colour) {
     if (c < 0 || c > 255) throw RunEnded::error(kIllegalFunctionCall);
     drawColour = c & 3;
     return drawColour;
-}
-
-void Screen::plot(int x, int y, int colour) {
-    if (!onScreen(x, y)) return;
-    setPixel(x, y, colour);
-    ++workPixels;
 }
 
 void Screen::setPoint(int x, int y, std::optional<int> colour) {
@@ -54,6 +65,14 @@ void Screen::drawLine(long x1, long y1, long x2, long y2, int colour) {
     x2 = std::clamp(x2, -1L, long{kScreenWidth});
     y1 = std::clamp(y1, -1L, long{kScreenHeight});
     y2 = std::clamp(y2, -1L, long{kScreenHeight});
+    if (y1 == y2) {
+        // A row: the same pixels as the walk below, a byte at a time.
+        if (y1 >= 0 && y1 < kScreenHeight)
+            fillSpan(static_cast<int>(std::max(std::min(x1, x2), 0L)),
+                     static_cast<int>(std::min(std::max(x1, x2), long{kScreenWidth - 1})),
+                     static_cast<int>(y1), colour);
+        return;
+    }
     long dx = std::labs(x2 - x1);
     long dy = std::labs(y2 - y1);
     // Lines are walked from their upper end, whichever end was given first.
@@ -93,8 +112,7 @@ void Screen::filledBox(int x1, int y1, int x2, int y2, std::optional<int> colour
     const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) plot(x, y, c);
+    for (int y = top; y <= bottom; ++y) fillSpan(left, right, y, c);
     lastPoint = {x2, y2};
 }
 
@@ -112,6 +130,7 @@ Sprite Screen::getSprite(int x1, int y1, int x2, int y2) {
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
             s.pixels.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+    s.pack();
     workPixels += s.pixels.size();
     lastPoint = {x2, y2};
     return s;
@@ -123,11 +142,53 @@ void Screen::putSprite(int x, int y, const Sprite& sprite) {
             static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height) ||
         x < 0 || y < 0 || x > kScreenWidth - sprite.width || y > kScreenHeight - sprite.height)
         throw RunEnded::error(kIllegalFunctionCall);
-    for (int j = 0; j < sprite.height; ++j)
-        for (int i = 0; i < sprite.width; ++i)
-            setPixel(x + i, y + j, pixel(x + i, y + j) ^ sprite.at(i, j));
+    xorPixels(x, y, sprite);
     workPixels += sprite.pixels.size();
     lastPoint = {x, y};
+}
+
+void Screen::fillSpan(int left, int right, int y, int colour) {
+    if (left > right) return;
+    std::uint8_t* row = page_.data() + pageRowOffset(y);
+    const std::uint8_t solid = solidByte(colour);
+    const int first = left / 4;
+    const int last = right / 4;
+    const auto blend = [&](int at, std::uint8_t mask) {
+        row[at] = static_cast<std::uint8_t>((row[at] & ~mask) | (solid & mask));
+    };
+    if (first == last) {
+        blend(first, pixelMask(left % 4, right % 4));
+    } else {
+        blend(first, pixelMask(left % 4, 3));
+        std::memset(row + first + 1, solid, static_cast<std::size_t>(last - first - 1));
+        blend(last, pixelMask(0, right % 4));
+    }
+    workPixels += static_cast<std::uint64_t>(right - left + 1);
+}
+
+void Screen::xorPixels(int x, int y, const Sprite& sprite) {
+    if (!sprite.packed()) {
+        for (int j = 0; j < sprite.height; ++j)
+            for (int i = 0; i < sprite.width; ++i)
+                setPixel(x + i, y + j, pixel(x + i, y + j) ^ sprite.at(i, j));
+        return;
+    }
+    // A row's blank padding may reach up to 15 bytes past the screen's row, into the next
+    // row or the page's unshown tail, where its exclusive-or changes nothing.
+    static_assert(pageRowOffset(kScreenHeight - 1) + kScreenWidth / 4 + 15 < kPageBytes);
+    const std::uint8_t* from = sprite.packedRows[static_cast<std::size_t>(x % 4)].data();
+    const int words = sprite.packedWords;
+    for (int j = 0; j < sprite.height; ++j) {
+        std::uint8_t* to = page_.data() + pageRowOffset(y + j) + x / 4;
+        for (int w = 0; w < words; ++w, from += 8, to += 8) {
+            std::uint64_t a = 0;
+            std::uint64_t b = 0;
+            std::memcpy(&a, to, 8);
+            std::memcpy(&b, from, 8);
+            a ^= b;
+            std::memcpy(to, &a, 8);
+        }
+    }
 }
 
 void Screen::clear() {

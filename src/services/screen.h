@@ -20,6 +20,19 @@ struct Sprite {
     int height = 0;
     std::vector<std::uint8_t> pixels;
     int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+
+    // The pixels packed four to a byte as the page holds them, once for each of the four
+    // pixel positions within a byte the sprite can start at, each row padded with blank
+    // bytes to whole 8-byte words, so putting it is a word-wise exclusive-or. Cutting a
+    // sprite packs it. The packing keeps the pixels it was made
+    // from, so a sprite built or changed by hand afterwards is put pixel by pixel until it
+    // is packed again, never from a stale packing.
+    void pack();
+    bool packed() const { return packedWidth == width && packedFrom == pixels; }
+    std::array<std::vector<std::uint8_t>, 4> packedRows{};
+    int packedWords = 0;  // 8-byte words a packed row spans
+    std::vector<std::uint8_t> packedFrom{};
+    int packedWidth = 0;
 };
 
 struct Point {
@@ -44,8 +57,16 @@ class Screen {
     Page& page() { return page_; }
 
     // Raw pixel access, no drawing state touched; off-screen reads give -1, writes are dropped.
-    int pixel(int x, int y) const;
-    void setPixel(int x, int y, int colour);
+    int pixel(int x, int y) const {
+        if (!onScreen(x, y)) return -1;
+        return (page_[byteAt(x, y)] >> shiftAt(x)) & 3;
+    }
+    void setPixel(int x, int y, int colour) {
+        if (!onScreen(x, y)) return;
+        auto& byte = page_[byteAt(x, y)];
+        const int shift = shiftAt(x);
+        byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
+    }
 
     void setPoint(int x, int y, std::optional<int> colour = std::nullopt);
     void line(int x1, int y1, int x2, int y2, std::optional<int> colour = std::nullopt);
@@ -68,15 +89,31 @@ class Screen {
     std::uint64_t workPixels = 0;
 
   private:
+    static bool onScreen(int x, int y) {
+        return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+    }
+    static std::size_t byteAt(int x, int y) {
+        return static_cast<std::size_t>(pageRowOffset(y) + x / 4);
+    }
+    static int shiftAt(int x) { return 6 - 2 * (x % 4); }
+
     // Takes colour (3 when absent) as the shared drawing colour; out of range ends the run.
     int useColour(std::optional<int> colour);
     // One on-screen pixel drawn and counted; off-screen ones are dropped.
-    void plot(int x, int y, int colour);
+    void plot(int x, int y, int colour) {
+        if (!onScreen(x, y)) return;
+        setPixel(x, y, colour);
+        ++workPixels;
+    }
+    // Pixels left to right of row y, all on the screen, to one colour, counted.
+    void fillSpan(int left, int right, int y, int colour);
+    void xorPixels(int x, int y, const Sprite& sprite);
     void drawLine(long x1, long y1, long x2, long y2, int colour);
     void paintFrom(int x, int y, int fill, int border);
     void plotEllipse(int cx, int cy, int rx, int ry, int colour);
 
     Page page_;
+    std::vector<Point> seeds_;  // the fill's, kept to spare an allocation per fill
 };
 
 }  // namespace seaward

@@ -86,12 +86,11 @@ TEST(FolderLockFile, AWaitIsSaidAfterTwoSecondsAndABoundedOneGivesUp) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_GE(whenSaid, milliseconds(2000));
     EXPECT_LT(whenSaid, milliseconds(2100));
-    const std::string who = "held by process " + std::to_string(::getpid());
-    EXPECT_EQ(said[0].rfind("waiting for the folder " + folder.path().string() + " (its lock " +
-                                kFolderLockName + ", " + who,
-                            0),
-              0u)
-        << said[0];
+    const std::string who = "by process " + std::to_string(::getpid());
+    EXPECT_EQ(said[0], "waiting for the folder " + folder.path().string() + ": its lock " +
+                           kFolderLockName + " is held " + who +
+                           " (seaward_tests); nothing is lost "
+                           "meanwhile");
     EXPECT_GE(waited, milliseconds(5000));
     EXPECT_LT(waited, milliseconds(5100));
     EXPECT_EQ(message.rfind((folder.path() / kFolderLockName).string() + ": still held after 5", 0),

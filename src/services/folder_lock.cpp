@@ -125,17 +125,24 @@ bool waitForLock(int fd, const fs::path& folder, const LockWait& wait) {
         const auto holder = [&] {
             struct stat st {};
             const auto who = ::fstat(fd, &st) == 0 ? holderOf(st) : std::nullopt;
-            return who ? ", held by " + *who : std::string();
+            return who ? *who : std::string();
         };
         if (wait.giveUpAfter && waited >= *wait.giveUpAfter) {
-            const std::string why = "still held after " + seconds(waited) + holder();
+            const auto who = holder();
+            const std::string why =
+                "still held after " + seconds(waited) + (who.empty() ? "" : " by " + who);
             ::close(fd);
             throw lockFailure(folder, why + "; gave up waiting");
         }
         if (!said && waited >= wait.sayAfter) {
-            const std::string text = "waiting for the folder " + folder.string() + " (its lock " +
-                                     kFolderLockName + holder() +
-                                     ": another game is handing over there)";
+            std::error_code ec;
+            fs::path shown = fs::absolute(folder, ec).lexically_normal();
+            if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();
+            const auto who = holder();
+            const std::string text =
+                "waiting for the folder " + shown.string() + ": its lock " + kFolderLockName +
+                " is held" + (who.empty() ? std::string(" by another game") : " by " + who) +
+                "; nothing is lost meanwhile";
             if (wait.say)
                 wait.say(text);
             else

@@ -94,6 +94,11 @@ test('a key script from another site, or behind a redirect, is refused', { timeo
     ['/away.keys', /could not be fetched .*redirects/],
     ['/here.keys', /could not be fetched .*redirects/],
     ['/scripts/missing.keys', /could not be fetched \(HTTP 404\)/],
+    // Addresses that name no file of a site are answered in words, not by what they parse to.
+    ['data:text/plain,5%20Q', /must be a file on this site \(such as keys=\/replays\/game.keys\); a data: address is not one\./],
+    ['javascript:alert(1)', /a javascript: address is not one/],
+    ['', /asks for a key script but names none/],
+    ['  ', /asks for a key script but names none/],
   ];
   for (const [keys, message] of cases) {
     const url = keys.replace('OTHER', other.origin);

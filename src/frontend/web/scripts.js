@@ -52,8 +52,17 @@ async function cappedBytes(response, limit, what) {
 // The test hook's script: from this page's own site only, and no redirect may take it
 // elsewhere.
 export async function fetchScript(spec) {
+  const example = 'such as keys=/replays/game.keys';
+  if (spec.trim() === '') {
+    throw new Error(`The address asks for a key script but names none: give its path on this site (${example}), ` +
+      'or load the page without keys= to play.');
+  }
   const url = new URL(spec, location.href);
   const what = `The key script ${url.pathname}`;
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') {
+    throw new Error(`The key script must be a file on this site (${example}); ` +
+      `a ${url.protocol} address is not one.`);
+  }
   if (url.origin !== location.origin) {
     throw new Error(`The key script must come from this site, not ${url.origin}.`);
   }

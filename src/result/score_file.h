@@ -17,8 +17,6 @@ inline constexpr const char* kCheckFile = "CHK.GME";
 inline constexpr const char* kDataFile = "DATA.TXT";
 // A second name of the CHK.GME being counted, until it is taken away.
 inline constexpr const char* kCountedCheckFile = ".CHK.GME.counted";
-// Where a damaged SCORES.TXT is kept before a clean one takes its place.
-inline constexpr const char* kDamagedScoresFile = "SCORES.TXT.bad";
 
 // DATA.TXT's result, or why there is none, in a message naming the file.
 struct HandOverRead {

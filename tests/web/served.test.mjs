@@ -1,6 +1,7 @@
 // The page as scripts/web serves it: compressed, with the page's policy, nosniff and cache
 // rules its worker can live with; the golden game under that policy with no violation;
-// a second visit with no network plays; a new build replaces the kept one; it installs.
+// a second visit with no network plays; a new build replaces the kept one and is announced
+// on the first visit after it is installed; it installs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -60,6 +61,7 @@ test('served with compression, the policy, nosniff and revalidation', { timeout:
       ['/seaward.js', 'javascript', true],
       ['/seaward.wasm', 'application/wasm', true],
       ['/sw.js', 'javascript', true],
+      ['/seaward.data', 'application/octet-stream', true],
       // Below a kilobyte compression gains nothing.
       ['/manifest.webmanifest', 'application/manifest+json', false],
       ['/icon-192.png', 'image/png', false],
@@ -121,11 +123,17 @@ test('a second visit plays with no network, a new build replaces the kept one, a
       (await readFile(path.join(copy, 'page.css'), 'utf8')) + '/* the new build */\n');
     server = await startServer();
     await page.reload({ waitUntil: 'load' });
+    // The first visit after the new build is installed says so, and its button reloads.
+    await page.waitForFunction(() => document.querySelector('.notice[data-kind="update"]'), { timeout: 30000 });
+    assert.match(await page.$eval('.notice[data-kind="update"] p', (e) => e.textContent), /^A new version is ready\./);
     await page.waitForFunction(async () => (await caches.keys()).join() === 'seaward-feedfacefeedface',
       { timeout: 30000 });
-    await page.reload({ waitUntil: 'load' });
+    if (process.env.SEAWARD_SHOTS) await page.screenshot({ path: path.join(process.env.SEAWARD_SHOTS, 'new-version.png') });
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }),
+      page.click('.notice[data-kind="update"] button:not(.close)')]);
     const css = await page.evaluate(async () => (await fetch('page.css')).text());
     assert.match(css, /the new build/);
+    assert.equal(await page.$('.notice[data-kind="update"]'), null, 'the new build says nothing of it');
     assert.deepEqual(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to fetch|sw\.js/.test(e)), []);
   } finally {
     await page.close();

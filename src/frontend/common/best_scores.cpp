@@ -96,8 +96,10 @@ std::string formatScores(const std::vector<GameResult>& games) {
     std::string text;
     for (const GameResult& g : games) {
         std::string name = g.player.substr(0, kLongestName);
+        // A control byte would end the line or hide in it: a blank stands in its place.
         std::replace_if(
-            name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            name.begin(), name.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
         text += std::to_string(g.score) + " " + std::to_string(g.level) + " " +
                 std::to_string(g.caveSection) + " " + name + "\n";
     }
@@ -107,6 +109,14 @@ std::string formatScores(const std::vector<GameResult>& games) {
 void addGame(std::vector<GameResult>& games, const GameResult& game) {
     games.push_back(game);
     if (games.size() > kGamesKept) games.erase(games.begin(), games.end() - kGamesKept);
+}
+
+ScoresCounted countGameIn(std::string_view scoresText, const GameResult& game) {
+    ScoresRead read = readScores(scoresText);
+    ScoresCounted counted{std::move(read.games), {}, std::move(read.problems)};
+    addGame(counted.games, game);
+    counted.text = formatScores(counted.games);
+    return counted;
 }
 
 std::vector<std::size_t> bestGames(const std::vector<GameResult>& games, std::size_t count) {

@@ -36,6 +36,8 @@ inline constexpr const char* kScoresFile = "SCORES.TXT";
 inline constexpr std::size_t kGamesKept = 20;
 inline constexpr std::size_t kBestShown = 5;
 inline constexpr std::size_t kLongestName = 255;
+// Where a damaged SCORES.TXT is kept before a clean one takes its place.
+inline constexpr const char* kDamagedScoresFile = "SCORES.TXT.bad";
 
 struct ScoresRead {
     std::vector<GameResult> games;
@@ -48,6 +50,15 @@ std::string formatScores(const std::vector<GameResult>& games);
 
 // Adds the game, forgetting the oldest beyond kGamesKept.
 void addGame(std::vector<GameResult>& games, const GameResult& game);
+
+// A game counted in what a SCORES.TXT held: the games and the file's new text, with the
+// lines that were passed over (the old text is then worth keeping as kDamagedScoresFile).
+struct ScoresCounted {
+    std::vector<GameResult> games;
+    std::string text;
+    std::vector<std::string> problems;
+};
+ScoresCounted countGameIn(std::string_view scoresText, const GameResult& game);
 
 // Indexes into games of the best scores, highest first (the later game first on a tie).
 std::vector<std::size_t> bestGames(const std::vector<GameResult>& games, std::size_t count);

@@ -99,9 +99,10 @@ export function makeInput(page, actions) {
       if (key === 'Q') {
         // Held long enough, it gives up the game; let go sooner, it only says so.
         button.classList.add('holding');
+        // Held to the end, it is meant: it waits for the keyboard if the game holds it off.
         timer = setTimeout(() => {
           button.classList.remove('holding');
-          actions.typed('Q');
+          actions.typed('Q', true);
         }, page.holdQMillis);
         return;
       }

@@ -3,7 +3,7 @@
 import { makeSound } from './sound.js';
 import { kHoldQMillis, makeInput } from './input.js';
 import {
-  asciiName, bytesOf, freshData, kDefaultName, latin1, makeStore, renamedData,
+  asciiName, bytesOf, freshData, kDefaultName, latin1, makeStore, nameCheck, renamedData, shownBytes,
 } from './storage.js';
 import { fetchScript, readReplayFile, replayFileName, scriptProblem } from './scripts.js';
 
@@ -98,21 +98,58 @@ const sound = makeSound(page);
 page.sound = sound;
 sound.setMuted(store.get('mute') === '1');
 
-// --- What the page says besides the game: notes that leave the game going, and a
-// failure that stops it.
+// --- What the page says besides the game: notices that leave the game going, and a
+// failure that stops it. A notice stands beside the picture, never over it; there is one of
+// each kind, each can be closed, and one that asks nothing goes by itself after a while.
+const kNoticeMillis = window.seawardNoticeMillis ?? 8000;
 window.seawardNotices = [];
-function notify(text) {
+const noticesGiven = new Set();
+// answers: [label, what it does] buttons; a notice with any stays until one is taken.
+function notify(kind, text, answers = []) {
+  if (noticesGiven.has(kind)) return;
+  noticesGiven.add(kind);
   window.seawardNotices.push(text);
+  const box = document.createElement('div');
+  box.className = 'notice';
+  box.dataset.kind = kind;
   const p = document.createElement('p');
   p.textContent = text;
-  $('notices').append(p);
+  box.append(p);
+  const close = () => {
+    box.remove();
+    $('notices').hidden = $('notices').childElementCount === 0;
+  };
+  for (const [label, act] of answers) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.addEventListener('click', () => {
+      act();
+      close();
+    });
+    box.append(b);
+  }
+  const x = document.createElement('button');
+  x.type = 'button';
+  x.className = 'close';
+  x.textContent = '\u00d7';
+  x.title = 'Close';
+  x.setAttribute('aria-label', 'Close this notice');
+  x.addEventListener('click', close);
+  box.append(x);
+  $('notices').append(box);
   $('notices').hidden = false;
+  if (answers.length === 0) setTimeout(close, kNoticeMillis);
 }
 function storageProblems() {
-  for (const text of store.problems.splice(0)) {
-    notify(text + ' Your games play on, but what they leave is gone when the page closes.');
-  }
+  const [first] = store.problems.splice(0);
+  if (first) notify('storage', first + ' Your games play on, but what they leave is gone when the page closes.');
 }
+// The notices take their room from the picture's, so nothing of the game lies under them.
+new ResizeObserver(() => {
+  document.body.style.setProperty('--notices', `${$('above').getBoundingClientRect().height}px`);
+  fitView();
+}).observe($('above'));
 function fail(message) {
   $('status').hidden = false;
   $('status').textContent = message;
@@ -158,8 +195,9 @@ const actions = {
     }
     return false;
   },
-  typed(ch) {
-    if (page.playing()) page.queue.push({ kind: 1, a: ch.charCodeAt(0) });
+  // waits: typed once the keyboard takes keys, rather than lost while the game holds it off.
+  typed(ch, waits = false) {
+    if (page.playing()) page.queue.push({ kind: 1, a: ch.charCodeAt(0), b: waits ? 1 : 0 });
   },
   pause(by = 'player') {
     if (!page.running || !page.started || page.paused || resultShown()) return;
@@ -228,6 +266,7 @@ page.nextEvent = () => {
 // --- Files. The game reads and writes DATA.TXT and the others in its data folder, as it
 // would on a disk; the page keeps them between visits.
 const kKept = ['DATA.TXT', 'CHK.GME', 'SCORES.TXT'];
+const kDamagedScores = 'SCORES.TXT.bad';
 function prepareFiles(FS, keysText) {
   try {
     FS.mkdir('/data');
@@ -235,7 +274,8 @@ function prepareFiles(FS, keysText) {
     // the packed data made it already
   }
   for (const name of kKept) {
-    const text = name === 'DATA.TXT' ? store.get(name) ?? freshData(knownName()) : store.get(name);
+    let text = name === 'DATA.TXT' ? store.get(name) ?? freshData(knownName()) : store.get(name);
+    if (name === 'DATA.TXT') text = checkedName(text);
     if (text !== null) FS.writeFile('/data/' + name, bytesOf(text));
   }
   storageProblems();
@@ -249,6 +289,25 @@ function prepareFiles(FS, keysText) {
   }
 }
 
+// DATA.TXT as the game will read it, its captain's name as it will be kept, said to the
+// player before the game when that is not the name as it stands.
+function checkedName(text) {
+  const check = nameCheck(text);
+  if (!check) return text;
+  if (check.kept === null) {
+    notify('name', `DATA.TXT's first line, ${shownBytes(check.line)}, is not in quotes, so the game ` +
+      `reads the captain's name only up to its comma: ${check.item}. Rename the captain on the ` +
+      'result screen to keep the whole name.');
+    return text;
+  }
+  const kept = check.kept || knownName();
+  const renamed = renamedData(text, kept);
+  store.set('DATA.TXT', renamed);
+  notify('name', `DATA.TXT names the captain ${shownBytes(check.item)}, with characters the game's ` +
+    `files cannot hold; the captain is kept as ${kept}.`);
+  return renamed;
+}
+
 // The captain's name as last given, for a DATA.TXT laid out anew.
 function knownName() {
   return asciiName(store.get('player') ?? '') || kDefaultName;
@@ -259,13 +318,13 @@ page.dataUnreadable = () => {
   const text = freshData(name);
   window.Module.FS.writeFile('/data/DATA.TXT', bytesOf(text));
   store.set('DATA.TXT', text);
-  notify("Your saved DATA.TXT gave no captain's name (it was empty or cut short), so a fresh " +
+  notify('data', "Your saved DATA.TXT gave no captain's name (it was empty or cut short), so a fresh " +
     `one was laid out for ${name}. Rename the captain on the result screen; your best scores ` +
     'are kept.');
   storageProblems();
 };
 
-page.gameOver = (json, pageBytes, keys, best, player) => {
+page.gameOver = (json, pageBytes, keys, best, player, scoreProblems) => {
   page.running = false;
   page.paused = false;
   page.lastKeys = keys;
@@ -285,6 +344,7 @@ page.gameOver = (json, pageBytes, keys, best, player) => {
     if (player) store.set('player', player);
   }
   storageProblems();
+  if (scoreProblems) damagedScores(scoreProblems.trim().split('\n'));
   window.seawardFiles = Object.fromEntries(
     Object.entries(files).map(([name, bytes]) => [name, btoa(latin1(bytes))]),
   );
@@ -294,6 +354,35 @@ page.gameOver = (json, pageBytes, keys, best, player) => {
   window.seawardRuns = (window.seawardRuns || 0) + 1;
   showResult(state, player, best);
 };
+
+// SCORES.TXT held lines that are no game's: the games kept are the readable ones, and the
+// file as it was is kept beside it, for the player to look at or save.
+function damagedScores(problems) {
+  const FS = window.Module.FS;
+  let bad = null;
+  try {
+    bad = latin1(FS.readFile('/data/' + kDamagedScores));
+    if (!request.replay) store.set(kDamagedScores, bad);
+  } catch (e) {
+    // not written: nothing to keep
+  }
+  storageProblems();
+  const lines = problems.length === 1 ? 'a line' : `${problems.length} lines`;
+  notify('scores', `SCORES.TXT held ${lines} that no game wrote (${problems.slice(0, 3).join('; ')}` +
+    `${problems.length > 3 ? '; ...' : ''}). They were passed over and the other games kept; the file ` +
+    `as it was is kept as ${kDamagedScores}.`,
+  bad === null ? [] : [[`save ${kDamagedScores}`, () => download(bad, kDamagedScores)]]);
+}
+
+function download(text, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytesOf(text)], { type: 'text/plain' }));
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
 
 // The player names the captain, as the main program would: the first item of DATA.TXT,
 // written in quotes so that a comma stays part of the name.
@@ -377,15 +466,7 @@ page.takePlayAgain = () => {
 };
 
 // --- Keeping and watching games.
-$('save-replay').addEventListener('click', () => {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([page.lastKeys ?? ''], { type: 'text/plain' }));
-  link.download = replayFileName(new Date());
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-});
+$('save-replay').addEventListener('click', () => download(page.lastKeys ?? '', replayFileName(new Date())));
 async function watch(file) {
   try {
     const text = await readReplayFile(file);
@@ -439,7 +520,15 @@ async function boot() {
 }
 boot().catch((e) => fail(String(e.message || e)));
 
-// Offline and as an installed app, the worker keeps the page's files.
+// Offline and as an installed app, the worker keeps the page's files. A worker of a new
+// build takes over as soon as it has them; this page is still the old build until reloaded.
 if ('serviceWorker' in navigator && window.isSecureContext) {
+  const hadWorker = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (!hadWorker) return;
+    notify('update', 'A new version is ready. Reload the page to play it' +
+      (page.running && page.started ? ' (the game under way ends).' : '.'),
+    [['reload', () => location.reload()]]);
+  });
   navigator.serviceWorker.register('sw.js').catch((e) => console.warn('seaward: no offline copy:', e));
 }

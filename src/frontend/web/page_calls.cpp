@@ -33,9 +33,10 @@ EM_JS(int, jsDemoEnded, (), { return Seaward.demoEnded ? 1 : 0; });
 EM_JS(void, jsTone, (double start, int hz, double length), { Seaward.sound.tone(start, hz, length); });
 EM_JS(void, jsSilence, (double at), { Seaward.sound.silence(at); });
 EM_JS(void, jsSoundPaused, (int paused), { Seaward.sound.setPaused(paused !== 0); });
-EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, int ships, double reads), {
+EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, int ships, double reads,
+                    int held), {
     Seaward.live = {section: section, shipX: x, shipY: y, facingLeft: left, shipSpeed: speed,
-                    shipsLeft: ships, keyReads: reads};
+                    shipsLeft: ships, keyReads: reads, keyboardHeld: held};
 });
 EM_ASYNC_JS(void, jsYield, (), { await Seaward.yieldNow(); });
 EM_JS(void, jsDataUnreadable, (), { Seaward.dataUnreadable(); });
@@ -43,9 +44,9 @@ EM_JS(void, jsFailed, (const char* message, int keyScript), {
     Seaward.failed(UTF8ToString(message), keyScript !== 0);
 });
 EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes, const char* keys,
-                         const char* best, const char* player), {
+                         const char* best, const char* player, const char* scoreProblems), {
     Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes), UTF8ToString(keys),
-                     UTF8ToString(best), UTF8ToString(player));
+                     UTF8ToString(best), UTF8ToString(player), UTF8ToString(scoreProblems));
 });
 // clang-format on
 
@@ -125,7 +126,7 @@ void pageSoundPaused(bool paused) {
 
 void pageLive(const PageLive& l) {
     jsLive(l.section, l.shipX, l.shipY, l.facingLeft, l.shipSpeed, l.shipsLeft,
-           static_cast<double>(l.keyReads));
+           static_cast<double>(l.keyReads), l.keyboardHeld ? 1 : 0);
 }
 
 void pageDataUnreadable() {
@@ -138,7 +139,7 @@ void pageFailed(const std::string& message, bool keyScript) {
 
 void pageGameOver(const PageGameOver& over) {
     jsGameOver(over.stateJson.c_str(), over.page, over.pageBytes, over.keys.c_str(),
-               over.bestScores.c_str(), over.player.c_str());
+               over.bestScores.c_str(), over.player.c_str(), over.scoreProblems.c_str());
 }
 
 }  // namespace seaward

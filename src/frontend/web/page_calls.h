@@ -21,8 +21,9 @@ PageRequest pageRequest();
 // The picture as 320x200 RGBA; overlay: the start card or PAUSED is drawn over the game.
 void pagePresent(const std::uint8_t* rgba, bool overlay);
 
-// One event of the player, oldest first: kind 0 none, 1 a character (a), 2 the stick at
-// (a, b), 3 a button (a: 0 or 4). The gamepad is read when the queue is asked for.
+// One event of the player, oldest first: kind 0 none, 1 a character (a; b 1: it waits while
+// the keyboard is held off, where a key typed is lost), 2 the stick at (a, b), 3 a button
+// (a: 0 or 4). The gamepad is read when the queue is asked for.
 struct PageEvent {
     int kind = 0;
     int a = 0, b = 0;
@@ -60,6 +61,7 @@ struct PageLive {
     double shipSpeed;
     int shipsLeft;
     std::uint64_t keyReads;
+    bool keyboardHeld;  // keys typed now are lost
 };
 void pageLive(const PageLive& live);
 
@@ -72,7 +74,7 @@ void pageFailed(const std::string& message, bool keyScript);
 // The run is over: its state as --state writes it, the 16 KB page, the game as a key
 // script, the captain's name as DATA.TXT gives it, and the best scores, one
 // "SCORE\tLEVEL\tSECTION\tTHIS\tNAME" a line (THIS: 1 for the game just played), empty when the
-// game was not counted.
+// game was not counted; and the lines of SCORES.TXT passed over, "line N: why" a line.
 struct PageGameOver {
     std::string stateJson;
     const std::uint8_t* page = nullptr;
@@ -80,6 +82,7 @@ struct PageGameOver {
     std::string keys;
     std::string player;
     std::string bestScores;
+    std::string scoreProblems;
 };
 void pageGameOver(const PageGameOver& over);
 

@@ -68,6 +68,41 @@ export function asciiName(typed) {
   return out.replace(/\s+/g, ' ').trim().slice(0, kMaxName);
 }
 
+// The first item of DATA.TXT as the game reads it: blanks before it skipped; in quotes, to
+// the closing one; otherwise to a comma or the line's end, trailing blanks left off; at most
+// 255 characters. Null when there is none; cut: it stopped at a comma.
+const kMaxItem = 255;
+export function firstItem(text) {
+  const bytes = text.split('\x1a')[0];
+  let at = 0;
+  while (bytes[at] === ' ') ++at;
+  if (at >= bytes.length) return null;
+  if (bytes[at] === '"') {
+    const end = bytes.indexOf('"', at + 1);
+    return { item: bytes.slice(at + 1, end === -1 ? undefined : end).slice(0, kMaxItem), cut: false };
+  }
+  let end = at;
+  while (end < bytes.length && !',\r\n'.includes(bytes[end]) && end - at < kMaxItem) ++end;
+  return { item: bytes.slice(at, end).replace(/ +$/, ''), cut: bytes[end] === ',' };
+}
+
+// Why DATA.TXT's captain is not kept as the name stands, or null when it is: bytes outside
+// printable ASCII (kept: the name in its nearest ASCII letters, perhaps empty), or an unquoted
+// first line whose comma ends the name (kept: null; line: that line).
+export function nameCheck(text) {
+  const first = firstItem(text);
+  if (first === null) return null;
+  if (/[^ -~]/.test(first.item)) return { item: first.item, kept: asciiName(first.item) };
+  if (first.cut) return { item: first.item, kept: null, line: text.split(/\r|\n|\x1a/)[0].trim() };
+  return null;
+}
+
+// Text as the player can read it: a control byte as \xNN, in quotes.
+export function shownBytes(text) {
+  return '"' + text.replace(/[\x00-\x1f\x7f]/g,
+    (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0').toUpperCase()) + '"';
+}
+
 // DATA.TXT with its first line naming the captain anew; every other line stays as it was.
 export function renamedData(text, name) {
   const lines = text.split('\x1a')[0].split('\r\n');

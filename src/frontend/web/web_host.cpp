@@ -1,6 +1,7 @@
 #include "frontend/web/web_host.h"
 
 #include <cmath>
+#include <utility>
 
 #include "frontend/common/overlay.h"
 #include "frontend/common/pacing.h"
@@ -60,7 +61,7 @@ void WebHost::wake(Machine& machine) {
     if (watched_) {
         const GameState& s = *watched_;
         pageLive({s.section, s.shipX, s.shipY, s.facingLeft, s.shipSpeed, s.shipsLeft,
-                  machine.keyReads()});
+                  machine.keyReads(), machine.keyboard().heldOff()});
     }
     const double real = pageNowMillis();
     if (request_.fast) {
@@ -80,14 +81,20 @@ void WebHost::wake(Machine& machine) {
 }
 
 void WebHost::takeInput(Machine& machine) {
-    for (PageEvent e = pageNextEvent(); e.kind != 0; e = pageNextEvent()) {
+    std::vector<PageEvent> events = std::exchange(waiting_, {});
+    for (PageEvent e = pageNextEvent(); e.kind != 0; e = pageNextEvent()) events.push_back(e);
+    for (const PageEvent& e : events) {
         // A demo or a replay plays on its own.
         if (demo || label_ == Label::Replay) continue;
         ScriptEvent event;
         switch (e.kind) {
             case 1:
-                // Keys typed while the keyboard is held off never reach the type-ahead buffer.
-                if (machine.keyboard().heldOff()) continue;
+                // Keys typed while the keyboard is held off never reach the type-ahead buffer;
+                // one that waits (the pad's held Q) is typed once the keyboard takes keys.
+                if (machine.keyboard().heldOff()) {
+                    if (e.b == 1) waiting_.push_back(e);
+                    continue;
+                }
                 event.kind = ScriptEvent::Kind::Key;
                 event.key = std::string(1, static_cast<char>(e.a));
                 break;

@@ -59,6 +59,7 @@ class WebHost : public Host {
     std::string recording_;
     ScriptCursor script_;
     std::vector<ScriptEvent> pending_;  // the player's, until the next reading
+    std::vector<PageEvent> waiting_;    // keys that wait for the keyboard to take them
     std::uint64_t wakeIntervalMicros_;
     std::uint64_t nextWakeMicros_ = 0;
     double tieMillis_ = 0;

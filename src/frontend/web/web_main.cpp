@@ -38,18 +38,27 @@ void checkData() {
     if (!firstItemOf(std::string(kDataDir) + "/DATA.TXT")) pageDataUnreadable();
 }
 
-// The game joins the player's last games in SCORES.TXT; the best of them, as the window's
-// result screen ranks them.
-std::string countGame(const Game& game, const std::string& player) {
-    std::vector<GameResult> games = parseScores(fileText(kScoresFile));
+// The game joins the player's last games in SCORES.TXT; lines that are no game's are passed
+// over, and the file as it was is kept beside it. The best of them, as the window's result
+// screen ranks them.
+std::string countGame(const Game& game, const std::string& player, std::string& problems) {
     GameResult result;
     result.player = player;
     result.score = std::llround(game.s.score);
     result.level = game.s.level;
     result.caveSection = game.s.caveSection;
-    addGame(games, result);
-    std::ofstream(std::string(kDataDir) + "/" + kScoresFile, std::ios::binary | std::ios::trunc)
-        << formatScores(games);
+    const std::string old = fileText(kScoresFile);
+    const ScoresCounted counted = countGameIn(old, result);
+    const auto write = [](const char* name, const std::string& text) {
+        std::ofstream(std::string(kDataDir) + "/" + name, std::ios::binary | std::ios::trunc)
+            << text;
+    };
+    if (!counted.problems.empty()) {
+        write(kDamagedScoresFile, old);
+        for (const std::string& p : counted.problems) problems += p + "\n";
+    }
+    write(kScoresFile, counted.text);
+    const std::vector<GameResult>& games = counted.games;
     std::string lines;
     for (const std::size_t i : bestGames(games, kBestShown)) {
         const GameResult& g = games[i];
@@ -85,7 +94,7 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     // Checked before the first game; the page names no one if it went since.
     over.player = firstItemOf(std::string(kDataDir) + "/DATA.TXT").value_or("");
     if (result.outcome == Outcome::HandedOver && !request.replay) {
-        over.bestScores = countGame(*game, over.player);
+        over.bestScores = countGame(*game, over.player, over.scoreProblems);
     }
     pageGameOver(over);
 }

@@ -161,7 +161,9 @@ TEST(AssetsCheck, FindsTheTrapASunkEnemyOpensAtAnEdge) {
     for (std::size_t at = 0; at < old.output.size();) {
         const std::size_t end = old.output.find('\n', at);
         const std::string line = old.output.substr(at, end - at + 1);
-        if (line.rfind("section ", 0) == 0) seaFindings += line;
+        // Its thin walls are another check's.
+        if (line.rfind("section ", 0) == 0 && line.find("passes through") == std::string::npos)
+            seaFindings += line;
         at = end == std::string::npos ? old.output.size() : end + 1;
     }
     EXPECT_EQ(seaFindings, trap) << old.output;
@@ -197,6 +199,76 @@ TEST(AssetsCheck, FindsATrapOnlyABombOpens) {
           "section 6: leaving west at heights 103-104, 106 (sunk in section 6: enemy 1, in "
           "section 5: none) arrives on something in section 5 and is lost at once"})
         EXPECT_NE(run.output.find(finding), std::string::npos) << finding << "\n" << run.output;
+}
+
+// Faults no probe looks at, planted on the fixture's open sea and in a cavern whose only way
+// west is the door of bar 6: each check finds its own.
+struct PlantedCase {
+    const char* name;
+    int picture;
+    std::string script;  // drawn after the fixture's own picture
+    std::vector<const char*> findings;
+};
+
+// The cavern: a rock band on top, a wall at x 240-250 whose door (rows 95-120) bar 6 closes,
+// and from the band down the west side, along the floor and into the wall's foot, one rock
+// the fill colours. shoulder: the wall's foot reaches east over the door's rows 104-120, so
+// the door stays open above, too low for the diver.
+std::string doorCavern(bool shoulder) {
+    return std::string("C1BM0,0R319D199L319U199BM3,12R237D82R10U82R69BM3,12D184R237U75R10") +
+           (shoulder ? "U17R8D92R61" : "D75R69");
+}
+
+TEST(AssetsCheck, FindsWhatNoProbeLooksAt) {
+    const PlantedCase cases[] = {
+        {"a line one pixel thin in section 13",
+         13,
+         "C3BM201,32D16",
+         {"section 13: the ship passes through the scenery at (201,32)-(201,48)"}},
+        {"a pillar in the column the ship sinks in",
+         13,
+         "C3BM145,60R20D127L20U127BM146,61R18D125L18U125BM147,62R16D123L16U123",
+         {"section 13: the sinking ship, from height ", "meets the scenery at (145,60)-(165,187)"}},
+        {"a block on the diver's rise",
+         13,
+         "C2BM229,100R12BM229,101R12BM229,102R12",
+         {"section 13: the rising diver, x 227 from height 156 to 30, meets the scenery at "
+          "(229,100)-(241,102)"}},
+        {"a wall that closes the door of bar 6 at its lower heights",
+         16,
+         "",
+         {"cavern: the diver cannot reach the zone of target 1 at (180,175)",
+          "cavern: the diver cannot reach the zone of target 5 at (160,77)"}},
+    };
+    std::vector<std::future<ToolRun>> runs;
+    for (const PlantedCase& c : cases)
+        runs.push_back(std::async(std::launch::async, [&c] {
+            seaward::fixture::FixtureDir dir;
+            dir.setPicture(
+                c.picture,
+                c.picture == 16
+                    ? doorCavern(true)
+                    : dir.assets().pictures[static_cast<std::size_t>(c.picture - 1)] + c.script);
+            return runTool("check --data-dir '" + dir.path().string() + "'");
+        }));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const ToolRun run = runs[i].get();
+        EXPECT_EQ(run.exitCode, 1);
+        for (const char* finding : cases[i].findings)
+            EXPECT_NE(run.output.find(finding), std::string::npos) << finding << "\n" << run.output;
+    }
+}
+
+// The same fixture without the plants: nothing of the above is found, and the diver gets
+// through the door with the bar opening and closing as in play.
+TEST(AssetsCheck, FindsNoneOfThatOnTheFixtureWithoutThePlants) {
+    seaward::fixture::FixtureDir dir;
+    dir.setPicture(16, doorCavern(false));
+    const ToolRun run = runTool("check --data-dir '" + dir.path().string() + "'");
+    for (const char* finding : {"the scenery at (201,32)", "the sinking ship", "the rising diver",
+                                "only with every bar open", "cannot reach the zone"})
+        EXPECT_EQ(run.output.find(finding), std::string::npos) << finding << "\n" << run.output;
 }
 
 TEST(AssetsPack, ATooLongPictureFailsWithItsNumberAndLength) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "cavern_timed.h"
 #include "check_parts.h"
 #include "finale/finale.h"
 
@@ -103,11 +104,17 @@ void checkCavern(const std::filesystem::path& dataDir, Findings& out) {
                       std::to_string(roundCoord(leaveAt.y())) +
                       "): its image would leave the screen or its height fall below " +
                       std::to_string(diverTopRow()));
-    for (std::size_t i = 1; i <= 6; ++i)
+    const std::array<bool, 7> inTime = reachedInTime(rig, screen);
+    for (std::size_t i = 1; i <= 6; ++i) {
+        const std::string target = "target " + std::to_string(i) + " at (" +
+                                   std::to_string(static_cast<int>(s.caveTargetX[i])) + "," +
+                                   std::to_string(static_cast<int>(s.caveTargetY[i])) + ")";
         if (!reached[i])
-            out.push_back("cavern: the diver cannot reach the zone of target " + std::to_string(i) +
-                          " at (" + std::to_string(static_cast<int>(s.caveTargetX[i])) + "," +
-                          std::to_string(static_cast<int>(s.caveTargetY[i])) + ")");
+            out.push_back("cavern: the diver cannot reach the zone of " + target);
+        else if (!inTime[i])
+            out.push_back("cavern: the diver reaches the zone of " + target +
+                          " only with every bar open at once, never while they open and close");
+    }
 }
 
 }  // namespace seaward::assets

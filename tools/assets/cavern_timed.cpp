@@ -23,10 +23,14 @@ class Colours {
         for (int y = 0; y < kScreenHeight; ++y) update(screen, y);
     }
     void update(const Screen& screen, int y) {
+        if (y < 0 || y >= kScreenHeight) return;
         for (auto& c : rows_) c[static_cast<std::size_t>(y)].reset();
-        for (int x = 0; x < kScreenWidth; ++x)
-            rows_[static_cast<std::size_t>(screen.pixel(x, y))][static_cast<std::size_t>(y)].set(
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const int colour = screen.pixel(x, y);
+            if (colour < 0 || colour > 3) continue;
+            rows_[static_cast<std::size_t>(colour)][static_cast<std::size_t>(y)].set(
                 static_cast<std::size_t>(x));
+        }
     }
     const Row& is(int colour, int y) const {
         static const Row none;

@@ -15,7 +15,7 @@ await writeFile(path.join(scripts, 'quit.keys'), '30 4\n60 Q\n');
 const it = withBrowser([['/scripts/', scripts], ['/golden-runs/', goldenRuns]]);
 process.on('exit', () => rm(scripts, { recursive: true, force: true }));
 
-const kPhone = { width: 360, height: 640, isMobile: true, hasTouch: true };
+const kPhone = { isMobile: true, hasTouch: true };
 const noticesNow = (p) => p.$$eval('.notice', (ns) => ns.map((n) => {
   const r = n.getBoundingClientRect();
   return { kind: n.dataset.kind, text: n.querySelector('p').textContent, top: r.top, bottom: r.bottom };
@@ -30,45 +30,48 @@ async function besideThePicture(p, label) {
   for (const n of await noticesNow(p)) assert.ok(n.bottom <= view.top + 0.5, `${label}: ${JSON.stringify(n)} over the picture at ${view.top}`);
 }
 
-test('storage the browser blocks gives one notice, beside the game, and play again takes a tap', { timeout: 120000 }, async () => {
-  const { page: p, errors } = await openPage(it.chromium.browser, `${it.server.origin}/index.html`, null, kPhone, {
-    before: () => {
-      window.seawardNoticeMillis = 3000;
-      for (const name of ['localStorage', 'sessionStorage']) {
-        Object.defineProperty(window, name, {
-          get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
-        });
-      }
-    },
-  });
-  await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
-  let shown = await noticesNow(p);
-  assert.deepEqual(shown.map((n) => n.kind), ['storage'], JSON.stringify(shown));
-  assert.match(shown[0].text, /lets this page read nothing it kept \(SecurityError\)\. Your games play on/);
-  await besideThePicture(p, 'before the game');
-  if (process.env.SEAWARD_SHOTS) await p.screenshot({ path: path.join(process.env.SEAWARD_SHOTS, 'blocked-storage-360x640.png') });
+for (const [width, height] of [[360, 640], [640, 360]]) {
+  test(`storage the browser blocks gives one notice, beside the game, and play again takes a tap (${width}x${height})`, { timeout: 120000 }, async () => {
+    const size = `${width}x${height}`;
+    const { page: p, errors } = await openPage(it.chromium.browser, `${it.server.origin}/index.html`, null, { ...kPhone, width, height }, {
+      before: () => {
+        window.seawardNoticeMillis = 3000;
+        for (const name of ['localStorage', 'sessionStorage']) {
+          Object.defineProperty(window, name, {
+            get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+          });
+        }
+      },
+    });
+    await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+    let shown = await noticesNow(p);
+    assert.deepEqual(shown.map((n) => n.kind), ['storage'], JSON.stringify(shown));
+    assert.match(shown[0].text, /lets this page read nothing it kept \(SecurityError\)\. Your games play on/);
+    await besideThePicture(p, 'before the game');
+    if (process.env.SEAWARD_SHOTS) await p.screenshot({ path: path.join(process.env.SEAWARD_SHOTS, `blocked-storage-${size}.png`) });
 
-  // A game given up at once: its end keeps nothing either, and says so no more.
-  const view = await boxOf(p, '#view');
-  await p.touchscreen.tap(view.x, view.y);
-  await p.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 30000 });
-  await p.keyboard.press('Q');
-  await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
-  assert.equal(await p.evaluate(() => window.seawardNotices.length), 1, 'one notice in all');
-  assert.ok((await noticesNow(p)).length <= 1);
-  const again = await boxOf(p, '#again');
-  for (const n of await noticesNow(p)) assert.ok(n.bottom <= again.top, 'the notice is clear of play again');
-  assert.equal(await p.evaluate(({ x, y }) => document.elementFromPoint(x, y).id, again), 'again');
-  if (process.env.SEAWARD_SHOTS) await p.screenshot({ path: path.join(process.env.SEAWARD_SHOTS, 'blocked-storage-result-360x640.png') });
-  await p.touchscreen.tap(again.x, again.y);
-  await p.waitForFunction(() => document.getElementById('result').hidden && Seaward.running, { timeout: 30000 });
-  // It asked for nothing: it goes by itself, and the picture takes the room back.
-  await p.waitForFunction(() => document.querySelectorAll('.notice').length === 0, { timeout: 30000 });
-  assert.equal(await p.$eval('#notices', (e) => e.hidden), true);
-  assert.equal((await boxOf(p, '#view')).top <= view.top, true, 'the picture moves back up');
-  assert.deepEqual(errors, []);
-  await p.close();
-});
+    // A game given up at once: its end keeps nothing either, and says so no more.
+    const view = await boxOf(p, '#view');
+    await p.touchscreen.tap(view.x, view.y);
+    await p.waitForFunction(() => Seaward.live && Seaward.live.keyReads > 5, { timeout: 30000 });
+    await p.keyboard.press('Q');
+    await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
+    assert.equal(await p.evaluate(() => window.seawardNotices.length), 1, 'one notice in all');
+    assert.ok((await noticesNow(p)).length <= 1);
+    const again = await boxOf(p, '#again');
+    for (const n of await noticesNow(p)) assert.ok(n.bottom <= again.top, 'the notice is clear of play again');
+    assert.equal(await p.evaluate(({ x, y }) => document.elementFromPoint(x, y).id, again), 'again');
+    if (process.env.SEAWARD_SHOTS) await p.screenshot({ path: path.join(process.env.SEAWARD_SHOTS, `blocked-storage-result-${size}.png`) });
+    await p.touchscreen.tap(again.x, again.y);
+    await p.waitForFunction(() => document.getElementById('result').hidden && Seaward.running, { timeout: 30000 });
+    // It asked for nothing: it goes by itself, and the picture takes the room back.
+    await p.waitForFunction(() => document.querySelectorAll('.notice').length === 0, { timeout: 30000 });
+    assert.equal(await p.$eval('#notices', (e) => e.hidden), true);
+    assert.equal((await boxOf(p, '#view')).top <= view.top, true, 'the picture moves back up');
+    assert.deepEqual(errors, []);
+    await p.close();
+  });
+}
 
 test('a damaged SCORES.TXT keeps its games and a copy, and says so until the notice is closed', { timeout: 60000 }, async () => {
   const planted = '700 1 -1 ANN\n\x01\x02\xff\x00 binary\n1200 1 0 BO\r\n';

@@ -324,6 +324,33 @@ TEST_F(RootInAPlayersFolder, AMainProgramLinkTheOwnerPlantedIsNotStarted) {
               player_.dir() / "MENU");
 }
 
+// In a folder of root's that others may write in (as /tmp is), a link another user made
+// is neither read, written through nor started; once no one else may write there, root's
+// own folder is its own to follow.
+TEST_F(RootInAPlayersFolder, ALinkOfAnotherUserInRootsSharedFolderIsNotFollowed) {
+    Scratch shared("shared");
+    ASSERT_EQ(::chmod(shared.dir().c_str(), 01777), 0);
+    const fs::path program = outside_.put("program", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    for (const auto& [name, to] :
+         {std::pair{"DATA.TXT", secret_}, std::pair{"MORVANTE", program}}) {
+        fs::create_symlink(to, shared.dir() / name);
+        ASSERT_EQ(::lchown((shared.dir() / name).c_str(), uid_, gid_), 0);
+    }
+    const std::string refused =
+        "it is a link of nobody in a folder of root, which root does not follow";
+    EXPECT_EQ(readFolderFile(shared.dir(), "DATA.TXT", 100).status, FileStatus::LinkRefused);
+    EXPECT_NE(failure([&] {
+                  replaceFilesInFolder(shared.dir(), {{shared.dir() / "DATA.TXT", kData}});
+              }).find(refused),
+              std::string::npos);
+    EXPECT_EQ(failure([&] { (void)resolveProgram(shared.dir(), "MORVANTE", std::nullopt); }),
+              (shared.dir() / "MORVANTE").string() + ": cannot be started (" + refused + ")");
+    EXPECT_EQ(test::readWholeFile(secret_), "root's own\n");
+    ASSERT_EQ(::chmod(shared.dir().c_str(), 0755), 0);
+    EXPECT_EQ(readFolderFile(shared.dir(), "DATA.TXT", 100).status, FileStatus::Read);
+}
+
 // The player's links to the installation's files (as the lay-out makes them) are read and
 // started by root too, never written through.
 TEST_F(RootInAPlayersFolder, ThePlayersLinksToTheInstallationAreReadNeverWritten) {

@@ -143,7 +143,9 @@ std::optional<std::string> locateFile(const fs::path& path, LocatedFile& located
         if (::fstat(located.folder.get(), &folder) != 0) return std::string(std::strerror(errno));
         const uid_t self = ::geteuid();
         const bool trusted = !writing && to.is_absolute() && trustedTargets().count(to) > 0;
-        if (folder.st_uid != self && st.st_uid != self && st.st_uid != 0 && !trusted)
+        // A folder of one's own that others may write in holds links of theirs too.
+        const bool ownAndClosed = folder.st_uid == self && (folder.st_mode & 022) == 0;
+        if (!ownAndClosed && st.st_uid != self && st.st_uid != 0 && !trusted)
             return "it is a link of " + userName(st.st_uid) + " in a folder of " +
                    userName(folder.st_uid) + ", which " + userName(self) + " does not follow";
         if (to.has_parent_path()) {

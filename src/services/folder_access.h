@@ -2,9 +2,10 @@
 
 // Files in a folder that another user may own. Every name is reached through the folder's
 // descriptor; a link in the folder is followed only when the folder is the running
-// user's own, or when the link is the running user's or root's (the rule the kernel keeps
-// in shared sticky folders), so a folder's owner cannot aim another user's game, root's
-// included, at a file of their choosing.
+// user's own and no one else may write in it, or when the link is the running user's or
+// root's (the rule the kernel keeps in shared sticky folders), so a folder's owner, or
+// another user who may write there, cannot aim another user's game, root's included, at a
+// file of their choosing.
 
 #include <sys/stat.h>
 #include <sys/types.h>

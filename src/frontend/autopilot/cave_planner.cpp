@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
-const std::array<std::string, 5> kKeys{"", kDiverLeft.key, kDiverRight.key, kDiverDown.key,
-                                       kDiverUp.key};
-// A pose counts its height in half pixels.
-constexpr int halves(float y) {
-    return static_cast<int>(y * 2);
-}
 
 int r(float v) {
     return static_cast<int>(std::lround(v));
@@ -30,24 +24,17 @@ DiverPose diverPoseOf(const GameState& s) {
     return {r(s.shipX), static_cast<int>(std::lround(s.shipY * 2))};
 }
 
-std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key, bool afterHit) {
-    DiverPose p = from;
-    for (const DiverMove& move : kDiverMoves)
-        if (key == move.key) {
-            p.x += static_cast<int>(move.dx);
-            p.y2 += halves(move.dy);
-            break;
-        }
-    p.y2 += halves(kDiverSinking);
-    if (p.y2 > halves(kCaveFloor)) {
-        if (afterHit) return std::nullopt;
-        p.y2 = from.y2;
-    }
-    return p;
+DiverKey diverKeyOf(const std::string& key) {
+    for (std::size_t k = 1; k < kDiverKeys.size(); ++k)
+        if (key == kDiverKeys[k]) return static_cast<DiverKey>(k);
+    return kDiverNoKey;
 }
 
 CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars)
-    : s_(g.s), diverWidth_(g.spr.sprDiver.width), diverHeight_(g.spr.sprDiver.height) {
+    : s_(g.s),
+      diverWidth_(g.spr.sprDiver.width),
+      diverHeight_(g.spr.sprDiver.height),
+      topRow_(diverTopRow()) {
     const GameState& s = g.s;
     blocked_.assign(kW * kH, 0);
     targets_.assign(kW * kH, 0);
@@ -85,8 +72,7 @@ bool CaveChart::probeBlocked(int px, int py) const {
 
 // The diver's image must stay wholly on the screen, and its tone above the lowest.
 bool CaveChart::onScreen(int x, int y) const {
-    static const int top = diverTopRow();
-    return x >= 0 && x + diverWidth_ <= kW && y >= top && y + diverHeight_ <= kH;
+    return x >= 0 && x + diverWidth_ <= kW && y >= topRow_ && y + diverHeight_ <= kH;
 }
 
 bool CaveChart::open(int x, int y) const {
@@ -133,9 +119,9 @@ std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const D
     std::deque<DiverPose> queue{from};
     auto unwind = [&](std::size_t at, std::optional<std::uint8_t> last) {
         std::vector<std::string> keys;
-        if (last) keys.push_back(kKeys[*last]);
+        if (last) keys.push_back(kDiverKeys[*last]);
         while (at != start) {
-            keys.push_back(kKeys[via[at]]);
+            keys.push_back(kDiverKeys[via[at]]);
             at = static_cast<std::size_t>(parent[at]);
         }
         return std::vector<std::string>(keys.rbegin(), keys.rend());
@@ -144,8 +130,8 @@ std::optional<std::vector<std::string>> planCave(const CaveChart& chart, const D
         const DiverPose p = queue.front();
         queue.pop_front();
         const std::size_t at = diverIndex(p);
-        for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
-            const auto next = stepDiver(p, kKeys[k], afterHit);
+        for (std::uint8_t k = 0; k < kDiverKeys.size(); ++k) {
+            const auto next = stepDiver(p, static_cast<DiverKey>(k), afterHit);
             if (!next) {
                 if (target == 0) return unwind(at, k);
                 continue;

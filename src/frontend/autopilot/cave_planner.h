@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "finale/finale.h"
 #include "game/game.h"
 
 namespace seaward {
@@ -23,8 +26,39 @@ constexpr std::size_t diverIndex(const DiverPose& p) {
     return static_cast<std::size_t>(p.y2 * kScreenWidth + p.x);
 }
 
+// The keys the cave's planners type, by number in searches: none, then kDiverMoves' keys.
+enum DiverKey : std::uint8_t {
+    kDiverNoKey,
+    kDiverLeftKey,
+    kDiverRightKey,
+    kDiverDownKey,
+    kDiverUpKey
+};
+inline const std::array<std::string, 5> kDiverKeys{"", kDiverLeft.key, kDiverRight.key,
+                                                   kDiverDown.key, kDiverUp.key};
+// A key the planners never type counts as none.
+DiverKey diverKeyOf(const std::string& key);
+
 // The pose after a frame with this key; std::nullopt when the visit ends (after a hit).
-std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key, bool afterHit);
+// A pose counts its height in half pixels.
+constexpr std::optional<DiverPose> stepDiver(const DiverPose& from, DiverKey key, bool afterHit) {
+    DiverPose p = from;
+    if (key != kDiverNoKey) {
+        const DiverMove& move = kDiverMoves[key - 1];
+        p.x += static_cast<int>(move.dx);
+        p.y2 += static_cast<int>(move.dy * 2);
+    }
+    p.y2 += static_cast<int>(kDiverSinking * 2);
+    if (p.y2 > static_cast<int>(kCaveFloor * 2)) {
+        if (afterHit) return std::nullopt;
+        p.y2 = from.y2;
+    }
+    return p;
+}
+inline std::optional<DiverPose> stepDiver(const DiverPose& from, const std::string& key,
+                                          bool afterHit) {
+    return stepDiver(from, diverKeyOf(key), afterHit);
+}
 
 // The cavern as the diver's probes meet it, with the diver and the blinking targets taken
 // out. The bars count as closed wherever they stand, as they are drawn now, or as open.
@@ -48,7 +82,7 @@ class CaveChart {
   private:
     bool probeBlocked(int px, int py) const;
     const GameState& s_;
-    int diverWidth_, diverHeight_;
+    int diverWidth_, diverHeight_, topRow_;
     std::vector<std::uint8_t> blocked_;
     std::vector<std::uint8_t> targets_;  // which target covers each pixel, 0 none
 };

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
-const std::array<std::string, 5> kKeys{"", "4", "6", "2", "8"};
 
 int r(float v) {
     return static_cast<int>(std::lround(v));
@@ -85,6 +84,16 @@ void CaveTimedSearch::readScreen(const Page& page) {
             targetsShownNow_ = targetsShownNow_ || pagePixel(page, r(s.caveTargetX[i]) + 20,
                                                              r(s.caveTargetY[i]) + 2) == 3;
 
+    for (std::size_t i = 1; i <= 5; ++i) {
+        probeDX_[i] = r(s.diverProbeDX[i]);
+        probeDY_[i] = r(s.diverProbeDY[i]);
+    }
+    for (std::size_t i = 1; i <= 6; ++i) {
+        barX_[i] = r(s.caveBarX[i]);
+        barY_[i] = r(s.caveBarY[i]);
+        slabX_[i] = r(s.caveSlabX[i]);
+        slabY_[i] = r(s.caveSlabY[i]);
+    }
     barCell_.assign(kPagePixels, 0);
     for (std::size_t i = 1; i <= 6; ++i) {
         const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
@@ -106,12 +115,11 @@ bool CaveTimedSearch::barAt(int px, int py) const {
 }
 
 int CaveTimedSearch::meets(int x, int y2, bool targetsShown) const {
-    const GameState& s = g_->s;
     const int y = (y2 + 1) / 2;
-    if (x < 0 || x + 20 > kW || y < 8 || y + 16 > kH) return 2;
+    if (!chart_->onScreen(x, y)) return 2;
     int met = 0;
     for (std::size_t i = 1; i <= 5; ++i) {
-        const int px = x + r(s.diverProbeDX[i]), py = y + r(s.diverProbeDY[i]);
+        const int px = x + probeDX_[i], py = y + probeDY_[i];
         if (px < 0 || px >= kW || py < 0 || py >= kH) return 2;
         if (barAt(px, py)) met |= 2;
         const int owner = chart_->targetAt(px, py);
@@ -127,17 +135,16 @@ int CaveTimedSearch::meets(int x, int y2, bool targetsShown) const {
 // The bars' lines are drawn over whatever lies there: a diver crossed by one leaves pieces of
 // its image behind when it moves on, so it keeps clear of the lines being drawn.
 bool CaveTimedSearch::crossedBy(const BarClock::Lines& lines, int x, int y2) const {
-    const GameState& s = g_->s;
     const int y = (y2 + 1) / 2;
     for (std::size_t i = 1; i <= 6; ++i) {
         if (lines.row >= 0) {
-            const int x0 = r(s.caveBarX[i]), y0 = r(s.caveBarY[i]);
+            const int x0 = barX_[i], y0 = barY_[i];
             for (const int row : {y0 + lines.row, y0 + kCaveBarHeight - lines.row})
                 if (row >= y && row <= y + 15 && x <= x0 + kCaveBarWidth && x + 19 >= x0)
                     return true;
         }
         if (lines.col >= 0) {
-            const int x1 = r(s.caveSlabX[i]), y1 = r(s.caveSlabY[i]);
+            const int x1 = slabX_[i], y1 = slabY_[i];
             for (const int col : {x1 + lines.col, x1 + kCaveSlabWidth - lines.col})
                 if (col >= x && col <= x + 19 && y <= y1 + kCaveSlabHeight && y + 15 >= y1)
                     return true;
@@ -155,10 +162,10 @@ std::optional<std::vector<std::string>> CaveTimedSearch::expand(int t, std::vect
     seen_.nextFrame();
     for (std::size_t n = 0; n < layer.size(); ++n) {
         const auto parent = static_cast<std::int32_t>(n);
-        for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
-            const auto to = stepDiver(layer[n].pose, kKeys[k], afterHit_);
+        for (std::uint8_t k = 0; k < kDiverKeys.size(); ++k) {
+            const auto to = stepDiver(layer[n].pose, static_cast<DiverKey>(k), afterHit_);
             if (!to) {
-                if (afterHit_) return layers_.unwind(kKeys, n, k);
+                if (afterHit_) return layers_.unwind(kDiverKeys, n, k);
                 continue;
             }
             if (to->x < 0 || to->x >= kW || to->y2 < 0 || to->y2 >= 2 * kH) continue;
@@ -169,7 +176,7 @@ std::optional<std::vector<std::string>> CaveTimedSearch::expand(int t, std::vect
                 (meets(to->x, to->y2 - 20, targetsShown) & 2) == 0) {
                 next.assign(1, {*to, parent, k});
                 layers_.close();
-                return layers_.unwind(kKeys, 0, std::nullopt);
+                return layers_.unwind(kDiverKeys, 0, std::nullopt);
             }
             if (met != 0 || crossedBy(lines, to->x, to->y2)) continue;
             next.push_back({*to, parent, k});

@@ -64,6 +64,9 @@ class CaveTimedSearch {
     bool targetsShownNow_ = false;
     // For each pixel: 1 + its row in an upright bar, -1 - its column in a lying bar, or 0.
     std::vector<std::int8_t> barCell_;
+    // The diver's probes and the bars' places, rounded as the game draws them.
+    std::array<int, 6> probeDX_{}, probeDY_{};
+    std::array<int, 7> barX_{}, barY_{}, slabX_{}, slabY_{};
     SearchLayers<Node> layers_;
     FrameMarks seen_;
 };

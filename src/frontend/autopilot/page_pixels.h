@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +13,20 @@ inline constexpr std::size_t kPagePixels = std::size_t{kScreenWidth} * kScreenHe
 constexpr std::size_t pixelIndex(int x, int y) {
     return static_cast<std::size_t>(y * kScreenWidth + x);
 }
-int pagePixel(const Page& page, int x, int y);
+inline int pagePixel(const Page& page, int x, int y) {
+    const int shift = 6 - 2 * (x % 4);
+    return (page[static_cast<std::size_t>(pageRowOffset(y) + x / 4)] >> shift) & 3;
+}
 std::vector<std::uint8_t> pagePixels(const Page& page);
+// A page as one bit a pixel, set where anything is drawn: row by row, five words a row.
+inline constexpr int kDrawnRowWords = kScreenWidth / 64;
+using DrawnBits = std::array<std::uint64_t, std::size_t{kDrawnRowWords} * kScreenHeight>;
+// Fills in one row of such bits.
+void drawnRow(const Page& page, int y, DrawnBits& bits);
+inline bool drawnAt(const DrawnBits& bits, int x, int y) {
+    return (bits[static_cast<std::size_t>(y * kDrawnRowWords + x / 64)] >> (x % 64)) & 1;
+}
+
 // Takes a sprite out of (or puts it into) such a copy, as putSprite would, clipped.
 void xorSprite(std::vector<std::uint8_t>& pixels, int x, int y, const Sprite& sprite);
 

@@ -71,14 +71,25 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     } catch (const RunEnded&) {
         pages_.resize(hazards_.size());
     }
+    if (drawn_.size() < pages_.size()) drawn_.resize(pages_.size());
+    drawnRowMade_.assign(pages_.size() * kH, 0);
+}
+
+bool SeaForecast::drawnAtFrame(int f, int x, int y) const {
+    const auto i = static_cast<std::size_t>(f - 1);
+    std::uint8_t& made = drawnRowMade_[i * kH + static_cast<std::size_t>(y)];
+    if (!made) {
+        drawnRow(pages_[i], y, drawn_[i]);
+        made = 1;
+    }
+    return drawnAt(drawn_[i], x, y);
 }
 
 bool SeaForecast::probesClear(int f, int x, int y) const {
-    const Page& page = pages_[static_cast<std::size_t>(f - 1)];
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
         if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
-        if (pagePixel(page, px, py) != 0) return false;
+        if (drawnAtFrame(f, px, py)) return false;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/autopilot/page_pixels.h"
 #include "frontend/autopilot/sea_planner.h"
 #include "game/game.h"
 
@@ -44,6 +45,10 @@ class SeaForecast {
         Page afterBomb{};                   // the screen the shot meets, the ship aside
     };
     std::vector<Page> pages_;  // each frame's screen without the ship, before its collision step
+    // The same as bits, each row made when it is first asked about.
+    bool drawnAtFrame(int f, int x, int y) const;
+    mutable std::vector<DrawnBits> drawn_;
+    mutable std::vector<std::uint8_t> drawnRowMade_;  // frames x rows
     std::vector<Hazards> hazards_;
     std::array<int, 8> dx_{}, dy_{};
     const Game* g_ = nullptr;

@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
-// The steering's lowest place: a torpedo from there and its probes stay on the screen.
-constexpr int kLowestY = 185;
-const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
 
 void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& s,
                 std::uint8_t bit) {
@@ -42,40 +39,10 @@ ShipPose poseOf(const GameState& s) {
     return {r(s.shipX), r(s.shipY), s.facingLeft == 1, r(s.shipSpeed)};
 }
 
-std::size_t poseIndex(const ShipPose& p) {
-    const std::size_t speed = p.speed == 0 ? 0 : p.speed == 2 ? 1 : 2;
-    return (pixelIndex(p.x, p.y) * 2 + (p.facingLeft ? 1 : 0)) * 3 + speed;
-}
-
-std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, int* exit) {
-    ShipPose p = from;
-    *exit = 0;
-    bool headingRight = !p.facingLeft;
-    if (p.facingLeft || key == "4") {
-        p.facingLeft = true;
-        headingRight = false;
-        p.x -= p.speed;
-        if (p.x < kShipLeftEdge) {
-            *exit = -1;
-            return std::nullopt;
-        }
-    }
-    if (headingRight || key == "6") {
-        p.facingLeft = false;
-        p.x += p.speed;
-        if (p.x > kShipRightEdge) {
-            *exit = 1;
-            return std::nullopt;
-        }
-    }
-    if (key == "S") p.speed = toggledSpeed(p.speed);
-    constexpr int climb = static_cast<int>(kShipClimb);
-    if (key == "2") {
-        p.y += climb;
-    } else if (key == "8") {
-        if (!(p.y - climb < kShipTopRow)) p.y -= climb;
-    }
-    return p;
+SeaKey seaKeyOf(const std::string& key) {
+    for (std::size_t k = 1; k < kSeaKeys.size(); ++k)
+        if (key == kSeaKeys[k]) return static_cast<SeaKey>(k);
+    return kSeaNoKey;
 }
 
 SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
@@ -119,6 +86,24 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
         dx_[i] = r(s.shipProbeDX[i]);
         dy_[i] = r(s.shipProbeDY[i]);
     }
+    for (Box& box : enemyPixels_) box = {kW, kH, -1, -1};
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (int k = 1; k <= kShipsPerSection; ++k) {
+                if (!(blocked_[pixelIndex(x, y)] & (1 << k))) continue;
+                Box& box = enemyPixels_[static_cast<std::size_t>(k)];
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
+                       std::max(box.y1, y)};
+            }
+    openSeen_.assign(kPagePixels, 0);
+}
+
+SeaChart::Box SeaChart::ramPlaces(std::size_t enemy) const {
+    const Box& pixels = enemyPixels_[enemy % 10];
+    if (pixels.x0 > pixels.x1) return pixels;
+    const auto [minX, maxX] = std::minmax_element(dx_.begin() + 1, dx_.end());
+    const auto [minY, maxY] = std::minmax_element(dy_.begin() + 1, dy_.end());
+    return {pixels.x0 - *maxX, pixels.y0 - *maxY, pixels.x1 - *minX, pixels.y1 - *minY};
 }
 
 bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
@@ -140,12 +125,14 @@ bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
     return true;
 }
 
-bool SeaChart::onScreen(int x, int y) {
-    return x >= 0 && x <= 284 && !(y < kShipTopRow) && y <= kLowestY;
-}
-
 bool SeaChart::open(int x, int y) const {
     if (!onScreen(x, y)) return false;
+    std::uint8_t& seen = openSeen_[pixelIndex(x, y)];
+    if (seen == 0) seen = probesOpen(x, y) ? 1 : 2;
+    return seen == 1;
+}
+
+bool SeaChart::probesOpen(int x, int y) const {
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
         if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
@@ -196,9 +183,9 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
         SeaRoute route;
         route.start = source[at];
         std::vector<std::string> keys;
-        if (lastKey) keys.push_back(kKeys[*lastKey]);
+        if (lastKey) keys.push_back(kSeaKeys[*lastKey]);
         while (parent[at] != static_cast<std::int32_t>(at)) {
-            keys.push_back(kKeys[viaKey[at]]);
+            keys.push_back(kSeaKeys[viaKey[at]]);
             at = static_cast<std::size_t>(parent[at]);
         }
         route.keys.assign(keys.rbegin(), keys.rend());
@@ -209,9 +196,9 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
         const ShipPose p = queue.front();
         queue.pop_front();
         const std::size_t at = poseIndex(p);
-        for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
+        for (std::uint8_t k = 0; k < kSeaKeys.size(); ++k) {
             int exit = 0;
-            const auto next = stepPose(p, kKeys[k], &exit);
+            const auto next = stepPose(p, static_cast<SeaKey>(k), &exit);
             if (!next) {
                 const bool wanted = (exit < 0 && goal.kind == SeaGoal::Kind::ExitLeft) ||
                                     (exit > 0 && goal.kind == SeaGoal::Kind::ExitRight);
@@ -255,9 +242,9 @@ std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPos
     while (!queue.empty()) {
         const ShipPose p = queue.front();
         queue.pop_front();
-        for (const auto& key : kKeys) {
+        for (std::uint8_t k = 0; k < kSeaKeys.size(); ++k) {
             int exit = 0;
-            const auto next = stepPose(p, key, &exit);
+            const auto next = stepPose(p, static_cast<SeaKey>(k), &exit);
             if (!next) {
                 if ((exit > 0) == right) heights[static_cast<std::size_t>(p.y)] = true;
                 continue;

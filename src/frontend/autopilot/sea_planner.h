@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/autopilot/page_pixels.h"
 #include "game/game.h"
+#include "play/play.h"
 
 namespace seaward {
 
@@ -21,11 +25,52 @@ ShipPose poseOf(const GameState& s);
 
 // Every pose a search can meet, numbered: place, facing and speed (0, 2 or 3).
 inline constexpr std::size_t kShipPoses = std::size_t{kScreenWidth} * kScreenHeight * 2 * 3;
-std::size_t poseIndex(const ShipPose& p);
+constexpr std::size_t poseIndex(const ShipPose& p) {
+    const std::size_t speed = p.speed == 0 ? 0 : p.speed == 2 ? 1 : 2;
+    return (pixelIndex(p.x, p.y) * 2 + (p.facingLeft ? 1 : 0)) * 3 + speed;
+}
+
+// The keys the sea's planners type, by number in searches: none, 4, 6, 8, 2 and S.
+enum SeaKey : std::uint8_t { kSeaNoKey, kSeaLeft, kSeaRight, kSeaUp, kSeaDown, kSeaStop };
+inline const std::array<std::string, 6> kSeaKeys{"", "4", "6", "8", "2", "S"};
+// A key the planners never type counts as none.
+SeaKey seaKeyOf(const std::string& key);
 
 // What the next pose is after a pass with this key; std::nullopt when the ship leaves
 // the section (exit is then set to -1 or +1).
-std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, int* exit);
+constexpr std::optional<ShipPose> stepPose(const ShipPose& from, SeaKey key, int* exit) {
+    ShipPose p = from;
+    *exit = 0;
+    bool headingRight = !p.facingLeft;
+    if (p.facingLeft || key == kSeaLeft) {
+        p.facingLeft = true;
+        headingRight = false;
+        p.x -= p.speed;
+        if (p.x < kShipLeftEdge) {
+            *exit = -1;
+            return std::nullopt;
+        }
+    }
+    if (headingRight || key == kSeaRight) {
+        p.facingLeft = false;
+        p.x += p.speed;
+        if (p.x > kShipRightEdge) {
+            *exit = 1;
+            return std::nullopt;
+        }
+    }
+    if (key == kSeaStop) p.speed = toggledSpeed(p.speed);
+    constexpr int climb = static_cast<int>(kShipClimb);
+    if (key == kSeaDown) {
+        p.y += climb;
+    } else if (key == kSeaUp) {
+        if (!(p.y - climb < kShipTopRow)) p.y -= climb;
+    }
+    return p;
+}
+inline std::optional<ShipPose> stepPose(const ShipPose& from, const std::string& key, int* exit) {
+    return stepPose(from, seaKeyOf(key), exit);
+}
 
 struct SeaGoal {
     enum class Kind { Ram, AnyRam, ExitLeft, ExitRight, DiveSpot };
@@ -48,13 +93,27 @@ class SeaChart {
     // A ship at (x, y) rams the enemy ship in that slot and nothing else: its probes meet
     // only enemy ships whose corners all lie in its ram box, among them that one.
     bool ramsOnly(int x, int y, std::size_t enemy) const;
-    static bool onScreen(int x, int y);
+    // The places, a box, outside which no ship rams the enemy ship in that slot; empty
+    // (x0 > x1) when the chart shows none of it.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box ramPlaces(std::size_t enemy) const;
+    static constexpr bool onScreen(int x, int y) {
+        return x >= 0 && x <= 284 && !(y < kShipTopRow) && y <= kLowestY;
+    }
+    // The steering's lowest place: a torpedo from there and its probes stay on the screen.
+    static constexpr int kLowestY = 185;
 
   private:
     const GameState& s_;
     // 320 x 200: bit 0 scenery or anything else drawn, bit k enemy ship k of the section.
     std::vector<std::uint8_t> blocked_;
     std::array<int, 8> dx_{}, dy_{};
+    std::array<Box, kShipsPerSection + 1> enemyPixels_{};
+    bool probesOpen(int x, int y) const;
+    // open() as found so far: 0 not yet asked, 1 open, 2 not.
+    mutable std::vector<std::uint8_t> openSeen_;
 };
 
 // The keys, one per pass, that take the ship from its pose to the goal without touching

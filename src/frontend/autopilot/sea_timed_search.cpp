@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
-const std::array<std::string, 6> kKeys{"", "4", "6", "8", "2", "S"};
 constexpr std::uint16_t kFar = 0xffff;
 // How many poses each frame of the search keeps, the nearest to the goal first.
 constexpr std::size_t kBeam = 700;
@@ -55,6 +54,7 @@ std::optional<TimedPlan> SeaTimedSearch::plan(const Game& g, const SeaChart& cha
     layers_.start({from, shot, -1, 0, toGoal(from)});
     for (int f = 1; f <= forecast.frames(); ++f) {
         std::vector<Node>& next = layers_.open();
+        next.reserve(layers_.last().size() * kSeaKeys.size());
         if (auto reached = expand(f, next)) return reached;
         if (next.empty()) break;
         prune(next);
@@ -97,8 +97,24 @@ void SeaTimedSearch::measure() {
     constexpr int climb = static_cast<int>(kShipClimb);
     toGoal_.assign(kPagePixels, kFar);
     std::deque<std::pair<int, int>> queue;
-    for (int y = static_cast<int>(kShipTopRow); y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    // A ram's places lie near the enemy ships it may ram: the rest need no asking.
+    SeaChart::Box box{0, static_cast<int>(kShipTopRow), kW - 1, kH - 1};
+    if (ramming(goal_)) {
+        SeaChart::Box near{kW, kH, -1, -1};
+        for (int k = 1; k <= kShipsPerSection; ++k) {
+            const std::size_t j = slot(g_->s.section, k);
+            if (goal_.kind == SeaGoal::Kind::Ram ? j != goal_.enemySlot : g_->s.enemyDown[j] == 1)
+                continue;
+            const SeaChart::Box b = chart_->ramPlaces(j);
+            if (b.x0 > b.x1) continue;
+            near = {std::min(near.x0, b.x0), std::min(near.y0, b.y0), std::max(near.x1, b.x1),
+                    std::max(near.y1, b.y1)};
+        }
+        box = {std::max(box.x0, near.x0), std::max(box.y0, near.y0), std::min(box.x1, near.x1),
+               std::min(box.y1, near.y1)};
+    }
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x)
             if (SeaChart::onScreen(x, y) && isGoalPlace(x, y)) {
                 toGoal_[pixelIndex(x, y)] = 0;
                 queue.emplace_back(x, y);
@@ -135,9 +151,9 @@ std::optional<TimedPlan> SeaTimedSearch::expand(int f, std::vector<Node>& next) 
     seen_.nextFrame();
     for (std::size_t n = 0; n < layer.size(); ++n) {
         const auto parent = static_cast<std::int32_t>(n);
-        for (std::uint8_t k = 0; k < kKeys.size(); ++k) {
+        for (std::uint8_t k = 0; k < kSeaKeys.size(); ++k) {
             int exit = 0;
-            const auto to = stepPose(layer[n].pose, kKeys[k], &exit);
+            const auto to = stepPose(layer[n].pose, static_cast<SeaKey>(k), &exit);
             if (!to) {
                 if (leavesAsWanted(exit, layer[n].pose)) return unwind(n, k, true);
                 continue;
@@ -147,8 +163,9 @@ std::optional<TimedPlan> SeaTimedSearch::expand(int f, std::vector<Node>& next) 
             SeaForecast::Shot shot = layer[n].shot;
             if (!forecast.shotFlies(f, *to, shot)) continue;
             const Node node{*to, shot, parent, k, toGoal(*to)};
-            if (ramming(goal_) && rams(f, *to, shot)) return reach(next, node);
-            if (!forecast.probesClear(f, to->x, to->y)) continue;
+            const bool clear = forecast.probesClear(f, to->x, to->y);
+            if (!clear && ramming(goal_) && rams(f, *to, shot)) return reach(next, node);
+            if (!clear) continue;
             if (goal_.kind == SeaGoal::Kind::DiveSpot && atDiveSpot(static_cast<float>(to->x)))
                 return reach(next, node);
             next.push_back(node);
@@ -181,11 +198,10 @@ TimedPlan SeaTimedSearch::reach(std::vector<Node>& next, const Node& node) {
 
 TimedPlan SeaTimedSearch::unwind(std::size_t index, std::optional<std::uint8_t> lastKey,
                                  bool reached) const {
-    return TimedPlan{layers_.unwind(kKeys, index, lastKey), reached};
+    return TimedPlan{layers_.unwind(kSeaKeys, index, lastKey), reached};
 }
 
 bool SeaTimedSearch::rams(int f, const ShipPose& p, const SeaForecast::Shot& shot) {
-    if (forecast_->probesClear(f, p.x, p.y)) return false;
     const GameState& s = g_->s;
     for (int k = 1; k <= kShipsPerSection; ++k) {
         const std::size_t j = slot(s.section, k);
@@ -211,9 +227,9 @@ bool SeaTimedSearch::livesOnAfterRam(int f, const ShipPose& p, const SeaForecast
         seenAfterRam_.nextFrame();
         std::vector<Alive> next;
         for (const Alive& a : alive) {
-            for (const auto& key : kKeys) {
+            for (std::uint8_t k = 0; k < kSeaKeys.size(); ++k) {
                 int exit = 0;
-                const auto to = stepPose(a.pose, key, &exit);
+                const auto to = stepPose(a.pose, static_cast<SeaKey>(k), &exit);
                 if (!to || !SeaChart::onScreen(to->x, to->y)) continue;
                 if (!seenAfterRam_.markFirst(poseIndex(*to))) continue;
                 SeaForecast::Shot nextShot = a.shot;

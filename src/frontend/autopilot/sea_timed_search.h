@@ -49,7 +49,8 @@ class SeaTimedSearch {
     TimedPlan reach(std::vector<Node>& next, const Node& node);
     TimedPlan unwind(std::size_t index, std::optional<std::uint8_t> lastKey, bool reached) const;
     bool leavesAsWanted(int exit, const ShipPose& from) const;
-    // Moving onto p in frame f rams an enemy ship the goal allows, and the ship lives on.
+    // Moving onto p in frame f, where some probe meets something, rams an enemy ship the goal
+    // allows, and the ship lives on.
     bool rams(int f, const ShipPose& p, const SeaForecast::Shot& shot);
     bool livesOnAfterRam(int f, const ShipPose& p, const SeaForecast::Shot& shot,
                          std::size_t enemy);

@@ -135,6 +135,7 @@ int CaveTimedSearch::meets(int x, int y2, bool targetsShown) const {
 // The bars' lines are drawn over whatever lies there: a diver crossed by one leaves pieces of
 // its image behind when it moves on, so it keeps clear of the lines being drawn.
 bool CaveTimedSearch::crossedBy(const BarClock::Lines& lines, int x, int y2) const {
+    if (lines.row < 0 && lines.col < 0) return false;
     const int y = (y2 + 1) / 2;
     for (std::size_t i = 1; i <= 6; ++i) {
         if (lines.row >= 0) {

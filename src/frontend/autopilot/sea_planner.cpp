@@ -19,13 +19,16 @@ namespace {
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
 
-void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& s,
-                std::uint8_t bit) {
+// Marks the sprite's pixels with bit, and widens box to hold them.
+void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& s, std::uint8_t bit,
+                SeaChart::Box& box) {
     for (int j = 0; j < s.height; ++j)
         for (int i = 0; i < s.width; ++i) {
             const int px = x + i, py = y + j;
             if (px < 0 || px >= kW || py < 0 || py >= kH || s.at(i, j) == 0) continue;
             blocked[pixelIndex(px, py)] |= bit;
+            box = {std::min(box.x0, px), std::min(box.y0, py), std::max(box.x1, px),
+                   std::max(box.y1, py)};
         }
 }
 
@@ -61,6 +64,7 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
     // The enemy ships as drawn now are taken out too, then marked with all three of their
     // looks, since the look changes every pass.
     std::vector<std::uint8_t> enemies(pixels.size(), 0);
+    for (Box& box : enemyPixels_) box = {kW, kH, -1, -1};
     for (int k = 1; k <= kShipsPerSection; ++k) {
         const std::size_t j = slot(s.section, k);
         if (s.enemyDown[j] == 1) continue;
@@ -68,9 +72,10 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
         const int ey = r(s.enemyY[j]);
         xorSprite(pixels, ex, ey, shownImage(g.spr, s.enemyFrame));
         const auto bit = static_cast<std::uint8_t>(1 << k);
-        markSprite(enemies, ex, ey, g.spr.sprEnemyA, bit);
-        markSprite(enemies, ex, ey, g.spr.sprEnemyB, bit);
-        markSprite(enemies, ex, ey, g.spr.sprEnemyC, bit);
+        Box& box = enemyPixels_[static_cast<std::size_t>(k)];
+        markSprite(enemies, ex, ey, g.spr.sprEnemyA, bit, box);
+        markSprite(enemies, ex, ey, g.spr.sprEnemyB, bit, box);
+        markSprite(enemies, ex, ey, g.spr.sprEnemyC, bit, box);
     }
     blocked_.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i)
@@ -86,15 +91,6 @@ SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
         dx_[i] = r(s.shipProbeDX[i]);
         dy_[i] = r(s.shipProbeDY[i]);
     }
-    for (Box& box : enemyPixels_) box = {kW, kH, -1, -1};
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            for (int k = 1; k <= kShipsPerSection; ++k) {
-                if (!(blocked_[pixelIndex(x, y)] & (1 << k))) continue;
-                Box& box = enemyPixels_[static_cast<std::size_t>(k)];
-                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                       std::max(box.y1, y)};
-            }
     openSeen_.assign(kPagePixels, 0);
 }
 

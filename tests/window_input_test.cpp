@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/common/input_relay.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/pace_clock.h"
 #include "frontend/headless/headless_host.h"
-#include "frontend/sdl/input_relay.h"
-#include "frontend/sdl/pace_clock.h"
 #include "frontend/sdl/sdl_host.h"
 #include "frontend/sdl/video.h"
 

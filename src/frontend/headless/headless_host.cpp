@@ -2,18 +2,13 @@
 
 namespace seaward {
 
-HeadlessHost::HeadlessHost(KeyScript script) : script_(std::move(script)) {}
+// The recording is written as it goes and closed at the end: a run that fails keeps it.
+HeadlessHost::HeadlessHost(KeyScript script, std::ostream* record)
+    : input_(nullptr, record, std::move(script)) {}
 
 void HeadlessHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
-    while (const auto e = script_.next(readNumber)) {
-        recordEvent(*e);
-        applyScriptEvent(machine, *e);
-    }
+    input_.deliver(machine, readNumber);
     if (onKeyRead) onKeyRead(machine, readNumber);
-}
-
-void HeadlessHost::recordEvent(const ScriptEvent& event) {
-    if (record) *record << formatScriptEvent(event) << '\n';
 }
 
 void HeadlessHost::toneCalled(std::uint64_t keyReads, int frequencyHz, int durationUnits) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "frontend/common/input_relay.h"
 #include "frontend/common/key_script.h"
 #include "services/machine.h"
 
@@ -34,7 +35,8 @@ struct BackgroundRecord {
 // player would hear and see change.
 class HeadlessHost : public Host {
   public:
-    explicit HeadlessHost(KeyScript script = {});
+    // record: where the events that reached the machine are written down as a key script.
+    explicit HeadlessHost(KeyScript script = {}, std::ostream* record = nullptr);
 
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
     void toneCalled(std::uint64_t keyReads, int frequencyHz, int durationUnits) override;
@@ -48,16 +50,15 @@ class HeadlessHost : public Host {
     // Every call of the tone service: the readings so far, the frequency, the units.
     std::function<void(std::uint64_t, int, int)> onToneCall;
     bool recordSilences = false;
-    // Where the events that reached the machine are written down as a key script.
-    std::ostream* record = nullptr;
-    void recordEvent(const ScriptEvent& event);
+    // What the autopilot typed, written down with the script's events.
+    void recordEvent(const ScriptEvent& event) { input_.write(event); }
 
     std::vector<ToneRecord> tones;
     std::vector<CrtRecord> crtWrites;
     std::vector<BackgroundRecord> backgrounds;
 
   private:
-    ScriptCursor script_;
+    InputRelay input_;
 };
 
 }  // namespace seaward

@@ -5,13 +5,14 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "frontend/autopilot/autopilot.h"
 #include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
+#include "frontend/common/input_relay.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/replay_claim.h"
 #include "frontend/common/trace.h"
 #include "frontend/headless/headless_host.h"
+#include "frontend/session/game_run.h"
 
 namespace seaward {
 namespace {
@@ -34,11 +35,12 @@ RunReport runHeadless(const Options& options) {
     if (options.noiseKeys) script = loadKeyScript(*options.noiseKeys);
     MachineSettings settings = machineSettings(options);
     settings.maxKeyReads = headlessReadings(options, script);
-    HeadlessHost host(std::move(script));
-    Machine machine(settings, &host);
-    Game game(machine);
-    std::optional<Autopilot> autopilot;
-    if (options.autopilot) autopilot.emplace(game, options.campaigns);
+    std::ofstream record;
+    if (options.record) record = openRecording(*options.record);
+    // The keys are kept until the end, when the header can say what they reach.
+    std::ostringstream recorded;
+    HeadlessHost host(std::move(script), options.record ? &recorded : nullptr);
+    GameRun run(settings, host, options.autopilot ? options.campaigns : 0);
     std::optional<TraceWriter> trace;
     if (options.trace) trace.emplace(*options.trace);
     std::optional<TraceWriter> tones;
@@ -48,44 +50,29 @@ RunReport runHeadless(const Options& options) {
             tones->writeLine(toneLine(reads, hz, units));
         };
     }
-    std::ofstream record;
-    // The keys are kept until the end, when the header can say what they reach.
-    std::ostringstream recorded;
-    if (options.record) {
-        record.open(*options.record, std::ios::binary | std::ios::trunc);
-        if (!record) throw std::runtime_error("cannot write " + options.record->string());
-        host.record = &recorded;
-    }
     host.onKeyRead = [&](Machine& m, std::uint64_t n) {
-        if (trace) trace->write(game.s, n);
-        if (!autopilot) return;
-        const std::string key = autopilot->beforeKeyRead(m, n);
+        if (trace) trace->write(run.game().s, n);
+        const std::string key = run.autopilotTypes(m, n);
         if (!key.empty()) host.recordEvent({n, ScriptEvent::Kind::Key, key});
     };
 
-    const RunResult result = runGame(game);
-    RunReport run = reportRun(result, game);
-    if (autopilot) {
-        run.campaigns = autopilot->campaignsCompleted();
-        run.shortOfCampaigns = run.campaigns < options.campaigns;
-        run.shipsLostByAutopilot = autopilot->shipsLost();
-    }
+    const RunReport report = run.play();
     // Each on its own, so that one that fails keeps none of the others from being written.
-    finishDiagnostics(result.outcome, [&] {
+    const Outcome outcome = report.result.outcome;
+    finishDiagnostics(outcome, [&] {
         if (trace) trace->close();
     });
-    finishDiagnostics(result.outcome, [&] {
+    finishDiagnostics(outcome, [&] {
         if (tones) tones->close();
     });
-    finishDiagnostics(result.outcome, [&] {
-        if (!record.is_open()) return;
-        record << "# keys of a headless run; replay with --headless --keys, check with --verify\n"
-               << replayHeaderFor(options.dataDir, run) << recorded.str();
-        record.close();
-        if (!record) throw std::runtime_error("cannot write " + options.record->string());
+    finishDiagnostics(outcome, [&] {
+        if (!options.record) return;
+        record << recordingHeader("a headless run") << replayHeaderFor(options.dataDir, report)
+               << recorded.str();
+        closeRecording(record, *options.record);
     });
-    finishDiagnostics(result.outcome, [&] { writeEndFiles(options, machine, run); });
-    return run;
+    finishDiagnostics(outcome, [&] { writeEndFiles(options, run.machine(), report); });
+    return report;
 }
 
 }  // namespace seaward

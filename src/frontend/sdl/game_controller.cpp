@@ -1,6 +1,6 @@
 #include "frontend/sdl/game_controller.h"
 
-#include "frontend/sdl/input_relay.h"
+#include "frontend/common/input_relay.h"
 
 namespace seaward {
 namespace {

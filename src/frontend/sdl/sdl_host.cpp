@@ -128,8 +128,7 @@ SdlHost::SdlHost(const WindowStart& start, SettingChanged changed)
       changed_(std::move(changed)),
       keyTable_(windowKeyTable(settings_.keys)),
       video_(settings_),
-      pace_(start.speed),
-      wakeIntervalMicros_(presentIntervalMicros(pace_.speed())) {
+      pace_(start.speed) {
     if (!settings_.mute) audio_.emplace(settings_.volume, pace_.speed());
     SDL_StartTextInput();
     std::string notice = start.notice;
@@ -149,9 +148,8 @@ const char* SdlHost::runTitle() const {
 
 void SdlHost::beginRun(WindowRun run) {
     run_ = std::move(run);
-    relay_.emplace(run_.record, run_.keep);
-    script_ = ScriptCursor(std::move(run_.script));
-    nextWakeMicros_ = 0;
+    relay_.emplace(run_.record, run_.keep, std::move(run_.script));
+    pace_.restart();
     demoEnded_ = false;
     controllerReadings_ = {kStickRest, kStickRest};  // the new machine's stick is at rest
     // The card shows from the first picture: a key pressed while the game starts answers it.
@@ -166,27 +164,27 @@ void SdlHost::beginRun(WindowRun run) {
 
 void SdlHost::sync(Machine& machine) {
     // Called after every service: the check must stay this cheap.
-    if (machine.nowMicros() >= nextWakeMicros_) wake(machine);
+    if (pace_.due(machine.nowMicros())) wake(machine);
 }
 
 void SdlHost::wake(Machine& machine) {
     const std::uint64_t now = machine.nowMicros();
-    if (nextWakeMicros_ == 0) retie(now);  // the run starts: real time starts with it
-    nextWakeMicros_ = now + wakeIntervalMicros_;
+    // The run starts: real time starts with it.
+    if (pace_.startWake(now, Pacer::Clock::now())) retieSound();
     handleEvents(machine);
     showIfChanged(machine);
-    const auto due = pace_.realOf(now);
-    const auto real = PaceClock::Clock::now();
-    if (due > real) {
-        std::this_thread::sleep_until(due);
-    } else if (real - due > PaceClock::kMaxLag) {
-        retie(now);
-    }
+    const Pacer::Wait wait = pace_.endWake(now, Pacer::Clock::now());
+    if (wait.retied) retieSound();
+    if (wait.wait > Pacer::Clock::duration::zero()) std::this_thread::sleep_for(wait.wait);
 }
 
 void SdlHost::retie(std::uint64_t virtualMicros) {
-    pace_.tie(virtualMicros, PaceClock::Clock::now());
-    if (audio_) audio_->retie(pace_);
+    pace_.tie(virtualMicros, Pacer::Clock::now());
+    retieSound();
+}
+
+void SdlHost::retieSound() {
+    if (audio_) audio_->retie(pace_.clock());
 }
 
 void SdlHost::stopSound(bool stopped) {
@@ -226,7 +224,7 @@ void SdlHost::applySound() {
     }
     if (!audio_) {
         audio_.emplace(settings_.volume, pace_.speed());
-        audio_->retie(pace_);
+        audio_->retie(pace_.clock());
         audio_->setPaused(overlay_ != Overlay::None && overlay_ != Overlay::Demo &&
                           overlay_ != Overlay::Replay);
     }
@@ -514,19 +512,6 @@ void SdlHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     if (run_.demo) {
         run_.demo(machine, readNumber);
         return;
-    }
-    while (const auto e = script_.next(readNumber)) {
-        switch (e->kind) {
-            case ScriptEvent::Kind::Key:
-                relay_->typed(e->key[0]);
-                break;
-            case ScriptEvent::Kind::Stick:
-                relay_->stickMoved(e->x, e->y);
-                break;
-            case ScriptEvent::Kind::Button:
-                relay_->buttonPressed(e->button);
-                break;
-        }
     }
     relay_->deliver(machine, readNumber);
 }

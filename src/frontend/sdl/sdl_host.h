@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/common/input_relay.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/overlay.h"
+#include "frontend/common/pace_clock.h"
 #include "frontend/common/settings.h"
 #include "frontend/common/shown_screen.h"
 #include "frontend/sdl/game_controller.h"
-#include "frontend/sdl/input_relay.h"
-#include "frontend/sdl/pace_clock.h"
 #include "frontend/sdl/speaker_audio.h"
 #include "frontend/sdl/video.h"
 #include "services/machine.h"
@@ -113,6 +113,7 @@ class SdlHost : public Host {
 
     void wake(Machine& machine);
     void retie(std::uint64_t virtualMicros);
+    void retieSound();
     void handleEvents(Machine& machine);
     void handle(Machine& machine, const SDL_Event& event);
     // A window key other than pause: done, and true.
@@ -139,11 +140,8 @@ class SdlHost : public Host {
     GameController controller_;
     std::optional<InputRelay> relay_;
     WindowRun run_;
-    ScriptCursor script_;
     std::pair<int, int> controllerReadings_{kStickRest, kStickRest};
-    PaceClock pace_;
-    std::uint64_t wakeIntervalMicros_;
-    std::uint64_t nextWakeMicros_ = 0;
+    Pacer pace_;
     bool paused_ = false;
     bool pausedByFocus_ = false;
     bool demoEnded_ = false;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/sdl/pace_clock.h"
+#include "frontend/common/pace_clock.h"
 #include "frontend/sdl/square_synth.h"
 
 namespace seaward {

@@ -12,15 +12,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/autopilot/autopilot.h"
 #include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
+#include "frontend/common/input_relay.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/replay_claim.h"
 #include "frontend/common/replays.h"
 #include "frontend/common/run_report.h"
 #include "frontend/common/settings.h"
 #include "frontend/sdl/sdl_host.h"
+#include "frontend/session/game_run.h"
 #include "game/game.h"
 
 namespace seaward {
@@ -89,54 +90,56 @@ class KeptSettings {
     std::array<bool, 5> changed_{};
 };
 
+// A run cut short by --max-reads keeps its last picture up, for a look or a screenshot.
+void holdIfStopped(SdlHost& host, Machine& machine, const RunReport& report) {
+    if (report.result.outcome == Outcome::Stopped && !host.closed())
+        host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
+}
+
 // The autopilot plays at the normal pace until the player presses a key; a demo game that
-// ends plays again. Nothing of a demo reaches the disk.
-std::optional<RunResult> playDemo(const Options& options, SdlHost& host) {
-    for (;;) {
-        MachineSettings settings = machineSettings(options);
-        settings.writesDisabled = true;
-        Machine machine(settings, &host);
-        Game game(machine);
-        Autopilot autopilot(game, options.campaigns);
-        WindowRun run;
-        run.demo = [&](Machine& m, std::uint64_t n) { autopilot.beforeKeyRead(m, n); };
-        host.beginRun(std::move(run));
-        const RunResult result = runGame(game);
-        if (host.demoEnded()) return std::nullopt;
-        if (host.closed()) return result;
-        if (result.outcome == Outcome::Stopped || result.outcome == Outcome::Error) {
-            const RunReport report = reportRun(result, game);
-            writeEndFiles(options, machine, report);
-            if (result.outcome == Outcome::Stopped) {
-                host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
-            }
-            return result;
-        }
-    }
+// ends plays again.
+std::optional<RunReport> playDemoGames(const Options& options, SdlHost& host) {
+    DemoParts demo;
+    demo.host = [&]() -> Host& { return host; };
+    demo.begin = [&](GameRun& run) {
+        WindowRun w;
+        w.demo = [&run](Machine& m, std::uint64_t n) { run.autopilotTypes(m, n); };
+        host.beginRun(std::move(w));
+    };
+    demo.over = [&](GameRun& run, const RunReport& report) {
+        if (host.demoEnded() || host.closed()) return true;
+        if (report.result.outcome == Outcome::HandedOver) return false;
+        // --max-reads, or a failure: the run ends as a game would.
+        writeEndFiles(options, run.machine(), report);
+        holdIfStopped(host, run.machine(), report);
+        return true;
+    };
+    RunReport report = playDemo(machineSettings(options), options.campaigns, demo);
+    if (host.demoEnded()) return std::nullopt;
+    return report;
 }
 
 // A recorded game watched under REPLAY: nothing of the game's is written, the player's keys
 // do not play, and any of them but the window's ends it.
 RunReport watchReplay(const Options& options, SdlHost& host) {
-    WindowRun run;
-    run.script = loadKeyScript(*options.replay);
-    run.replay = true;
+    WindowRun w;
+    w.script = loadKeyScript(*options.replay);
+    w.replay = true;
     MachineSettings settings = machineSettings(options);
     settings.writesDisabled = true;
     // Where the recording ends before the game does, it stops as the headless host would.
-    if (!settings.maxKeyReads) settings.maxKeyReads = run.script.lastReading() + kReadsAfterScript;
-    host.beginRun(std::move(run));
-    Machine machine(settings, &host);
-    Game game(machine);
-    const RunResult result = runGame(game);
-    writeEndFiles(options, machine, reportRun(result, game));
+    if (!settings.maxKeyReads) settings.maxKeyReads = w.script.lastReading() + kReadsAfterScript;
+    host.beginRun(std::move(w));
+    GameRun run(settings, host);
+    const RunReport report = run.play();
+    writeEndFiles(options, run.machine(), report);
     if (!host.closed() && !host.demoEnded()) {
-        host.holdLastPicture(machine, "Seaward (replay over: press a key)", true);
+        host.holdLastPicture(run.machine(), "Seaward (replay over: press a key)", true);
     }
     // Watching ends here: the main program is never started.
     RunReport watched;
-    watched.result = {result.outcome == Outcome::Error ? Outcome::Error : Outcome::Stopped,
-                      result.message};
+    watched.result = {report.result.outcome == Outcome::Error ? Outcome::Error : Outcome::Stopped,
+                      report.result.message};
     return watched;
 }
 
@@ -152,30 +155,27 @@ RunReport play(const Options& options, SdlHost& host) {
     if (options.replay) return watchReplay(options, host);
     std::ofstream record;
     if (options.record) {
-        record.open(*options.record, std::ios::binary | std::ios::trunc);
-        if (!record) throw std::runtime_error("cannot write " + options.record->string());
-        record << "# keys and joystick of a session in the window; replay with --headless --keys\n";
+        record = openRecording(*options.record);
+        record << recordingHeader("a game in the window") << std::flush;
     }
     if (options.autopilot) {
-        if (auto ended = playDemo(options, host)) {
-            RunReport demo;
-            demo.result = *ended;
-            return demo;
+        if (auto ended = playDemoGames(options, host)) {
+            // The demo ended otherwise than by the player: the window closed, or a stop.
+            return *ended;
         }
     }
     // --keys plays a script, a recorded game say, in the window; the player may join in.
     std::ostringstream replay;
-    WindowRun run;
-    run.record = options.record ? &record : nullptr;
-    run.keep = &replay;
-    if (options.keys) run.script = loadKeyScript(*options.keys);
-    run.startCard = options.startCard && !options.keys;
-    host.beginRun(std::move(run));
-    Machine machine(machineSettings(options), &host);
-    Game game(machine);
-    const RunResult result = runGame(game);
-    const RunReport report = reportRun(result, game);
-    finishDiagnostics(result.outcome, [&] { writeEndFiles(options, machine, report); });
+    WindowRun w;
+    w.record = options.record ? &record : nullptr;
+    w.keep = &replay;
+    if (options.keys) w.script = loadKeyScript(*options.keys);
+    w.startCard = options.startCard && !options.keys;
+    host.beginRun(std::move(w));
+    GameRun run(machineSettings(options), host);
+    const RunReport report = run.play();
+    finishDiagnostics(report.result.outcome,
+                      [&] { writeEndFiles(options, run.machine(), report); });
     // Every game played to its end is kept to be watched again.
     if (report.result.outcome == Outcome::HandedOver) {
         try {
@@ -187,10 +187,7 @@ RunReport play(const Options& options, SdlHost& host) {
             std::cerr << "seaward: the replay is not kept: " << e.what() << "\n";
         }
     }
-    // A run cut short by --max-reads keeps its last picture up, for a look or a screenshot.
-    if (report.result.outcome == Outcome::Stopped && !host.closed()) {
-        host.holdLastPicture(machine, "Seaward (stopped: Escape or close to quit)");
-    }
+    holdIfStopped(host, run.machine(), report);
     return report;
 }
 

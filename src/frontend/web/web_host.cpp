@@ -1,5 +1,6 @@
 #include "frontend/web/web_host.h"
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -28,33 +29,34 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
     }
 }
 
+// The page's clock, in the steady clock's terms the pace keeps.
+Pacer::Clock::time_point pageNow() {
+    return Pacer::Clock::time_point(std::chrono::duration_cast<Pacer::Clock::duration>(
+        std::chrono::duration<double, std::milli>(pageNowMillis())));
+}
+
+double millisOf(Pacer::Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 }  // namespace
 
 WebHost::WebHost(const PageRequest& request, KeyScript script, Label label)
     : request_(request),
       label_(label),
-      recording_(
-          "# keys and joystick of a game in the page; replay with seaward --headless --keys\n"),
-      script_(std::move(script)),
-      wakeIntervalMicros_(presentIntervalMicros(request.speed)) {}
-
-double WebHost::realMillisOf(std::uint64_t virtualMicros) const {
-    const double micros = static_cast<double>(virtualMicros) - static_cast<double>(tieMicros_);
-    return tieMillis_ + micros / 1000.0 / request_.speed;
+      input_(nullptr, &recording_, std::move(script)),
+      pace_(request.speed) {
+    recording_ << recordingHeader("a game in the page");
 }
 
-void WebHost::retie(std::uint64_t virtualMicros) {
-    tieMicros_ = virtualMicros;
-    tieMillis_ = pageNowMillis();
+double WebHost::realMillisOf(std::uint64_t virtualMicros) const {
+    return millisOf(pace_.clock().realOf(virtualMicros).time_since_epoch());
 }
 
 void WebHost::wake(Machine& machine) {
     const std::uint64_t now = machine.nowMicros();
-    if (nextWakeMicros_ == 0) {
-        retie(now);  // the run starts: real time starts with it
-        lastYieldMillis_ = tieMillis_;
-    }
-    nextWakeMicros_ = now + wakeIntervalMicros_;
+    // The run starts: real time starts with it.
+    if (pace_.startWake(now, pageNow())) lastYieldMillis_ = pageNowMillis();
     if (demo && pageDemoEnded()) throw RunEnded(Outcome::Stopped, "the demo ended");
     takeInput(machine);
     if (pagePaused()) holdWhilePaused(machine);
@@ -63,21 +65,17 @@ void WebHost::wake(Machine& machine) {
         pageLive({s.section, s.shipX, s.shipY, s.facingLeft, s.shipSpeed, s.shipsLeft,
                   machine.keyReads(), machine.keyboard().heldOff()});
     }
-    const double real = pageNowMillis();
     if (request_.fast) {
-        if (real - lastYieldMillis_ < kFastYieldMillis) return;
+        if (pageNowMillis() - lastYieldMillis_ < kFastYieldMillis) return;
         present(machine, false);
         pageSleep(0);
         lastYieldMillis_ = pageNowMillis();
         return;
     }
     present(machine, false);
-    const double due = realMillisOf(now);
-    if (due > real) {
-        pageSleep(static_cast<int>(due - real));
-    } else if (real - due > kMaxLagMillis) {
-        retie(now);
-    }
+    const Pacer::Wait wait = pace_.endWake(now, pageNow());
+    if (wait.wait > Pacer::Clock::duration::zero())
+        pageSleep(static_cast<int>(millisOf(wait.wait)));
 }
 
 void WebHost::takeInput(Machine& machine) {
@@ -86,31 +84,25 @@ void WebHost::takeInput(Machine& machine) {
     for (const PageEvent& e : events) {
         // A demo or a replay plays on its own.
         if (demo || label_ == Label::Replay) continue;
-        ScriptEvent event;
         switch (e.kind) {
             case 1:
                 // Keys typed while the keyboard is held off never reach the type-ahead buffer;
                 // one that waits (the pad's held Q) is typed once the keyboard takes keys.
                 if (machine.keyboard().heldOff()) {
                     if (e.b == 1) waiting_.push_back(e);
-                    continue;
+                    break;
                 }
-                event.kind = ScriptEvent::Kind::Key;
-                event.key = std::string(1, static_cast<char>(e.a));
+                input_.typed(static_cast<char>(e.a));
                 break;
             case 2:
-                event.kind = ScriptEvent::Kind::Stick;
-                event.x = e.a;
-                event.y = e.b;
+                input_.stickMoved(e.a, e.b);
                 break;
             case 3:
-                event.kind = ScriptEvent::Kind::Button;
-                event.button = e.a;
+                input_.buttonPressed(e.a);
                 break;
             default:
-                continue;
+                break;
         }
-        pending_.push_back(event);
     }
 }
 
@@ -119,7 +111,7 @@ void WebHost::holdWhilePaused(Machine& machine) {
     present(machine, true);
     while (pagePaused()) pageSleep(kIdleMillis);
     present(machine, false);
-    retie(machine.nowMicros());
+    pace_.tie(machine.nowMicros(), pageNow());
     pageSoundPaused(false);
 }
 
@@ -140,23 +132,14 @@ void WebHost::showLast(const Machine& machine) {
     present(machine, false);
 }
 
-void WebHost::apply(Machine& machine, ScriptEvent event, std::uint64_t readNumber) {
-    event.reading = readNumber;
-    applyScriptEvent(machine, event);
-    recording_ += formatScriptEvent(event);
-    recording_ += '\n';
-}
-
 void WebHost::beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
     if (demo) {
         demo(machine, readNumber);
         return;
     }
-    while (const auto e = script_.next(readNumber)) apply(machine, *e, readNumber);
     // The player's own come just before the reading: typed at a wake between a reading and
     // the flush that follows it, a key would be lost.
-    for (const ScriptEvent& e : pending_) apply(machine, e, readNumber);
-    pending_.clear();
+    input_.deliver(machine, readNumber);
 }
 
 void WebHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) {

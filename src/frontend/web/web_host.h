@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontend/common/input_relay.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/pace_clock.h"
 #include "frontend/common/shown_screen.h"
 #include "frontend/web/page_calls.h"
 #include "game_state/game_state.h"
@@ -27,7 +30,7 @@ class WebHost : public Host {
 
     void sync(Machine& machine) override {
         // Called after every service: the check must stay this cheap.
-        if (machine.nowMicros() >= nextWakeMicros_) wake(machine);
+        if (pace_.due(machine.nowMicros())) wake(machine);
     }
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
     void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
@@ -39,7 +42,7 @@ class WebHost : public Host {
     // the demo (the run ends then).
     std::function<void(Machine&, std::uint64_t)> demo;
     // Everything that reached the machine, as a key script that replays the game.
-    const std::string& recording() const { return recording_; }
+    std::string recording() const { return recording_.str(); }
     // The last picture of a finished run.
     void showLast(const Machine& machine);
 
@@ -48,22 +51,15 @@ class WebHost : public Host {
     void takeInput(Machine& machine);
     void holdWhilePaused(Machine& machine);
     void present(const Machine& machine, bool paused);
-    void retie(std::uint64_t virtualMicros);
     double realMillisOf(std::uint64_t virtualMicros) const;
-
-    void apply(Machine& machine, ScriptEvent event, std::uint64_t readNumber);
 
     PageRequest request_;
     Label label_;
     const GameState* watched_ = nullptr;
-    std::string recording_;
-    ScriptCursor script_;
-    std::vector<ScriptEvent> pending_;  // the player's, until the next reading
-    std::vector<PageEvent> waiting_;    // keys that wait for the keyboard to take them
-    std::uint64_t wakeIntervalMicros_;
-    std::uint64_t nextWakeMicros_ = 0;
-    double tieMillis_ = 0;
-    std::uint64_t tieMicros_ = 0;
+    std::ostringstream recording_;
+    InputRelay input_;
+    std::vector<PageEvent> waiting_;  // keys that wait for the keyboard to take them
+    Pacer pace_;
     double lastYieldMillis_ = 0;
 
     // What the canvas shows now, to present only what changed.

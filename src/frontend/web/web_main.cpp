@@ -8,13 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
-#include "frontend/autopilot/autopilot.h"
 #include "frontend/common/best_scores.h"
 #include "frontend/common/first_item.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/options.h"
 #include "frontend/common/run_report.h"
+#include "frontend/session/game_run.h"
 #include "frontend/web/page_calls.h"
 #include "frontend/web/web_host.h"
 #include "game/game.h"
@@ -80,43 +81,41 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
         options.maxReads = readingsAllowed(script);
     }
     WebHost host(request, script, request.replay ? WebHost::Label::Replay : WebHost::Label::None);
-    auto machine = std::make_unique<Machine>(machineSettings(options), &host);
-    auto game = std::make_unique<Game>(*machine);
-    host.watch(&game->s);
-    const RunResult result = runGame(*game);
-    host.showLast(*machine);
-    const Page& page = machine->screen().page();
+    GameRun run(machineSettings(options), host);
+    host.watch(&run.game().s);
+    const RunReport report = run.play();
+    host.showLast(run.machine());
+    const Page& page = run.machine().screen().page();
     PageGameOver over;
-    over.stateJson = stateJson(reportRun(result, *game));
+    over.stateJson = stateJson(report);
     over.page = page.data();
     over.pageBytes = static_cast<int>(page.size());
     over.keys = host.recording();
     // Checked before the first game; the page names no one if it went since.
     over.player = firstItemOf(std::string(kDataDir) + "/DATA.TXT").value_or("");
-    if (result.outcome == Outcome::HandedOver && !request.replay) {
-        over.bestScores = countGame(*game, over.player, over.scoreProblems);
+    if (report.result.outcome == Outcome::HandedOver && !request.replay) {
+        over.bestScores = countGame(run.game(), over.player, over.scoreProblems);
     }
     pageGameOver(over);
 }
 
 // The autopilot plays at the normal pace until the player ends the demo; a demo game that
-// ends plays again. Nothing of a demo reaches the storage.
-void playDemo(const PageRequest& request) {
+// ends plays again.
+void playDemoGames(const PageRequest& request) {
     Options options;
     options.dataDir = kDataDir;
-    for (;;) {
-        MachineSettings settings = machineSettings(options);
-        settings.writesDisabled = true;
-        WebHost host(request, {}, WebHost::Label::Demo);
-        auto machine = std::make_unique<Machine>(settings, &host);
-        auto game = std::make_unique<Game>(*machine);
-        Autopilot autopilot(*game, options.campaigns);
-        host.demo = [&](Machine& m, std::uint64_t n) { autopilot.beforeKeyRead(m, n); };
-        host.watch(&game->s);
-        const RunResult result = runGame(*game);
-        // A demo that cannot play leaves the real game to say why.
-        if (pageDemoEnded() || result.outcome == Outcome::Error) return;
-    }
+    std::optional<WebHost> host;
+    DemoParts demo;
+    demo.host = [&]() -> Host& { return host.emplace(request, KeyScript{}, WebHost::Label::Demo); };
+    demo.begin = [&](GameRun& run) {
+        host->demo = [&run](Machine& m, std::uint64_t n) { run.autopilotTypes(m, n); };
+        host->watch(&run.game().s);
+    };
+    // A demo that cannot play leaves the real game to say why.
+    demo.over = [](GameRun&, const RunReport& report) {
+        return pageDemoEnded() || report.result.outcome == Outcome::Error;
+    };
+    playDemo(machineSettings(options), options.campaigns, demo);
 }
 
 }  // namespace
@@ -136,7 +135,7 @@ int main() {
         }
         checkData();
         if (!request.fast && !request.replay) {
-            while (!showStartCard()) playDemo(request);
+            while (!showStartCard()) playDemoGames(request);
         }
         for (;;) {
             playOnce(request, script);

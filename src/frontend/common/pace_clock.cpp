@@ -1,4 +1,4 @@
-#include "frontend/sdl/pace_clock.h"
+#include "frontend/common/pace_clock.h"
 
 namespace seaward {
 
@@ -20,6 +20,28 @@ double PaceClock::virtualOf(Clock::time_point real) const {
 void PaceClock::tie(std::uint64_t virtualMicros, Clock::time_point real) {
     tieVirtual_ = virtualMicros;
     tieReal_ = real;
+}
+
+Pacer::Pacer(double speed)
+    : clock_(speed), intervalMicros_(presentIntervalMicros(clock_.speed())) {}
+
+bool Pacer::startWake(std::uint64_t virtualMicros, Clock::time_point realNow) {
+    const bool first = nextWakeMicros_ == 0;
+    if (first) tie(virtualMicros, realNow);
+    nextWakeMicros_ = virtualMicros + intervalMicros_;
+    return first;
+}
+
+Pacer::Wait Pacer::endWake(std::uint64_t virtualMicros, Clock::time_point realNow) {
+    const auto due = clock_.realOf(virtualMicros);
+    if (due > realNow) return {due - realNow, false};
+    if (realNow - due <= PaceClock::kMaxLag) return {};
+    tie(virtualMicros, realNow);
+    return {{}, true};
+}
+
+void Pacer::tie(std::uint64_t virtualMicros, Clock::time_point realNow) {
+    clock_.tie(virtualMicros, realNow);
 }
 
 }  // namespace seaward

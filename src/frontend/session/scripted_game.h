@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "frontend/common/input_relay.h"
+#include "frontend/common/key_script.h"
+#include "frontend/session/game_run.h"
+
+namespace seaward {
+
+// The quietest host: plays a key script into the machine and does nothing else.
+class ScriptHost : public Host {
+  public:
+    explicit ScriptHost(KeyScript script = {}) : input_(nullptr, nullptr, std::move(script)) {}
+    void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override {
+        input_.deliver(machine, readNumber);
+    }
+
+  private:
+    InputRelay input_;
+};
+
+// A game played from a key script for its first `readings` keyboard readings, headless and
+// writing nothing: for practice, rewind and verify, which look at (or copy) the machine and
+// the game as they stand there. The same script and readings give the same state, byte for
+// byte, as the headless run with --max-reads.
+struct ScriptedGame {
+    ScriptHost host;
+    GameRun run;
+    RunReport report;
+    ScriptedGame(const MachineSettings& settings, KeyScript script)
+        : host(std::move(script)), run(settings, host) {}
+};
+std::unique_ptr<ScriptedGame> playScriptTo(MachineSettings settings, KeyScript script,
+                                           std::uint64_t readings);
+
+}  // namespace seaward

@@ -70,24 +70,23 @@ int main(int argc, char** argv) {
     Options options = parsed.options;
 #ifndef SEAWARD_HAVE_SDL
     // Refused before anything is played or laid out, --autopilot and --keys alike.
-    if (!options.headless) {
+    if (!options.headless && !options.verify) {
         std::cerr << "seaward: this build has no window; use --headless\n";
         return 2;
     }
 #endif
     try {
         if (options.verify) return verify(options);
-        if (options.practice && options.headless) {
+        if (options.practice) {
             options.dataDir = assetsDataDir(options);
             if (const auto why = refuseDiagnosticsOverGameFiles(options)) {
                 std::cerr << "seaward: " << *why << "\n";
                 return 2;
             }
-            return finish(runPracticeHeadless(options), options);
-        }
-        if (options.practice) {
-            std::cerr << "seaward: practice plays headless for now: add --headless\n";
-            return 2;
+            if (options.headless) return finish(runPracticeHeadless(options), options);
+#ifdef SEAWARD_HAVE_SDL
+            return finish(runWindowed(options), options);
+#endif
         }
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;

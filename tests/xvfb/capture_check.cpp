@@ -92,7 +92,7 @@ int runs(const char* capture, const char* out) {
 
 int overlay(const std::string& which, const char* file, const std::string& text) {
     const auto draw = [&](Picture& p) {
-        if (which == "card") drawStartCard(p, gameKeys(true), windowKeys());
+        if (which == "card") drawStartCard(p, windowStartCard(true, {}));
         if (which == "help") {
             StartCard card{gameKeys(true), windowKeys()};
             card.prompt = "press any key to go on";
@@ -101,6 +101,7 @@ int overlay(const std::string& which, const char* file, const std::string& text)
         if (which == "paused") drawPaused(p, pauseHint({}));
         if (which == "demo") drawDemo(p);
         if (which == "replay") drawReplay(p);
+        if (which == "practice") drawPractice(p);
         if (which == "notice") drawNotice(p, text);
     };
     // The overlay's own pixels: what it draws the same over any picture.

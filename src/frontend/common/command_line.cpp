@@ -30,6 +30,8 @@ Window keys (the game never sees them):
   Every change is kept in $XDG_CONFIG_HOME/seaward/settings.ini (else
   ~/.config/seaward/); the options above change it for one run only.
 The window opens on a card of the keys; the key that clears it is not the game's.
+Practice (--practice, or F7 on the start card): the ships never run out, Backspace
+  goes back 5 seconds, Esc or Q ends it; nothing of the game's is written.
 Key scripts (--keys): one line per event, "N KEY" (KEY one character or "space"),
   "N stick X Y", "N button A|B"; N is the keyboard reading it comes before; "#" comments.)";
 

@@ -7,9 +7,9 @@ namespace seaward {
 
 void writeEndFiles(const Options& options, const Machine& machine, const RunReport& run) {
     if (options.screenshot) {
-        writePng(*options.screenshot,
-                 renderPicture(machine.screen().page(), machine.background(),
-                               machine.crtRegister(kCrtSyncRegister), machine.crtRegister(kCrtRowsRegister)));
+        writePng(*options.screenshot, renderPicture(machine.screen().page(), machine.background(),
+                                                    machine.crtRegister(kCrtSyncRegister),
+                                                    machine.crtRegister(kCrtRowsRegister)));
     }
     writeStateFile(options, run);
 }

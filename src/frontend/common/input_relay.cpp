@@ -50,6 +50,7 @@ void InputRelay::apply(Machine& machine, ScriptEvent event, std::uint64_t readNu
 }
 
 void InputRelay::write(const ScriptEvent& event) {
+    if (delivered_) delivered_->push_back(event);
     if (!flushed_ && !buffered_) return;
     const std::string line = formatScriptEvent(event) + '\n';
     if (buffered_) *buffered_ << line;

@@ -45,12 +45,15 @@ class InputRelay {
     void deliver(Machine& machine, std::uint64_t readNumber);
     // What another typed straight into the machine (the autopilot), written down with the rest.
     void write(const ScriptEvent& event);
+    // Every event that reaches the machine is also added here, for a practice to keep.
+    void keepDelivered(std::vector<ScriptEvent>* into) { delivered_ = into; }
 
   private:
     void apply(Machine& machine, ScriptEvent event, std::uint64_t readNumber);
 
     std::ostream* flushed_;
     std::ostream* buffered_;
+    std::vector<ScriptEvent>* delivered_ = nullptr;
     ScriptCursor script_;
     std::vector<ScriptEvent> pending_;
     std::optional<std::pair<int, int>> pendingStick_;

@@ -140,6 +140,17 @@ void drawReplay(Picture& picture) {
     drawLabel(picture, kScreenWidth / 2, kScreenHeight - 4 * kCell, "REPLAY", kOverlayCyan);
 }
 
+void drawPractice(Picture& picture) {
+    // Small, on the status line between the cavern's flyers and "SHIPS =": a practice is
+    // played, and nothing of the play area may hide behind it.
+    constexpr std::string_view kText = "PRACTICE";
+    constexpr int kX = 29 * kCell - static_cast<int>(kText.size()) * kCell - 1;
+    constexpr int kY = kScreenHeight - kCell;
+    drawBox(picture, kX - 1, kY - 1, static_cast<int>(kText.size()) * kCell + 2, kCell + 1,
+            kOverlayBlack, kOverlayMagenta);
+    drawText(picture, kX, kY, kText, kOverlayWhite);
+}
+
 void drawNotice(Picture& picture, std::string_view text) {
     // Below the strip (rows 0 to 30), where it hides the least of the sea.
     noticeAt(picture, 36, text);

@@ -39,6 +39,8 @@ void drawPaused(Picture& picture, std::string_view howToGoOn = {});
 void drawDemo(Picture& picture);
 // A recorded game playing on its own.
 void drawReplay(Picture& picture);
+// A practice, whose ships never run out.
+void drawPractice(Picture& picture);
 // A short line in a framed box just under the overview strip, for a change the player made.
 void drawNotice(Picture& picture, std::string_view text);
 

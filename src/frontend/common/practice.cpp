@@ -1,6 +1,8 @@
 #include "frontend/common/practice.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "finale/finale.h"
 #include "run/run.h"
@@ -44,28 +46,32 @@ void keepShips(Game& g) {
 class Practice::LiveHost : public Host {
   public:
     LiveHost(Practice& p, const PracticeSource& source, std::uint64_t& lived,
-             std::uint64_t replayTo)
-        : p_(p), source_(source), lived_(lived), replayTo_(replayTo) {}
+             std::optional<std::uint64_t> replayTo)
+        : p_(p),
+          source_(source),
+          lived_(lived),
+          replayTo_(replayTo.value_or(0)),
+          replaying_(replayTo.has_value()) {}
     Game* game = nullptr;
 
     void beforeKeyRead(Machine& m, std::uint64_t n) override {
         keepShips(*game);
         if (p_.cutMicros_.size() < n) p_.cutMicros_.resize(n);
         p_.cutMicros_[n - 1] = m.nowMicros();
-        if (n <= replayTo_) {
+        if (replaying_ && n <= replayTo_) {
             for (; next_ < p_.kept_.size() && p_.kept_[next_].reading <= n; ++next_)
                 if (p_.kept_[next_].reading == n) applyScriptEvent(m, p_.kept_[next_]);
         } else {
+            replaying_ = false;
             // The source sees the machine as a practice cut after the previous reading.
             PracticeInput input = source_(*game, ++lived_);
             if (input.end) throw RunEnded(Outcome::Stopped, "practice ended");
             if (input.rewind) throw Rewind{};
             for (ScriptEvent& e : input.events) {
                 e.reading = n;
-                applyScriptEvent(m, e);
+                if (!input.applied) applyScriptEvent(m, e);
                 p_.kept_.push_back(std::move(e));
             }
-            if (p_.outer) p_.outer->beforeKeyRead(m, n);
         }
     }
     void sync(Machine& m) override {
@@ -85,13 +91,28 @@ class Practice::LiveHost : public Host {
     }
 
   private:
-    bool live() const { return p_.outer && game && game->m.keyReads() > replayTo_; }
+    // A rewound machine shows nothing until it reaches where the rewind went back to.
+    bool live() const { return p_.outer && !replaying_; }
     Practice& p_;
     const PracticeSource& source_;
     std::uint64_t& lived_;
     std::uint64_t replayTo_;
+    bool replaying_;
     std::size_t next_ = 0;
 };
+
+std::string practiceKeysText(const PracticeStart& start, const KeyScript& kept) {
+    const std::string from =
+        start.cavern ? "the cavern"
+                     : "section " + std::to_string(start.section ? start.section : kSections);
+    const std::string option = start.cavern    ? " --cavern"
+                               : start.section ? " --section " + std::to_string(start.section)
+                                               : "";
+    std::string text = "# keys of a practice from " + from + "; play it again with --practice" +
+                       option + " --headless --keys\n";
+    for (std::size_t i = 0; i < kept.size(); ++i) text += formatScriptEvent(kept[i]) + "\n";
+    return text;
+}
 
 Practice::Practice(MachineSettings settings, PracticeStart start)
     : settings_(std::move(settings)), start_(start) {
@@ -101,14 +122,14 @@ Practice::Practice(MachineSettings settings, PracticeStart start)
 RunReport Practice::run(const PracticeSource& source) {
     std::uint64_t lived = 0;
     // The game's readings replayed before the practice goes on live: none at first.
-    std::uint64_t replayTo = 0;
+    std::optional<std::uint64_t> replayTo;
     for (;;) {
         LiveHost host(*this, source, lived, replayTo);
         MachineSettings settings = settings_;
         // A limit counts the readings lived: those left after the ones replayed.
         if (settings_.maxKeyReads)
-            settings.maxKeyReads =
-                replayTo + (*settings_.maxKeyReads - std::min(lived, *settings_.maxKeyReads));
+            settings.maxKeyReads = replayTo.value_or(0) + *settings_.maxKeyReads -
+                                   std::min(lived, *settings_.maxKeyReads);
         Machine machine(settings, &host);
         Game game(machine);
         host.game = &game;

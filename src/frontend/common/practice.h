@@ -26,6 +26,7 @@ inline constexpr int kPracticeShips = 5;
 // the end of the practice.
 struct PracticeInput {
     std::vector<ScriptEvent> events;  // their reading is set when they are kept
+    bool applied = false;             // the source has typed them into the machine itself
     bool rewind = false;
     bool end = false;
 };
@@ -63,6 +64,9 @@ class Practice {
     std::vector<std::uint64_t> cutMicros_;
     std::vector<std::uint64_t> landings_;
 };
+
+// The kept keys as a key script that plays the practice again, with a line saying how.
+std::string practiceKeysText(const PracticeStart& start, const KeyScript& kept);
 
 // Start-up, then the practice's first place; the builder comes next.
 Next startPractice(Game& g, const PracticeStart& start);

@@ -1,7 +1,5 @@
 #include "frontend/headless/practice_run.h"
 
-#include <string>
-
 #include "frontend/common/end_files.h"
 #include "frontend/common/practice.h"
 #include "services/file_replace.h"
@@ -29,20 +27,8 @@ RunReport runPracticeHeadless(const Options& options) {
         return input;
     });
     writeEndFiles(options, run);
-    if (options.record) {
-        std::string keys = "# keys of a practice";
-        keys += start.cavern
-                    ? std::string(" from the cavern")
-                    : " from section " + std::to_string(start.section ? start.section : 13);
-        keys += "; play it again with --practice";
-        keys += start.cavern    ? std::string(" --cavern")
-                : start.section ? " --section " + std::to_string(start.section)
-                                : "";
-        keys += " --headless --keys\n";
-        const KeyScript kept = practice.kept();
-        for (std::size_t i = 0; i < kept.size(); ++i) keys += formatScriptEvent(kept[i]) + "\n";
-        writeFileAtomically(*options.record, keys);
-    }
+    if (options.record)
+        writeFileAtomically(*options.record, practiceKeysText(start, practice.kept()));
     return run;
 }
 

@@ -41,6 +41,11 @@ const char* onOff(bool on) {
     return on ? "on" : "off";
 }
 
+std::string keyName(SDL_Keycode key) {
+    const char* name = SDL_GetKeyName(key);
+    return name ? name : "";
+}
+
 }  // namespace
 
 WindowKeyTable windowKeyTable(const WindowKeyBindings& bindings) {
@@ -78,6 +83,12 @@ std::optional<WindowAction> windowAction(const WindowKeyTable& table, const SDL_
     for (const auto& [code, action] : table.keys)
         if (code == key.sym) return action;
     return std::nullopt;
+}
+
+StartCard windowStartCard(bool arrowKeys, const WindowKeyBindings& bindings) {
+    StartCard card{gameKeys(arrowKeys), windowKeys(bindings)};
+    card.prompt = "any key plays, " + keyName(kPracticeKey) + " practises";
+    return card;
 }
 
 std::string pauseHint(const WindowKeyBindings& bindings) {
@@ -143,23 +154,33 @@ SdlHost::SdlHost(const WindowStart& start, SettingChanged changed)
 const char* SdlHost::runTitle() const {
     if (run_.demo) return "Seaward (demo: press a key to play)";
     if (run_.replay) return "Seaward (replay: any key ends it)";
+    if (run_.practice) return "Seaward (practice: Backspace goes back 5 s, Esc or Q ends it)";
     return "Seaward";
 }
 
 void SdlHost::beginRun(WindowRun run) {
     run_ = std::move(run);
     relay_.emplace(run_.record, run_.keep, std::move(run_.script));
+    relay_->keepDelivered(run_.delivered);
     pace_.restart();
     demoEnded_ = false;
     controllerReadings_ = {kStickRest, kStickRest};  // the new machine's stick is at rest
     // The card shows from the first picture: a key pressed while the game starts answers it.
     cardWaiting_ = run_.startCard;
-    overlay_ = run_.demo      ? Overlay::Demo
-               : run_.replay  ? Overlay::Replay
-               : cardWaiting_ ? Overlay::StartCard
-                              : Overlay::None;
+    overlay_ = run_.demo       ? Overlay::Demo
+               : run_.replay   ? Overlay::Replay
+               : run_.practice ? Overlay::Practice
+               : cardWaiting_  ? Overlay::StartCard
+                               : Overlay::None;
+    rewindAsked_ = false;
     shown_.forget();  // a new machine: shown afresh
     video_.setTitle(runTitle());
+}
+
+void SdlHost::rewound() {
+    pace_.restart();
+    shown_.forget();
+    notice("back 5 seconds");
 }
 
 void SdlHost::sync(Machine& machine) {
@@ -226,7 +247,7 @@ void SdlHost::applySound() {
         audio_.emplace(settings_.volume, pace_.speed());
         audio_->retie(pace_.clock());
         audio_->setPaused(overlay_ != Overlay::None && overlay_ != Overlay::Demo &&
-                          overlay_ != Overlay::Replay);
+                          overlay_ != Overlay::Replay && overlay_ != Overlay::Practice);
     }
     audio_->setVolume(settings_.volume);
 }
@@ -306,6 +327,9 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (handleWindowKey(machine, e.key)) break;
             const SDL_Keysym& k = e.key.keysym;
+            if (run_.practice && k.sym == SDLK_ESCAPE) {
+                throw RunEnded(Outcome::Stopped, "practice ended");
+            }
             if (windowAction(keyTable_, k) == WindowAction::Pause) {
                 // P makes text, which is not the game's.
                 swallowText_ = true;
@@ -314,6 +338,10 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
                 break;
             }
             if (paused_ || modifierOnly(k.sym)) break;
+            if (cardWaiting_ && k.sym == kPracticeKey) {
+                practiceChosen_ = true;
+                throw RunEnded(Outcome::Stopped, "practice chosen");
+            }
             if (cardWaiting_) {
                 // Pressed before the first reading: the card's key, not the game's.
                 cardWaiting_ = false;
@@ -326,6 +354,10 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
                 demoEnded_ = true;
                 swallowText_ = true;
                 throw RunEnded(Outcome::Stopped, run_.demo ? "the demo ended" : "the replay ended");
+            }
+            if (run_.practice && k.scancode == SDL_SCANCODE_BACKSPACE) {
+                if (!e.key.repeat) rewindAsked_ = true;
+                break;
             }
             if (const auto c = steeringKey(k.scancode, settings_.arrowKeys)) {
                 // The keypad's text, with Num Lock on, follows and is not typed twice.
@@ -376,7 +408,7 @@ void SdlHost::showIfChanged(const Machine& machine) {
         composed_ = picture_;
         switch (overlay_) {
             case Overlay::StartCard:
-                drawStartCard(composed_, gameKeys(settings_.arrowKeys), windowKeys(settings_.keys));
+                drawStartCard(composed_, windowStartCard(settings_.arrowKeys, settings_.keys));
                 break;
             case Overlay::Help: {
                 StartCard card{gameKeys(settings_.arrowKeys), windowKeys(settings_.keys)};
@@ -392,6 +424,9 @@ void SdlHost::showIfChanged(const Machine& machine) {
                 break;
             case Overlay::Replay:
                 drawReplay(composed_);
+                break;
+            case Overlay::Practice:
+                drawPractice(composed_);
                 break;
             case Overlay::None:
                 break;
@@ -449,6 +484,10 @@ void SdlHost::waitForAnyKey(Machine& machine) {
                     break;
                 }
                 if (modifierOnly(e.key.keysym.sym) || e.key.repeat) break;
+                if (overlay_ == Overlay::StartCard && e.key.keysym.sym == kPracticeKey) {
+                    practiceChosen_ = true;
+                    throw RunEnded(Outcome::Stopped, "practice chosen");
+                }
                 swallowText_ = true;
                 waiting = false;
                 break;

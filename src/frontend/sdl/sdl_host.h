@@ -60,6 +60,12 @@ std::optional<WindowAction> windowAction(const WindowKeyTable& table, const SDL_
 // The keys the window keeps for itself, as the start card and the help card list them.
 std::vector<CardKey> windowKeys(const WindowKeyBindings& bindings = {});
 
+// The key on the start card that asks for a practice instead of the game.
+inline constexpr SDL_Keycode kPracticeKey = SDLK_F7;
+// The start card as the window shows it: the game's keys, the window's, and how to play or
+// practise.
+StartCard windowStartCard(bool arrowKeys, const WindowKeyBindings& bindings);
+
 // Under PAUSED: the keys that go on.
 std::string pauseHint(const WindowKeyBindings& bindings);
 
@@ -80,6 +86,10 @@ struct WindowRun {
     std::function<void(Machine&, std::uint64_t)> demo;
     // The script is a recorded game to watch: the player's keys and stick do not play.
     bool replay = false;
+    // A practice: under PRACTICE, Backspace asks for a rewind, Esc ends it; what reaches the
+    // machine is handed to the practice to keep.
+    bool practice = false;
+    std::vector<ScriptEvent>* delivered = nullptr;
 };
 
 // The machine shown to a person: the page in a window, the speaker on the sound card, real
@@ -102,6 +112,11 @@ class SdlHost : public Host {
     void holdLastPicture(Machine& machine, const char* title, bool anyKey = false);
 
     bool closed() const { return closed_; }
+    bool practiceChosen() const { return practiceChosen_; }
+    // Backspace was pressed in a practice since this was last asked.
+    bool takeRewind() { return std::exchange(rewindAsked_, false); }
+    // A practice went back: the next picture is drawn afresh and real time ties on anew.
+    void rewound();
     // The player pressed a key during the demo (a real game follows) or the replay.
     bool demoEnded() const { return demoEnded_; }
     const Settings& settings() const { return settings_; }
@@ -109,7 +124,7 @@ class SdlHost : public Host {
     WindowPlacement windowedPlace() const { return video_.windowedPlace(); }
 
   private:
-    enum class Overlay { None, StartCard, Help, Paused, Demo, Replay };
+    enum class Overlay { None, StartCard, Help, Paused, Demo, Replay, Practice };
 
     void wake(Machine& machine);
     void retie(std::uint64_t virtualMicros);
@@ -149,6 +164,8 @@ class SdlHost : public Host {
     bool cardWaiting_ = false;
     bool redrawWanted_ = false;
     bool closed_ = false;
+    bool practiceChosen_ = false;
+    bool rewindAsked_ = false;
     // The text a key just handled makes comes next and is not typed again.
     bool swallowText_ = false;
     Overlay overlay_ = Overlay::None;

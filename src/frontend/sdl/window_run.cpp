@@ -11,11 +11,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/input_relay.h"
 #include "frontend/common/key_script.h"
+#include "frontend/common/practice.h"
 #include "frontend/common/replay_claim.h"
 #include "frontend/common/replays.h"
 #include "frontend/common/run_report.h"
@@ -23,6 +26,7 @@
 #include "frontend/sdl/sdl_host.h"
 #include "frontend/session/game_run.h"
 #include "game/game.h"
+#include "services/file_replace.h"
 
 namespace seaward {
 namespace {
@@ -151,8 +155,48 @@ std::string replayHeader(const RunReport& report) {
     return header.str();
 }
 
+// A practice under PRACTICE, from the section or the cavern asked for (from the start card,
+// the game's own first section); nothing of the game's is written, no main program started.
+RunReport practise(const Options& options, SdlHost& host) {
+    const PracticeStart start{options.practiceSection, options.practiceCavern};
+    Practice practice(machineSettings(options), start);
+    practice.outer = &host;
+    std::vector<ScriptEvent> delivered;
+    WindowRun run;
+    run.practice = true;
+    run.delivered = &delivered;
+    host.beginRun(std::move(run));
+    bool first = true;
+    practice.onMachine = [&](Machine&) {
+        if (!first) host.rewound();
+        first = false;
+    };
+    const RunReport report = practice.run([&](Game& g, std::uint64_t) {
+        PracticeInput input;
+        if (host.takeRewind()) {
+            input.rewind = true;
+            return input;
+        }
+        host.beforeKeyRead(g.m, g.m.keyReads());
+        input.events = std::exchange(delivered, {});
+        input.applied = true;
+        // Q ends a practice before the game takes it as giving up.
+        for (const ScriptEvent& e : input.events)
+            if (e.kind == ScriptEvent::Kind::Key && e.key == "Q") input.end = true;
+        return input;
+    });
+    finishDiagnostics(report.result.outcome, [&] { writeEndFiles(options, report); });
+    if (options.record)
+        writeFileAtomically(*options.record, practiceKeysText(start, practice.kept()));
+    RunReport ended;
+    ended.result = {report.result.outcome == Outcome::Error ? Outcome::Error : Outcome::Stopped,
+                    report.result.message};
+    return ended;
+}
+
 RunReport play(const Options& options, SdlHost& host) {
     if (options.replay) return watchReplay(options, host);
+    if (options.practice) return practise(options, host);
     std::ofstream record;
     if (options.record) {
         record = openRecording(*options.record);
@@ -174,6 +218,7 @@ RunReport play(const Options& options, SdlHost& host) {
     host.beginRun(std::move(w));
     GameRun run(machineSettings(options), host);
     const RunReport report = run.play();
+    if (host.practiceChosen()) return practise(options, host);
     finishDiagnostics(report.result.outcome,
                       [&] { writeEndFiles(options, run.machine(), report); });
     // Every game played to its end is kept to be watched again.

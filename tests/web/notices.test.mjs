@@ -58,6 +58,15 @@ for (const [width, height] of [[360, 640], [640, 360]]) {
     await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
     assert.equal(await p.evaluate(() => window.seawardNotices.length), 1, 'one notice in all');
     assert.ok((await noticesNow(p)).length <= 1);
+    // The result screen starts below the notice: its title, scrolled to, is whole on the screen.
+    const title = await p.$eval('#result-title', (e) => {
+      e.scrollIntoView({ block: 'nearest' });
+      const r = e.getBoundingClientRect();
+      const form = document.getElementById('result');
+      return { top: r.top, bottom: r.bottom, overflows: form.scrollHeight > form.clientHeight };
+    });
+    const [notice] = await noticesNow(p);
+    assert.ok(title.top >= (notice?.bottom ?? 0) && title.bottom <= height, `${size}: the title at ${JSON.stringify(title)}`);
     const again = await boxOf(p, '#again');
     for (const n of await noticesNow(p)) assert.ok(n.bottom <= again.top, 'the notice is clear of play again');
     assert.equal(await p.evaluate(({ x, y }) => document.elementFromPoint(x, y).id, again), 'again');

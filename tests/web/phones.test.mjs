@@ -44,13 +44,19 @@ for (const scores of ['five', 'one']) {
   test(`the result screen is whole on phones, with ${scores} best score${scores === 'one' ? '' : 's'}`, { timeout: 120000 }, async () => {
     for (const [w, h] of kPhones.flatMap(([a, b]) => [[a, b], [b, a]])) {
       const label = `${w}x${h} ${scores}`;
+      // With five scores, a notice too (the name cut at its comma) takes room at the top.
       const { page: p, errors } = await openPage(it.chromium.browser,
-        `${it.server.origin}/index.html?keys=/scripts/quit.keys&fast=1`, '"CAPTAIN, RET."\r\n\x1a',
+        `${it.server.origin}/index.html?keys=/scripts/quit.keys&fast=1`,
+        scores === 'five' ? 'CAPTAIN, RET.\r\n\x1a' : '"CAPTAIN, RET."\r\n\x1a',
         { width: w, height: h, isMobile: true, hasTouch: true }, {
-          before: (planted) => { window.seawardTestStorage['SCORES.TXT'] = planted; },
+          before: (planted) => {
+            window.seawardNoticeMillis = 600000;
+            window.seawardTestStorage['SCORES.TXT'] = planted;
+          },
           beforeArgs: [scores === 'five' ? kFive : ''],
         });
       await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
+      assert.equal((await p.$$('.notice')).length, scores === 'five' ? 1 : 0, label);
       const seen = await parts(p);
       assert.ok(seen.scrollWidth <= seen.clientWidth, `${label}: ${seen.scrollWidth} wide in ${seen.clientWidth}`);
       for (const part of seen.parts) {

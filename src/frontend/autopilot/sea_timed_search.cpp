@@ -176,18 +176,26 @@ std::optional<TimedPlan> SeaTimedSearch::expand(int f, std::vector<Node>& next) 
 
 void SeaTimedSearch::prune(std::vector<Node>& next) {
     if (next.size() <= kBeam) return;
-    std::nth_element(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(kBeam), next.end(),
-                     [](const Node& a, const Node& b) { return a.toGoal < b.toGoal; });
+    // The selection runs on small entries, the distance and where the node is: it orders them
+    // as it would the nodes themselves, since it only ever compares the distances.
+    order_.resize(next.size());
+    for (std::size_t i = 0; i < next.size(); ++i)
+        order_[i] = {next[i].toGoal, static_cast<std::uint32_t>(i)};
+    std::nth_element(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(kBeam),
+                     order_.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.toGoal < b.toGoal; });
+    kept_.clear();
+    for (std::size_t i = 0; i < kBeam; ++i) kept_.push_back(next[order_[i].node]);
     // Moving and stopped poses count as different patches.
     patches_.nextFrame();
-    std::size_t kept = kBeam;
-    for (std::size_t i = kBeam; i < next.size() && kept < kBeam + kSpread; ++i) {
-        const ShipPose& p = next[i].pose;
+    for (std::size_t i = kBeam; i < order_.size() && kept_.size() < kBeam + kSpread; ++i) {
+        const Node& node = next[order_[i].node];
+        const ShipPose& p = node.pose;
         const auto patch = static_cast<std::size_t>(p.y / kPatch * (kW / kPatch) + p.x / kPatch);
         if (!patches_.markFirst(patch * 2 + (p.speed == 0 ? 1 : 0))) continue;
-        next[kept++] = next[i];
+        kept_.push_back(node);
     }
-    next.resize(kept);
+    next.swap(kept_);
 }
 
 TimedPlan SeaTimedSearch::reach(std::vector<Node>& next, const Node& node) {

@@ -60,6 +60,12 @@ class SeaTimedSearch {
     const SeaForecast* forecast_ = nullptr;
     SeaGoal goal_;
     std::vector<std::uint16_t> toGoal_;
+    struct Ranked {
+        std::uint16_t toGoal;
+        std::uint32_t node;
+    };
+    std::vector<Ranked> order_;  // the pruning's storage
+    std::vector<Node> kept_;
     SearchLayers<Node> layers_;
     FrameMarks seen_;
     FrameMarks seenAfterRam_;

@@ -66,8 +66,9 @@ class FrameMarks {
     }
 
   private:
-    std::vector<std::uint32_t> marks_;
-    std::uint32_t stamp_ = 0;
+    // Small stamps keep the marks of a big search in the caches; they wrap now and then.
+    std::vector<std::uint16_t> marks_;
+    std::uint16_t stamp_ = 0;
 };
 
 }  // namespace seaward

@@ -30,6 +30,11 @@ foreach(page IN LISTS SEAWARD_MANUALS)
   list(APPEND SEAWARD_PACKAGING_FILES "${SEAWARD_PACKAGING_OUT}/${page}.gz")
   install(FILES "${SEAWARD_PACKAGING_OUT}/${page}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
+# The game with its window is the game: its page is the game's.
+if(TARGET seaward-window)
+  file(CREATE_LINK seaward.6.gz "${SEAWARD_PACKAGING_OUT}/seaward-window.6.gz" SYMBOLIC)
+  install(FILES "${SEAWARD_PACKAGING_OUT}/seaward-window.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 add_custom_command(
   OUTPUT "${SEAWARD_PACKAGING_OUT}/changelog.gz"
   COMMAND gzip -9n -c "${SEAWARD_PACKAGING_DIR}/changelog" > "${SEAWARD_PACKAGING_OUT}/changelog.gz"

@@ -2,6 +2,8 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "frontend/common/command_line.h"
 #include "frontend/common/end_files.h"
@@ -18,6 +20,8 @@
 
 #ifdef SEAWARD_HAVE_SDL
 #include "frontend/sdl/window_run.h"
+#else
+#include "frontend/common/window_program.h"
 #endif
 
 using namespace seaward;
@@ -62,6 +66,25 @@ int verify(const Options& options) {
     return v.exitStatus;
 }
 
+#ifdef SEAWARD_HAVE_SDL
+// The window is the game's, named as its desktop entry, though this program is
+// seaward-window; what it starts afterwards names its own windows.
+RunReport runNamedWindow(Options& options) {
+    const char* kClassVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+    std::vector<const char*> named;
+    for (const char* variable : kClassVariables)
+        if (!std::getenv(variable) && ::setenv(variable, "seaward", 0) == 0)
+            named.push_back(variable);
+    struct Unname {
+        std::vector<const char*>& named;
+        ~Unname() {
+            for (const char* variable : named) ::unsetenv(variable);
+        }
+    } unname{named};
+    return runWindowed(options);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,9 +92,15 @@ int main(int argc, char** argv) {
     if (parsed.exitStatus) return *parsed.exitStatus;
     Options options = parsed.options;
 #ifndef SEAWARD_HAVE_SDL
-    // Refused before anything is played or laid out, --autopilot and --keys alike.
+    // Before anything is played or laid out, --autopilot and --keys alike: a run with a
+    // window is the window program's from its start.
     if (!options.headless && !options.verify) {
+#ifdef SEAWARD_WINDOW_PROGRAM
+        const std::string why = becomeWindowProgram(argv);
+        std::cerr << "seaward: " << why << "\n";
+#else
         std::cerr << "seaward: this build has no window; use --headless\n";
+#endif
         return 2;
     }
 #endif
@@ -85,7 +114,7 @@ int main(int argc, char** argv) {
             }
             if (options.headless) return finish(runPracticeHeadless(options), options);
 #ifdef SEAWARD_HAVE_SDL
-            return finish(runWindowed(options), options);
+            return finish(runNamedWindow(options), options);
 #endif
         }
         if (!options.dataDirGiven)
@@ -113,7 +142,7 @@ int main(int argc, char** argv) {
             return finish(run, options);
         }
 #ifdef SEAWARD_HAVE_SDL
-        return finish(runWindowed(options), options);
+        return finish(runNamedWindow(options), options);
 #else
         return 2;
 #endif

@@ -92,7 +92,8 @@ before="$(sha256sum "$folder/DATA.TXT" "$folder/SCORES.TXT")"
 xdotool key --delay 0 w
 replay=""
 for _ in $(seq 100); do
-  replay="$(pgrep -P "$game_pid" -x seaward || true)"
+  # seaward becomes seaward-window for a run with a window, in the same process.
+  replay="$(pgrep -P "$game_pid" -x 'seaward|seaward-window' || true)"
   [ -n "$replay" ] && break
   sleep 0.05
 done
@@ -127,7 +128,7 @@ xdotool key --delay 0 alt+Return
 settings_become fullscreen no "Alt+Enter after a fullscreen game"
 xdotool key --delay 0 Return
 for _ in $(seq 100); do
-  [ "$(cat "/proc/$game_pid/comm" 2>/dev/null)" = seaward ] && break
+  case "$(cat "/proc/$game_pid/comm" 2>/dev/null)" in seaward | seaward-window) break ;; esac
   sleep 0.05
 done
 args="$(tr '\0' ' ' <"/proc/$game_pid/cmdline")"

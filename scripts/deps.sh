@@ -16,7 +16,7 @@ case "${1:-}" in
     command -v npm >/dev/null || packages+=(npm)
     ;;
   *) packages+=(build-essential pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang libclang-rt-dev xvfb xdotool x11-apps imagemagick "${package_tools[@]}") ;;
+    clang libclang-rt-dev xvfb xdotool x11-apps x11-utils imagemagick openbox "${package_tools[@]}") ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/sdl/window_manager.h"
+#include "frontend/sdl/window_place.h"
 #include "services/screen.h"
 
 namespace seaward {
@@ -21,17 +22,6 @@ int desktopScale() {
     SDL_Rect desk{};
     if (SDL_GetDisplayUsableBounds(0, &desk) != 0) return 2;
     return fittingScale(desk.w, desk.h);
-}
-
-// A place kept from another screen may lie off every display now (one was unplugged).
-bool onSomeDisplay(const SDL_Rect& window) {
-    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-        SDL_Rect bounds{}, overlap{};
-        if (SDL_GetDisplayBounds(d, &bounds) == 0 &&
-            SDL_IntersectRect(&bounds, &window, &overlap) && overlap.w >= 64 && overlap.h >= 48)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -97,14 +87,19 @@ Video::Video(const Settings& settings)
         w = std::max(kept.width, kShapeW);
         h = std::max(kept.height, kShapeH);
     }
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (kept.placed && onSomeDisplay(SDL_Rect{kept.x, kept.y, w, h})) {
-        x = kept.x;
-        y = kept.y;
-    }
-    window_ = SDL_CreateWindow("Seaward", x, y, w, h, flags);
+    // The place kept is the frame's, which is where a window manager puts the frame of a
+    // window asked for there. One kept from a display that is gone opens in the middle.
+    SDL_Rect opening{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+    const int display = kept.placed ? displayHolding({kept.x, kept.y, w, h}) : -1;
+    const SDL_Rect area = usableArea(std::max(display, 0));
+    const SDL_Rect fitted =
+        fitToArea(display >= 0 ? SDL_Rect{kept.x, kept.y, w, h} : SDL_Rect{area.x, area.y, w, h},
+                  {}, area, kShapeW, kShapeH);
+    if (display >= 0) opening = fitted;
+    window_ = SDL_CreateWindow("Seaward", opening.x, opening.y, fitted.w, fitted.h, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kShapeW, kShapeH);
+    fitFrame();
     shown_.pixels.assign(kScreenWidth * kScreenHeight, Rgb{0, 0, 0});
     if (settings.fullscreen) setFullscreen(true);
     if (drawOnProcessor(std::vector<CellRow>(kScreenHeight, kAllCells))) return;
@@ -272,15 +267,17 @@ void Video::setFullscreen(bool on) {
         handMadeFullscreen_ = false;
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowPosition(window_, windowed_.x + windowedBorders_.left,
+                              windowed_.y + windowedBorders_.top);
         return;
     }
     if (!on) {
         SDL_SetWindowFullscreen(window_, 0);
         return;
     }
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    const WindowPlacement place = framePlace();
+    windowed_ = {place.x, place.y, place.width, place.height};
+    windowedBorders_ = frameBorders(window_);
     SDL_Rect display{};
     if (windowManagerRuns(window_) ||
         SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
@@ -293,6 +290,25 @@ void Video::setFullscreen(bool on) {
     SDL_SetWindowPosition(window_, display.x, display.y);
     SDL_SetWindowSize(window_, display.w, display.h);
     handMadeFullscreen_ = true;
+}
+
+void Video::fitFrame() {
+    // The window manager tells its borders a moment after the window is shown.
+    FrameBorders borders;
+    const bool managed = windowManagerRuns(window_);
+    for (int tries = 0; tries < (managed ? 25 : 1); ++tries) {
+        SDL_PumpEvents();
+        borders = frameBorders(window_);
+        if (borders.top > 0 || borders.left > 0) break;
+        SDL_Delay(8);
+    }
+    SDL_Rect now{};
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    const SDL_Rect area = usableArea(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+    const SDL_Rect fitted = fitToArea(now, borders, area, kShapeW, kShapeH);
+    if (fitted.w != now.w || fitted.h != now.h) SDL_SetWindowSize(window_, fitted.w, fitted.h);
+    if (fitted.x != now.x || fitted.y != now.y) SDL_SetWindowPosition(window_, fitted.x, fitted.y);
 }
 
 void Video::toggleFullscreen() {
@@ -311,10 +327,17 @@ void Video::setScreenEffects(bool on) {
 
 WindowPlacement Video::windowedPlace() const {
     if (fullscreen()) return {windowed_.w, windowed_.h, true, windowed_.x, windowed_.y};
+    return framePlace();
+}
+
+WindowPlacement Video::framePlace() const {
     WindowPlacement place;
     place.placed = true;
     SDL_GetWindowSize(window_, &place.width, &place.height);
     SDL_GetWindowPosition(window_, &place.x, &place.y);
+    const FrameBorders borders = frameBorders(window_);
+    place.x -= borders.left;
+    place.y -= borders.top;
     return place;
 }
 

@@ -8,6 +8,7 @@
 
 #include "frontend/common/picture.h"
 #include "frontend/common/settings.h"
+#include "frontend/sdl/window_place.h"
 #include "services/screen.h"
 
 namespace seaward {
@@ -66,7 +67,8 @@ class Video {
     bool fullscreen() const;
     void setIntegerScale(bool on);
     void setScreenEffects(bool on);
-    // The window's size and place out of fullscreen (as it was before, when fullscreen now).
+    // The window's size and place out of fullscreen (as it was before, when fullscreen now):
+    // the content's size and the place of its frame, the window manager's borders included.
     WindowPlacement windowedPlace() const;
     void setTitle(const char* title) { SDL_SetWindowTitle(window_, title); }
     // A minimised window is not drawn: a present that waits for a blank that never comes
@@ -80,6 +82,9 @@ class Video {
     bool drawOnProcessor(const std::vector<CellRow>& changed);
     void drawWithRenderer();
     void setFullscreen(bool on);
+    // Moves and shrinks the window, frame and all, into the display it opened on.
+    void fitFrame();
+    WindowPlacement framePlace() const;
 
     bool integerScale_, screenEffects_;
     SDL_Window* window_ = nullptr;
@@ -92,8 +97,9 @@ class Video {
     PixelTable colours_, dimmed_;
     // Fullscreen made by hand where no window manager does it.
     bool handMadeFullscreen_ = false;
-    // The window fullscreen came from.
+    // The window fullscreen came from: its frame's place and content's size.
     SDL_Rect windowed_{};
+    FrameBorders windowedBorders_;
 };
 
 // Where the picture goes in a window of w x h pixels, centred. Without integerScale, as large

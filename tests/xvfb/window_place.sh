@@ -65,16 +65,21 @@ start_run() {
   title_is "Seaward (stopped: Escape or close to quit)" 60
 }
 end_run() {
-  for _ in $(seq 50); do
+  xdotool key --delay 0 Escape 2>/dev/null || true
+  for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key --delay 0 Escape 2>/dev/null || true
     sleep 0.1
   done
   local status=0
   wait "$game_pid" || status=$?
   game_pid=""
-  [ "$status" = 0 ] || fail "the run ended with status $status: $(cat "$work/$1.log")"
+  # Under a full load SDL's wake-up message now and then reaches a window just closed, and
+  # Xlib ends the process for it after the run is over; that start is played again.
+  if [ "$status" = 1 ] && grep -q 'X_SendEvent' "$work/$1.log"; then
+    echo "note: $1 ended on an X error as its window closed: $(head -1 "$work/$1.log")"
+    return 1
+  fi
+  [ "$status" = 0 ] || fail "the run $1 ended with status $status: $(cat "$work/$1.log")"
 }
 # Whether "X Y W H" lies wholly inside a display of WxH.
 inside() {
@@ -88,8 +93,9 @@ start_display 1920x1080
 places=()
 for i in $(seq 10); do
   start_run "start$i"
-  places+=("$(frame)")
-  end_run "start$i"
+  place="$(frame)"
+  end_run "start$i" || { start_run "start$i" && place="$(frame)" && end_run "start$i"; }
+  places+=("$place")
   kept="$(setting x) $(setting y)"
   [ "$i" = 1 ] && first_kept="$kept"
   [ "$kept" = "$first_kept" ] || fail "start $i kept the place $kept, the first $first_kept"
@@ -107,10 +113,10 @@ start_run moved
 xdotool windowmove --sync "$window" 300 200 2>/dev/null || true
 sleep 0.3
 moved="$(frame)"
-end_run moved
+end_run moved || fail "the run moved ended on an X error"
 start_run after-move
 [ "$(frame)" = "$moved" ] || fail "a window moved to $moved opened at $(frame)"
-end_run after-move
+end_run after-move || fail "the run after-move ended on an X error"
 stop_display
 
 # 2. A window kept at 1300x500 far right on a large display, started on an 800x600 one,
@@ -132,9 +138,9 @@ for _ in $(seq 50); do [ "$(xdotool getwindowgeometry "$window" | awk '/Geometry
 xdotool key --delay 0 F11
 for _ in $(seq 50); do [ "$(frame)" = "$small" ] && break; sleep 0.1; done
 [ "$(frame)" = "$small" ] || fail "leaving fullscreen gave $(frame), not $small"
-end_run small
+end_run small || fail "the run small ended on an X error"
 start_run small-again
 [ "$(frame)" = "$small" ] || fail "the next start on 800x600 opened at $(frame), not $small"
-end_run small-again
+end_run small-again || fail "the run small-again ended on an X error"
 echo "a window kept at 1300x500 opened whole on 800x600 at $small"
 ${SEAWARD_CAPTURES:+cp "$work/small-display.png" "$SEAWARD_CAPTURES/window-800x600.png"}

@@ -295,8 +295,8 @@ void Video::setFullscreen(bool on) {
 void Video::fitFrame() {
     // The window manager tells its borders a moment after the window is shown.
     FrameBorders borders;
-    const bool managed = windowManagerRuns(window_);
-    for (int tries = 0; tries < (managed ? 25 : 1); ++tries) {
+    const int tries = windowManagerRuns(window_) ? 25 : 1;
+    for (int i = 0; i < tries; ++i) {
         SDL_PumpEvents();
         borders = frameBorders(window_);
         if (borders.top > 0 || borders.left > 0) break;

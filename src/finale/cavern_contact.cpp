@@ -54,12 +54,13 @@ void hitCaveTarget(Game& g, int i) {
     g.m.tone(100, 1);
     s.caveTargetHit = 1;
     g.m.putSprite(s.shipX, s.shipY, g.spr.sprDiver);
-    s.shipY = s.shipY - 10;
+    s.shipY = s.shipY - kDiverLiftOnHit;
     s.prevShipY = s.shipY;
     g.m.putSprite(s.shipX, s.shipY, g.spr.sprDiver);
     s.caveTargetCleared[t] = 1;
     // Colour 3 under the target's middle means its image is shown at this moment.
-    if (g.m.pointColour(s.caveTargetX[t] + 20, s.caveTargetY[t] + 2) == 3)
+    if (g.m.pointColour(s.caveTargetX[t] + kTargetShownDX, s.caveTargetY[t] + kTargetShownDY) ==
+        kTargetShownColour)
         g.m.putSprite(s.caveTargetX[t], s.caveTargetY[t], g.spr.sprTarget);
 }
 

@@ -60,6 +60,11 @@ bool diverTooHigh(float y);
 // The highest image row the diver can reach by its half-pixel moves.
 int diverTopRow();
 
+// A hit lifts the diver this far.
+inline constexpr float kDiverLiftOnHit = 10;
+// The targets blink: this colour at this point of a target's image means it is shown.
+inline constexpr int kTargetShownDX = 20, kTargetShownDY = 2, kTargetShownColour = 3;
+
 // The highest cavern section number of a level; a level has one visit per target.
 inline constexpr int kLastCaveSection = 5;
 

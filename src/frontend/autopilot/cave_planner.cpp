@@ -44,7 +44,8 @@ CaveChart::CaveChart(const Game& g, const Page& page, BarMode bars)
         const auto u = static_cast<std::size_t>(i);
         if (s.caveTargetCleared[u] == 1) continue;
         const int tx = r(s.caveTargetX[u]), ty = r(s.caveTargetY[u]);
-        if (pagePixel(page, tx + 20, ty + 2) == 3) xorSprite(pixels, tx, ty, g.spr.sprTarget);
+        if (pagePixel(page, tx + kTargetShownDX, ty + kTargetShownDY) == kTargetShownColour)
+            xorSprite(pixels, tx, ty, g.spr.sprTarget);
         const Sprite& t = g.spr.sprTarget;
         for (int j = 0; j < t.height; ++j)
             for (int k = 0; k < t.width; ++k)

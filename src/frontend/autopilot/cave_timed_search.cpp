@@ -81,8 +81,10 @@ void CaveTimedSearch::readScreen(const Page& page) {
     targetsShownNow_ = false;
     for (std::size_t i = 1; i <= 6; ++i)
         if (s.caveTargetCleared[i] != 1)
-            targetsShownNow_ = targetsShownNow_ || pagePixel(page, r(s.caveTargetX[i]) + 20,
-                                                             r(s.caveTargetY[i]) + 2) == 3;
+            targetsShownNow_ =
+                targetsShownNow_ ||
+                pagePixel(page, r(s.caveTargetX[i]) + kTargetShownDX,
+                          r(s.caveTargetY[i]) + kTargetShownDY) == kTargetShownColour;
 
     for (std::size_t i = 1; i <= 5; ++i) {
         probeDX_[i] = r(s.diverProbeDX[i]);
@@ -137,17 +139,20 @@ int CaveTimedSearch::meets(int x, int y2, bool targetsShown) const {
 bool CaveTimedSearch::crossedBy(const BarClock::Lines& lines, int x, int y2) const {
     if (lines.row < 0 && lines.col < 0) return false;
     const int y = (y2 + 1) / 2;
+    const int diverWidth = g_->spr.sprDiver.width, diverHeight = g_->spr.sprDiver.height;
     for (std::size_t i = 1; i <= 6; ++i) {
         if (lines.row >= 0) {
             const int x0 = barX_[i], y0 = barY_[i];
             for (const int row : {y0 + lines.row, y0 + kCaveBarHeight - lines.row})
-                if (row >= y && row <= y + 15 && x <= x0 + kCaveBarWidth && x + 19 >= x0)
+                if (row >= y && row < y + diverHeight && x <= x0 + kCaveBarWidth &&
+                    x + diverWidth > x0)
                     return true;
         }
         if (lines.col >= 0) {
             const int x1 = slabX_[i], y1 = slabY_[i];
             for (const int col : {x1 + lines.col, x1 + kCaveSlabWidth - lines.col})
-                if (col >= x && col <= x + 19 && y <= y1 + kCaveSlabHeight && y + 15 >= y1)
+                if (col >= x && col < x + diverWidth && y <= y1 + kCaveSlabHeight &&
+                    y + diverHeight > y1)
                     return true;
         }
     }
@@ -172,9 +177,10 @@ std::optional<std::vector<std::string>> CaveTimedSearch::expand(int t, std::vect
             if (to->x < 0 || to->x >= kW || to->y2 < 0 || to->y2 >= 2 * kH) continue;
             if (!seen_.markFirst(diverIndex(*to))) continue;
             const int met = meets(to->x, to->y2, targetsShown);
-            // A hit lifts the diver ten pixels: that place must be open too.
+            // A hit lifts the diver: that place must be open too.
             if (!afterHit_ && met != 0 && chart_->inZone(target_, to->x, to->y2 / 2.0) &&
-                (meets(to->x, to->y2 - 20, targetsShown) & 2) == 0) {
+                (meets(to->x, to->y2 - static_cast<int>(2 * kDiverLiftOnHit), targetsShown) & 2) ==
+                    0) {
                 next.assign(1, {*to, parent, k});
                 layers_.close();
                 return layers_.unwind(kDiverKeys, 0, std::nullopt);

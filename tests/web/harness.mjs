@@ -20,15 +20,18 @@ export const nativeGame = process.env.SEAWARD_BIN ?? path.join(root, 'build/rele
 export async function siteOnGoldenAssets() {
   const dir = await mkdtemp(path.join(tmpdir(), 'seaward-golden-site-'));
   await cp(site, dir, { recursive: true });
-  const loader = await readFile(path.join(site, 'seaward.js'), 'utf8');
-  const table = JSON.parse(loader.match(/"files":(\[[^\]]*\])/)[1]);
-  const data = await readFile(path.join(site, 'seaward.data'));
-  for (const { filename, start, end } of table) {
-    const bytes = await readFile(path.join(goldenAssets, path.basename(filename)));
-    if (bytes.length !== end - start) throw new Error(`${filename} changed its size`);
-    bytes.copy(data, start);
+  // Both builds of the game, the JSPI one and seaward-asyncify, carry the data.
+  for (const game of ['seaward', 'seaward-asyncify']) {
+    const loader = await readFile(path.join(site, `${game}.js`), 'utf8');
+    const table = JSON.parse(loader.match(/"files":(\[[^\]]*\])/)[1]);
+    const data = await readFile(path.join(site, `${game}.data`));
+    for (const { filename, start, end } of table) {
+      const bytes = await readFile(path.join(goldenAssets, path.basename(filename)));
+      if (bytes.length !== end - start) throw new Error(`${filename} changed its size`);
+      bytes.copy(data, start);
+    }
+    await writeFile(path.join(dir, `${game}.data`), data);
   }
-  await writeFile(path.join(dir, 'seaward.data'), data);
   return dir;
 }
 

@@ -349,7 +349,8 @@ page.gameOver = (json, pageBytes, keys, best, player, scoreProblems) => {
     Object.entries(files).map(([name, bytes]) => [name, btoa(latin1(bytes))]),
   );
   window.seawardPage = btoa(latin1(pageBytes));
-  window.seawardStats = { keyReads: state.keyReads, runMillis: performance.now() - page.runStartMillis };
+  window.seawardStats = { keyReads: state.keyReads, runMillis: performance.now() - page.runStartMillis,
+    stacks: page.stacks };
   window.seawardResult = json;
   window.seawardRuns = (window.seawardRuns || 0) + 1;
   showResult(state, player, best);
@@ -495,6 +496,28 @@ document.addEventListener('drop', (e) => {
   if (file) watch(file);
 });
 
+// --- The game waits for the browser (the pace, a pause, a yield) by two promises, jsSleep
+// and jsYield. Where the browser can suspend WebAssembly (JSPI), they are made Suspending
+// and main promising, so that the game's stack waits for them as it stands; elsewhere the
+// seaward-asyncify build unwinds its stack itself, more slowly.
+function instantiateWithJspi(info, receive) {
+  const imports = info.a;
+  for (const [name, f] of Object.entries(imports)) {
+    if (f.name === 'jsSleep' || f.name === 'jsYield') imports[name] = new WebAssembly.Suspending(f);
+  }
+  WebAssembly.instantiateStreaming(fetch('seaward.wasm', { credentials: 'same-origin' }), info)
+    .then(({ instance }) => {
+      // Emscripten calls main by its short export name, which only its call of main says.
+      const main = /\["asm"\]\["([^"]+)"\]/.exec(String(window.Module._main));
+      if (!main || typeof instance.exports[main[1]] !== 'function') throw new Error('no main in seaward.wasm');
+      const exports = Object.assign({}, instance.exports);
+      exports[main[1]] = WebAssembly.promising(instance.exports[main[1]]);
+      receive({ exports });
+    })
+    .catch((e) => fail('The game could not be loaded (' + (e.message || e) + '). Reload the page to start again.'));
+  return {};
+}
+
 // --- Start: the key script (the test hook's, from this page's own site only, or the
 // replay the player opened), then the game.
 async function boot() {
@@ -513,8 +536,12 @@ async function boot() {
     printErr: (text) => console.error(text),
     onAbort: (what) => fail('The game stopped: ' + what + '. Reload the page to start again.'),
   };
+  const jspi = !window.seawardWithoutJspi && typeof WebAssembly.Suspending === 'function' &&
+    typeof WebAssembly.promising === 'function';
+  page.stacks = jspi ? 'jspi' : 'asyncify';
+  if (jspi) window.Module.instantiateWasm = instantiateWithJspi;
   const script = document.createElement('script');
-  script.src = 'seaward.js';
+  script.src = jspi ? 'seaward.js' : 'seaward-asyncify.js';
   script.onerror = () => fail('The game could not be loaded. Check the connection and reload the page.');
   document.body.appendChild(script);
 }

@@ -9,6 +9,15 @@ namespace {
 
 // Each call hands over to the page's object; the logic lives there.
 // clang-format off
+#ifdef SEAWARD_WEB_JSPI
+// Each returns a promise; the page wraps both as WebAssembly.Suspending, so that the game's
+// stack waits for it and goes on where it was.
+EM_JS(void, jsYield, (), { return Seaward.yieldNow(); });
+EM_JS(void, jsSleep, (int millis), { return new Promise((resume) => setTimeout(resume, millis)); });
+#else
+EM_ASYNC_JS(void, jsYield, (), { await Seaward.yieldNow(); });
+void jsSleep(int millis) { emscripten_sleep(static_cast<unsigned>(millis)); }
+#endif
 EM_JS(int, jsFast, (), { return Seaward.request.fast ? 1 : 0; });
 EM_JS(double, jsSpeed, (), { return Seaward.request.speed; });
 EM_JS(double, jsMaxReads, (), { return Seaward.request.maxReads; });
@@ -38,7 +47,6 @@ EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, in
     Seaward.live = {section: section, shipX: x, shipY: y, facingLeft: left, shipSpeed: speed,
                     shipsLeft: ships, keyReads: reads, keyboardHeld: held};
 });
-EM_ASYNC_JS(void, jsYield, (), { await Seaward.yieldNow(); });
 EM_JS(void, jsDataUnreadable, (), { Seaward.dataUnreadable(); });
 EM_JS(void, jsFailed, (const char* message, int keyScript), {
     Seaward.failed(UTF8ToString(message), keyScript !== 0);
@@ -108,7 +116,7 @@ void pageSleep(int millis) {
     if (millis <= 0) {
         jsYield();
     } else {
-        emscripten_sleep(static_cast<unsigned>(millis));
+        jsSleep(millis);
     }
 }
 

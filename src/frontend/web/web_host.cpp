@@ -16,6 +16,9 @@ namespace {
 
 // Without pacing the game still lets the page draw and answer this often.
 constexpr double kFastYieldMillis = 30.0;
+// Unpaced, the wakes that look at the page: one in this many (a quarter of a second of the
+// game's time, about a millisecond of the page's).
+constexpr std::uint64_t kFastWakeStride = 16;
 constexpr int kIdleMillis = 50;
 
 void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
@@ -55,8 +58,15 @@ double WebHost::realMillisOf(std::uint64_t virtualMicros) const {
 
 void WebHost::wake(Machine& machine) {
     const std::uint64_t now = machine.nowMicros();
-    // The run starts: real time starts with it.
-    if (pace_.startWake(now, pageNow())) lastYieldMillis_ = pageNowMillis();
+    if (request_.fast) {
+        // Unpaced, a wake costs the calls to the page it makes: it looks at the page's input
+        // and hooks only now and then.
+        pace_.startWake(now, {});
+        if (fastWakes_++ % kFastWakeStride != 0) return;
+    } else if (pace_.startWake(now, pageNow())) {
+        // The run starts: real time starts with it.
+        lastYieldMillis_ = pageNowMillis();
+    }
     if (demo && pageDemoEnded()) throw RunEnded(Outcome::Stopped, "the demo ended");
     takeInput(machine);
     if (pagePaused()) holdWhilePaused(machine);

@@ -61,6 +61,7 @@ class WebHost : public Host {
     std::vector<PageEvent> waiting_;  // keys that wait for the keyboard to take them
     Pacer pace_;
     double lastYieldMillis_ = 0;
+    std::uint64_t fastWakes_ = 0;
 
     // What the canvas shows now, to present only what changed.
     ShownScreen shown_;

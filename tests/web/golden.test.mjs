@@ -158,6 +158,34 @@ test('a run cut short hands nothing over and keeps what was stored', async () =>
   await page.close();
 });
 
+// The page waits for the browser in two ways: by suspending the game's WebAssembly (JSPI),
+// where the browser can, and with the seaward-asyncify build elsewhere. Both end the golden
+// campaign as the golden run does.
+for (const [stacks, hook] of [
+  ['jspi', () => {}],
+  ['asyncify', () => { window.seawardWithoutJspi = true; }],
+]) {
+  test(`the golden campaign ends as the golden run with ${stacks}`, { timeout: 120000 }, async () => {
+    const dataBefore = await readFile(path.join(golden, 'DATA-BEFORE.TXT'));
+    const { page, errors } = await openPage(chromium.browser,
+      `${server.origin}/index.html?keys=/golden/keys.txt&fast=1`, latin1(dataBefore), {},
+      { before: hook });
+    await page.waitForFunction(() => window.seawardResult !== undefined || window.seawardError,
+      { timeout: 100000 });
+    assert.equal(await page.evaluate(() => window.seawardError), undefined);
+    assert.deepEqual(errors, []);
+    assert.equal(await page.evaluate(() => window.seawardStats.stacks), stacks);
+    const result = JSON.parse(await page.evaluate(() => window.seawardResult));
+    const state = goldenState(await readFile(path.join(golden, 'STATE.TXT'), 'utf8'));
+    for (const name of ['score', 'shipsLeft', 'section', 'shipX', 'shipY', 'killCount', 'level',
+      'caveSection', 'keyReads']) {
+      assert.equal(String(result[name]), state[name], `${stacks}: ${name}`);
+    }
+    assert.equal(result.outcome, state.outcome);
+    await page.close();
+  });
+}
+
 test('the download is under 1 MB compressed', async () => {
   let total = 0;
   for (const name of await readdir(site)) {

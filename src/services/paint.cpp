@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "services/run_end.h"
@@ -12,6 +13,15 @@ namespace {
 unsigned pixelsOf(std::uint8_t v, int colour) {
     const unsigned d = v ^ ((colour & 3) * 0x55u);
     return ~(d | d >> 1) & 0x55u;
+}
+
+// The same for the 32 pixels of the 8 bytes from p; only whether any pixel has the colour
+// is read from it, so the order of the bytes within the word does not matter.
+std::uint64_t pixelsOf32(const std::uint8_t* p, int colour) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    const std::uint64_t d = v ^ ((colour & 3) * 0x5555555555555555u);
+    return ~(d | d >> 1) & 0x5555555555555555u;
 }
 
 int pixelAt(const std::uint8_t* row, int x) {
@@ -35,6 +45,10 @@ void Screen::paintFrom(int x0, int y0, int fill, int border) {
         int left = seed.x;
         while (left > 0) {
             const int x = left - 1;
+            if (x % 4 == 3 && x >= 31 && pixelsOf32(row + x / 4 - 7, border) == 0) {
+                left -= 32;
+                continue;
+            }
             if (x % 4 == 3 && pixelsOf(row[x / 4], border) == 0) {
                 left -= 4;
                 continue;
@@ -45,6 +59,10 @@ void Screen::paintFrom(int x0, int y0, int fill, int border) {
         int right = seed.x;
         while (right < kScreenWidth - 1) {
             const int x = right + 1;
+            if (x % 4 == 0 && x + 31 < kScreenWidth && pixelsOf32(row + x / 4, border) == 0) {
+                right += 32;
+                continue;
+            }
             if (x % 4 == 0 && pixelsOf(row[x / 4], border) == 0) {
                 right += 4;
                 continue;
@@ -59,6 +77,14 @@ void Screen::paintFrom(int x0, int y0, int fill, int border) {
             const std::uint8_t* next = page_.data() + pageRowOffset(y);
             bool inRun = false;
             for (int x = left; x <= right;) {
+                if (x % 4 == 0 && x + 31 <= right) {
+                    const std::uint64_t closed =
+                        pixelsOf32(next + x / 4, border) | pixelsOf32(next + x / 4, fill);
+                    if (closed == (inRun ? 0u : 0x5555555555555555u)) {
+                        x += 32;
+                        continue;
+                    }
+                }
                 if (x % 4 == 0 && x + 3 <= right) {
                     const std::uint8_t v = next[x / 4];
                     const unsigned closed = pixelsOf(v, border) | pixelsOf(v, fill);

@@ -1,6 +1,7 @@
 #include "services/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,25 @@
 namespace seaward {
 
 namespace {
+
+// Where each screen row starts in the page, looked up rather than worked out per row.
+constexpr auto kRowOffsets = [] {
+    std::array<int, kScreenHeight> offsets{};
+    for (int y = 0; y < kScreenHeight; ++y) offsets[static_cast<std::size_t>(y)] = pageRowOffset(y);
+    return offsets;
+}();
+
+// Exclusive-or of n 8-byte words from from onto to.
+void xorWords(std::uint8_t* to, const std::uint8_t* from, int n) {
+    for (int w = 0; w < n; ++w, from += 8, to += 8) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, to, 8);
+        std::memcpy(&b, from, 8);
+        a ^= b;
+        std::memcpy(to, &a, 8);
+    }
+}
 
 // A byte of four pixels of one colour.
 std::uint8_t solidByte(int colour) {
@@ -177,18 +197,20 @@ void Screen::xorPixels(int x, int y, const Sprite& sprite) {
     // row or the page's unshown tail, where its exclusive-or changes nothing.
     static_assert(pageRowOffset(kScreenHeight - 1) + kScreenWidth / 4 + 15 < kPageBytes);
     const std::uint8_t* from = sprite.packedRows[static_cast<std::size_t>(x % 4)].data();
+    std::uint8_t* const to = page_.data() + x / 4;
+    const int* const rows = kRowOffsets.data() + y;
     const int words = sprite.packedWords;
-    for (int j = 0; j < sprite.height; ++j) {
-        std::uint8_t* to = page_.data() + pageRowOffset(y + j) + x / 4;
-        for (int w = 0; w < words; ++w, from += 8, to += 8) {
-            std::uint64_t a = 0;
-            std::uint64_t b = 0;
-            std::memcpy(&a, to, 8);
-            std::memcpy(&b, from, 8);
-            a ^= b;
-            std::memcpy(to, &a, 8);
-        }
-    }
+    // Most sprites are one or two words wide: those loops unroll.
+    const auto put = [&](auto width) {
+        for (int j = 0; j < sprite.height; ++j, from += 8 * width)
+            xorWords(to + rows[j], from, width);
+    };
+    if (words == 1)
+        put(1);
+    else if (words == 2)
+        put(2);
+    else
+        put(words);
 }
 
 void Screen::clear() {

@@ -37,6 +37,7 @@ TEST(AutopilotModel, AMoveIsTheSteeringsMove) {
     fixture::FixtureGame fx(dir.path());
     startUp(fx.g);
     const GameState start = fx.g.s;
+    const SeaChart chart(fx.g, fx.m.screen().page());
     const int xs[] = {5, 6, 7, 8, 9, 10, 100, 150, 275, 276, 277, 278, 279, 280};
     const int ys[] = {31, 32, 33, 34, 35, 60, 100, 178, 181, 182, 183, 184, 185};
     const char* keys[] = {"", "4", "6", "8", "2", "S"};
@@ -69,12 +70,11 @@ TEST(AutopilotModel, AMoveIsTheSteeringsMove) {
                         }
                         ASSERT_FALSE(next.has_value()) << what;
                         const ShipPose game = poseOf(s);
-                        if (!SeaChart::onScreen(model->x, model->y)) {
-                            // Below the planner's lowest place: the game may let the ship
-                            // go lower, or hold it where it was; the planner never goes.
+                        if (!chart.onScreen(model->x, model->y)) {
+                            // Below the lowest place: the game holds the ship where it was.
                             ++refusedDescents;
                             EXPECT_EQ(std::string(key), "2") << what;
-                            EXPECT_TRUE(game.y == model->y || game.y == y) << what;
+                            EXPECT_EQ(game.y, y) << what;
                             continue;
                         }
                         EXPECT_EQ(game, *model)

@@ -16,6 +16,12 @@ inline constexpr float kShipRightEdge = 280;
 inline constexpr float kShipTopRow = 31;
 inline constexpr float kShipClimb = 3;
 
+// The lowest row that anything placed relative to a ship at y would reach: its two images,
+// its probes, and a torpedo launched from there with its probes. The steering keeps it on
+// the screen, so the lowest whole height a ship sails at is lowestShipY.
+float lowestRowFrom(const Game& g, float y);
+int lowestShipY(const Game& g);
+
 // "S" or the second button stops a moving ship and starts a stopped one.
 template <typename Speed>
 constexpr Speed toggledSpeed(Speed speed) {

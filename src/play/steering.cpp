@@ -15,8 +15,8 @@ void putShipRight(Game& g, float x, float y) {
     g.m.putSprite(x, y, g.spr.sprShipRight);
 }
 
-// The lowest row that anything placed relative to a ship at y would reach: its two images,
-// its probes, and a torpedo launched from there with its probes.
+}  // namespace
+
 float lowestRowFrom(const Game& g, float y) {
     const auto& s = g.s;
     float lowest = std::max(y + static_cast<float>(g.spr.sprShipRight.height) - 1,
@@ -30,7 +30,11 @@ float lowestRowFrom(const Game& g, float y) {
     return lowest;
 }
 
-}  // namespace
+int lowestShipY(const Game& g) {
+    int y = kLastRow;
+    while (y > 0 && lowestRowFrom(g, static_cast<float>(y)) > kLastRow) --y;
+    return y;
+}
 
 std::optional<Next> steerShip(Game& g) {
     auto& s = g.s;

@@ -48,7 +48,7 @@ SeaKey seaKeyOf(const std::string& key) {
     return kSeaNoKey;
 }
 
-SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s) {
+SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s), lowestY_(lowestShipY(g)) {
     const GameState& s = g.s;
     std::vector<std::uint8_t> pixels = pagePixels(page);
     // Take out what moves: it will not be where it is now when the ship gets there.
@@ -201,7 +201,7 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
                 if (wanted && (!goal.exitHeight || *goal.exitHeight == p.y)) return unwind(at, k);
                 continue;
             }
-            if (!SeaChart::onScreen(next->x, next->y)) continue;
+            if (!chart.onScreen(next->x, next->y)) continue;
             const std::size_t to = poseIndex(*next);
             if (parent[to] != kUnseen) continue;
             if (isGoal(*next)) {

@@ -38,7 +38,7 @@ SeaTimedSearch::SeaTimedSearch()
 std::optional<TimedPlan> SeaTimedSearch::plan(const Game& g, const SeaChart& chart,
                                               const SeaForecast& forecast, const ShipPose& from,
                                               const SeaGoal& goal) {
-    if (!SeaChart::onScreen(from.x, from.y)) return std::nullopt;
+    if (!chart.onScreen(from.x, from.y)) return std::nullopt;
     g_ = &g;
     chart_ = &chart;
     forecast_ = &forecast;
@@ -115,7 +115,7 @@ void SeaTimedSearch::measure() {
     }
     for (int y = box.y0; y <= box.y1; ++y)
         for (int x = box.x0; x <= box.x1; ++x)
-            if (SeaChart::onScreen(x, y) && isGoalPlace(x, y)) {
+            if (chart_->onScreen(x, y) && isGoalPlace(x, y)) {
                 toGoal_[pixelIndex(x, y)] = 0;
                 queue.emplace_back(x, y);
             }
@@ -126,7 +126,7 @@ void SeaTimedSearch::measure() {
         for (int dy = -climb; dy <= climb; dy += climb)
             for (int dx = -climb; dx <= climb; dx += climb) {
                 const int nx = x + dx, ny = y + dy;
-                if (!SeaChart::onScreen(nx, ny)) continue;
+                if (!chart_->onScreen(nx, ny)) continue;
                 auto& n = toGoal_[pixelIndex(nx, ny)];
                 if (n != kFar || !chart_->open(nx, ny)) continue;
                 n = static_cast<std::uint16_t>(d + 1);
@@ -158,7 +158,7 @@ std::optional<TimedPlan> SeaTimedSearch::expand(int f, std::vector<Node>& next) 
                 if (leavesAsWanted(exit, layer[n].pose)) return unwind(n, k, true);
                 continue;
             }
-            if (!SeaChart::onScreen(to->x, to->y)) continue;
+            if (!chart_->onScreen(to->x, to->y)) continue;
             if (!seen_.markFirst(poseIndex(*to))) continue;
             SeaForecast::Shot shot = layer[n].shot;
             if (!forecast.shotFlies(f, *to, shot)) continue;
@@ -238,7 +238,7 @@ bool SeaTimedSearch::livesOnAfterRam(int f, const ShipPose& p, const SeaForecast
             for (std::uint8_t k = 0; k < kSeaKeys.size(); ++k) {
                 int exit = 0;
                 const auto to = stepPose(a.pose, static_cast<SeaKey>(k), &exit);
-                if (!to || !SeaChart::onScreen(to->x, to->y)) continue;
+                if (!to || !chart_->onScreen(to->x, to->y)) continue;
                 if (!seenAfterRam_.markFirst(poseIndex(*to))) continue;
                 SeaForecast::Shot nextShot = a.shot;
                 if (!forecast_->probesClearOnceRammed(t, to->x, to->y, enemy) ||

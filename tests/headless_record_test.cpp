@@ -59,6 +59,10 @@ TEST(HeadlessRun, AnAutopilotOrAScriptRunEndsAfterAsManyReadingsAsItCanNeed) {
         EXPECT_EQ(headlessReadings(options, c.keys ? *c.keys : KeyScript{}), c.readings)
             << c.autopilot << " " << c.campaigns;
     }
+    // Without --keys the run ends at once; with a script of nothing pressed, it plays.
+    Options named;
+    named.keys = "untouched.keys";
+    EXPECT_EQ(headlessReadings(named, KeyScript{}), 10000u);
 }
 
 struct Replay {
@@ -86,21 +90,28 @@ TEST(HeadlessRecord, ARecordedRunReplaysTheSameGame) {
             << "3 stick 0 100\n9 stick 100 100\n12 space\n20 button A\n25 button B\n"
                "30 6\n31 8\n40 S\n41 S\n60 Q\n";
     }
+    // A game left to itself records no event, only where it ended.
+    { std::ofstream(dir.file("untouched.keys")) << "# nothing pressed\n"; }
     const struct {
         const char* name;
         bool autopilot;
-    } cases[] = {{"autopilot", true}, {"script", false}};
+        const char* keys;
+        std::size_t recordAtLeast;
+    } cases[] = {{"autopilot", true, nullptr, 60},
+                 {"script", false, "played.keys", 60},
+                 {"untouched", false, "untouched.keys", 8}};
     for (const auto& c : cases) {
         Options options;
         options.autopilot = c.autopilot;
         // It needs about 2500 readings; a game the autopilot cannot finish fails soon.
-        options.maxReads = 5000;
-        if (!c.autopilot) options.keys = dir.file("played.keys");
+        if (c.autopilot) options.maxReads = 5000;
+        if (c.keys) options.keys = dir.file(c.keys);
         const Replay first = playHeadless(options, dir, std::string(c.name) + "-first");
-        ASSERT_GT(first.record.size(), 60u) << c.name;
+        ASSERT_GT(first.record.size(), c.recordAtLeast) << c.name;
+        EXPECT_NE(first.record.find(" end\n"), std::string::npos) << c.name;
 
+        // Played again with no limit but the recording's own.
         Options again;
-        again.maxReads = options.maxReads;
         again.keys = dir.file(std::string(c.name) + "-first.keys");
         const Replay second = playHeadless(again, dir, std::string(c.name) + "-again");
         EXPECT_EQ(second.trace, first.trace) << c.name;

@@ -20,13 +20,17 @@ TEST(KeyScript, ReadsKeysSticksButtonsAndComments) {
         "\n"
         "2 stick 0 200\r\n"
         "2 button B\n"
-        "5 #\n");
-    ASSERT_EQ(events.size(), 5u);
+        "5 #\n"
+        "9 end\n");
+    ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(formatScriptEvent(events[0]), "1 space");
     EXPECT_EQ(formatScriptEvent(events[1]), "2 stick 0 200");
     EXPECT_EQ(formatScriptEvent(events[2]), "2 button B");
     EXPECT_EQ(formatScriptEvent(events[3]), "3 6");
     EXPECT_EQ(events[4].key, "#");
+    EXPECT_EQ(formatScriptEvent(events[5]), "9 end");
+    EXPECT_EQ(scriptEndLine(9), "9 end\n");
+    EXPECT_EQ(scriptEndLine(0), "") << "reading 0 is no line a script may hold";
 }
 
 TEST(KeyScript, RejectsAMalformedLineWithItsNumber) {
@@ -148,6 +152,9 @@ TEST(KeyScript, ARunOfAScriptEndsTenThousandReadingsAfterItsLastEventNeverSooner
     };
     for (const Case& c : cases)
         EXPECT_EQ(readingsAllowed(parseKeyScript(c.text)), c.allowed) << c.text;
+    // A script named to be played plays with nothing in it, and as far as its end.
+    EXPECT_EQ(readingsAfterScript(parseKeyScript("# only a comment\n")), 10000u);
+    EXPECT_EQ(readingsAfterScript(parseKeyScript("3 S\n185 end\n")), 10185u);
 }
 
 TEST(ScriptCursor, GivesEachEventAtItsReadingAndPassesOverReadingsThatNeverCame) {

@@ -28,7 +28,9 @@ void InputRelay::buttonPressed(int button) {
 }
 
 void InputRelay::deliver(Machine& machine, std::uint64_t readNumber) {
-    while (const auto e = script_.next(readNumber)) apply(machine, *e, readNumber);
+    // A recording's end is no input: the recording that follows marks its own.
+    while (const auto e = script_.next(readNumber))
+        if (e->kind != ScriptEvent::Kind::End) apply(machine, *e, readNumber);
     // A stick that moved and came back, or that never moved, says nothing.
     if (pendingStick_ &&
         *pendingStick_ != std::pair{machine.joystick().x(), machine.joystick().y()}) {

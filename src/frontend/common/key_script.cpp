@@ -53,9 +53,12 @@ std::optional<ScriptEvent> parseLine(std::string_view line, std::size_t lineNumb
     } else if (w.size() == 3 && w[1] == "button" && (w[2] == "A" || w[2] == "B")) {
         e.kind = ScriptEvent::Kind::Button;
         e.button = w[2] == "A" ? 0 : 4;
+    } else if (w.size() == 2 && w[1] == "end") {
+        e.kind = ScriptEvent::Kind::End;
     } else {
         reject(lineNumber,
-               "expected 'N KEY', 'N space', 'N backspace', 'N stick X Y' or 'N button A|B'");
+               "expected 'N KEY', 'N space', 'N backspace', 'N stick X Y', "
+               "'N button A|B' or 'N end'");
     }
     return e;
 }
@@ -85,6 +88,8 @@ void KeyScript::add(const ScriptEvent& e) {
         case ScriptEvent::Kind::Button:
             p.a = static_cast<std::uint8_t>(e.button);
             break;
+        case ScriptEvent::Kind::End:
+            break;
     }
     events_.push_back(p);
 }
@@ -112,6 +117,8 @@ ScriptEvent KeyScript::operator[](std::size_t i) const {
         case ScriptEvent::Kind::Button:
             e.button = p.a;
             break;
+        case ScriptEvent::Kind::End:
+            break;
     }
     return e;
 }
@@ -123,7 +130,10 @@ std::optional<ScriptEvent> ScriptCursor::next(std::uint64_t readNumber) {
 }
 
 std::uint64_t readingsAllowed(const KeyScript& script) {
-    if (script.empty()) return 0;
+    return script.empty() ? 0 : readingsAfterScript(script);
+}
+
+std::uint64_t readingsAfterScript(const KeyScript& script) {
     // A last reading near the top of the range holds there rather than wrapping to a few.
     const std::uint64_t last = script.lastReading();
     return last > UINT64_MAX - kReadsAfterScript ? UINT64_MAX : last + kReadsAfterScript;
@@ -208,8 +218,14 @@ std::string formatScriptEvent(const ScriptEvent& e) {
             return n + " stick " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEvent::Kind::Button:
             return n + " button " + (e.button == 0 ? "A" : "B");
+        case ScriptEvent::Kind::End:
+            return n + " end";
     }
     return n;
+}
+
+std::string scriptEndLine(std::uint64_t readings) {
+    return readings == 0 ? std::string() : std::to_string(readings) + " end\n";
 }
 
 void applyScriptEvent(Machine& machine, const ScriptEvent& event) {
@@ -222,6 +238,8 @@ void applyScriptEvent(Machine& machine, const ScriptEvent& event) {
             break;
         case ScriptEvent::Kind::Button:
             machine.joystick().press(event.button);
+            break;
+        case ScriptEvent::Kind::End:
             break;
     }
 }

@@ -16,7 +16,8 @@ inline constexpr const char* kBackspace = "\b";
 
 // One line of a key script: something the player does just before the N-th keyboard reading.
 struct ScriptEvent {
-    enum class Kind : std::uint8_t { Key, Stick, Button };
+    // End: where a recorded game ended, so that a run of it may go as far whatever was pressed.
+    enum class Kind : std::uint8_t { Key, Stick, Button, End };
     std::uint64_t reading = 0;
     Kind kind = Kind::Key;
     std::string key;   // Kind::Key: the character typed
@@ -70,16 +71,23 @@ class ScriptCursor {
 inline constexpr std::uint64_t kReadsAfterScript = 10000;
 // The readings such a run may take: 0 (no limit of the script's) for an empty script.
 std::uint64_t readingsAllowed(const KeyScript& script);
+// The same for a script named to be played, which plays even with no event in it.
+std::uint64_t readingsAfterScript(const KeyScript& script);
 // The largest key script read: a recorded game of many hours is a few megabytes.
 inline constexpr std::uintmax_t kMaxKeyScriptBytes = 64u << 20;
 
-// Parses "N KEY", "N space", "N backspace", "N stick X Y", "N button A|B" and "#" comments, in
+// Parses "N KEY", "N space", "N backspace", "N stick X Y", "N button A|B", "N end" and "#"
+// comments, in
 // reading order. A malformed line throws std::invalid_argument naming its line number.
 std::vector<ScriptEvent> parseKeyScript(std::string_view text);
 // The same from a file, read a line at a time. A file that cannot be read, is longer than
 // maxBytes or holds a malformed line throws std::invalid_argument naming the file.
 KeyScript loadKeyScript(const std::filesystem::path& file,
                         std::uintmax_t maxBytes = kMaxKeyScriptBytes);
+
+// The line a recording ends with, "N end": the reading its run ended at, so that the run of
+// it goes as far even when nothing was pressed. None when the run ended before reading 1.
+std::string scriptEndLine(std::uint64_t readings);
 
 // The line that types or does the event, in the same format.
 std::string formatScriptEvent(const ScriptEvent& event);

@@ -26,7 +26,9 @@ std::uint64_t headlessReadings(const Options& options, const KeyScript& script) 
     if (options.maxReads) return *options.maxReads;
     if (options.autopilot)
         return kAutopilotReadsPerCampaign * static_cast<std::uint64_t>(options.campaigns);
-    return readingsAllowed(script);
+    // A named script plays even when nothing was pressed in it: a game left to itself.
+    return options.keys || options.noiseKeys ? readingsAfterScript(script)
+                                             : readingsAllowed(script);
 }
 
 RunReport runHeadless(const Options& options) {
@@ -68,7 +70,7 @@ RunReport runHeadless(const Options& options) {
     finishDiagnostics(outcome, [&] {
         if (!options.record) return;
         record << recordingHeader("a headless run") << replayHeaderFor(options.dataDir, report)
-               << recorded.str();
+               << recorded.str() << scriptEndLine(report.keyReads);
         closeRecording(record, *options.record);
     });
     finishDiagnostics(outcome, [&] { writeEndFiles(options, run.machine(), report); });

@@ -113,7 +113,7 @@ Verification verifyReplay(const fs::path& file, const fs::path& dataDir) {
     settings.dataDir = folder.path();
     settings.writesDisabled = true;
     // A run cut short stops where it was cut; none goes on past its keys.
-    settings.maxKeyReads = std::min(header->claim.keyReads, readingsAllowed(script));
+    settings.maxKeyReads = std::min(header->claim.keyReads, readingsAfterScript(script));
     HeadlessHost host(std::move(script));
     Machine machine(settings, &host);
     Game game(machine);

@@ -132,7 +132,7 @@ RunReport watchReplay(const Options& options, SdlHost& host) {
     MachineSettings settings = machineSettings(options);
     settings.writesDisabled = true;
     // Where the recording ends before the game does, it stops as the headless host would.
-    if (!settings.maxKeyReads) settings.maxKeyReads = w.script.lastReading() + kReadsAfterScript;
+    if (!settings.maxKeyReads) settings.maxKeyReads = readingsAfterScript(w.script);
     host.beginRun(std::move(w));
     GameRun run(settings, host);
     const RunReport report = run.play();
@@ -219,6 +219,10 @@ RunReport play(const Options& options, SdlHost& host) {
     GameRun run(machineSettings(options), host);
     const RunReport report = run.play();
     if (host.practiceChosen()) return practise(options, host);
+    // Where the game ended, so that its replay goes as far even when nothing was pressed.
+    const std::string end = scriptEndLine(run.machine().keyReads());
+    replay << end;
+    if (record.is_open()) record << end << std::flush;
     finishDiagnostics(report.result.outcome,
                       [&] { writeEndFiles(options, run.machine(), report); });
     // Every game played to its end is kept to be watched again.

@@ -351,6 +351,42 @@ TEST_F(RootInAPlayersFolder, ALinkOfAnotherUserInRootsSharedFolderIsNotFollowed)
     EXPECT_EQ(readFolderFile(shared.dir(), "DATA.TXT", 100).status, FileStatus::Read);
 }
 
+// In the folder played in, what lies below it (the replays' folder) is made and reached
+// through its descriptor by the same rule: another user's link there leads nowhere.
+TEST_F(RootInAPlayersFolder, FoldersBelowTheFolderPlayedInFollowTheSameRule) {
+    Scratch shared("shared-below");
+    ASSERT_EQ(::chmod(shared.dir().c_str(), 01777), 0);
+    fs::create_symlink(outside_.dir() / "folder", shared.dir() / "replays");
+    ASSERT_EQ(::lchown((shared.dir() / "replays").c_str(), uid_, gid_), 0);
+    fs::create_symlink(outside_.dir() / "folder", shared.dir() / "roots");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The anchor is the whole process's: a child of its own keeps it from other tests.
+        playInFolder(shared.dir(), reachFolder(shared.dir()));
+        int faults = 0;
+        try {
+            makeFolders(shared.dir() / "replays");
+            faults |= 1;
+        } catch (const std::runtime_error& e) {
+            if (std::string(e.what()) !=
+                (shared.dir() / "replays").string() + ": a link on the way is not followed")
+                faults |= 2;
+        }
+        if (failure([&] { writeFileAtomically(shared.dir() / "replays" / "a.keys", "x"); }).empty())
+            faults |= 4;
+        makeFolders(shared.dir() / "made" / "deeper");
+        writeFileAtomically(shared.dir() / "roots" / "b.keys", "root's own link");
+        ::_exit(faults);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_directory(shared.dir() / "made" / "deeper"));
+    EXPECT_FALSE(fs::exists(outside_.dir() / "folder" / "a.keys"));
+    EXPECT_EQ(test::readWholeFile(outside_.dir() / "folder" / "b.keys"), "root's own link");
+}
+
 // The player's links to the installation's files (as the lay-out makes them) are read and
 // started by root too, never written through.
 TEST_F(RootInAPlayersFolder, ThePlayersLinksToTheInstallationAreReadNeverWritten) {

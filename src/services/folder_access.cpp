@@ -59,15 +59,58 @@ fs::path normalFolder(const fs::path& path) {
     return n;
 }
 
-UniqueFd openFolder(int at, const fs::path& path) {
-    if (at == AT_FDCWD && anchor().fd.valid()) {
-        const fs::path inside = normalFolder(path).lexically_relative(anchor().path);
-        if (!inside.empty() && *inside.begin() != "..") {
-            if (inside == ".") return UniqueFd(::fcntl(anchor().fd.get(), F_DUPFD_CLOEXEC, 0));
-            return UniqueFd(
-                ::openat(anchor().fd.get(), inside.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+// The rule for links: one's own or root's; any, in a folder of one's own no one else may
+// write in.
+bool followsLink(const struct stat& link, const struct stat& folder) {
+    const uid_t self = ::geteuid();
+    const bool ownAndClosed = folder.st_uid == self && (folder.st_mode & 022) == 0;
+    return ownAndClosed || link.st_uid == self || link.st_uid == 0;
+}
+
+// The folder below `at`, name by name, a link followed only by the rule above (EPERM when
+// not), missing folders made when `create`.
+UniqueFd walkBelow(int at, const fs::path& inside, bool create) {
+    UniqueFd here(::fcntl(at, F_DUPFD_CLOEXEC, 0));
+    for (const auto& part : inside) {
+        const std::string name = part.string();
+        if (!here.valid()) return here;
+        if (name.empty() || name == ".") continue;
+        constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        UniqueFd next(::openat(here.get(), name.c_str(), kFlags | O_NOFOLLOW));
+        if (!next.valid() && errno == ENOENT && create &&
+            (::mkdirat(here.get(), name.c_str(), 0777) == 0 || errno == EEXIST))
+            next = UniqueFd(::openat(here.get(), name.c_str(), kFlags | O_NOFOLLOW));
+        if (!next.valid() && (errno == ELOOP || errno == ENOTDIR)) {
+            const int error = errno;
+            struct stat link {
+            }, folder{};
+            const bool isLink =
+                ::fstatat(here.get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(link.st_mode) && ::fstat(here.get(), &folder) == 0;
+            if (isLink && !followsLink(link, folder)) {
+                errno = EPERM;
+                return {};
+            }
+            errno = error;
+            if (isLink) next = UniqueFd(::openat(here.get(), name.c_str(), kFlags));
         }
+        here = std::move(next);
     }
+    return here;
+}
+
+// The part of path inside the folder played in, or nothing when it lies elsewhere.
+std::optional<fs::path> insideAnchor(const fs::path& path) {
+    if (!anchor().fd.valid()) return std::nullopt;
+    fs::path inside = normalFolder(path).lexically_relative(anchor().path);
+    if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+    return inside;
+}
+
+UniqueFd openFolder(int at, const fs::path& path) {
+    if (at == AT_FDCWD)
+        if (const auto inside = insideAnchor(path))
+            return walkBelow(anchor().fd.get(), *inside, false);
     return UniqueFd(::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
@@ -143,9 +186,7 @@ std::optional<std::string> locateFile(const fs::path& path, LocatedFile& located
         if (::fstat(located.folder.get(), &folder) != 0) return std::string(std::strerror(errno));
         const uid_t self = ::geteuid();
         const bool trusted = !writing && to.is_absolute() && trustedTargets().count(to) > 0;
-        // A folder of one's own that others may write in holds links of theirs too.
-        const bool ownAndClosed = folder.st_uid == self && (folder.st_mode & 022) == 0;
-        if (!ownAndClosed && st.st_uid != self && st.st_uid != 0 && !trusted)
+        if (!followsLink(st, folder) && !trusted)
             return "it is a link of " + userName(st.st_uid) + " in a folder of " +
                    userName(folder.st_uid) + ", which " + userName(self) + " does not follow";
         if (to.has_parent_path()) {
@@ -238,6 +279,15 @@ void removeLeftoverTemporaries(int folderFd) {
 }
 
 void makeFolders(const fs::path& folder) {
+    // Inside the folder played in, through its descriptor and the rule for links.
+    if (const auto inside = insideAnchor(folder)) {
+        if (!walkBelow(anchor().fd.get(), *inside, true).valid())
+            throw std::runtime_error(folder.string() + ": " +
+                                     (errno == EPERM
+                                          ? std::string("a link on the way is not followed")
+                                          : std::string(std::strerror(errno))));
+        return;
+    }
     std::vector<fs::path> missing;
     fs::path at = folder;
     std::error_code ec;

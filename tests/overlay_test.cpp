@@ -101,6 +101,11 @@ TEST(Overlay, ArrowKeysAreListedOnlyWhenTheySteer) {
     };
     EXPECT_EQ(names(gameKeys(true)), "4 6;8 2;arrows;space;S;Q;joystick;");
     EXPECT_EQ(names(gameKeys(false)), "4 6;8 2;space;S;Q;joystick;");
+    EXPECT_EQ(names(gameKeys(false, {"A", "6", "W", "2", "Z", "J", "Q"})),
+              "A 6;W 2;J;Z;Q;joystick;");
+    EXPECT_EQ(capitalsNote({}), "Shift or Caps Lock makes S and Q");
+    EXPECT_EQ(capitalsNote({"4", "6", "8", "2", "Z", "Space", "Q"}), "Shift or Caps Lock makes Q");
+    EXPECT_EQ(capitalsNote({"4", "6", "8", "2", "Z", "Space", "K"}), "");
 }
 
 TEST(Overlay, LabelsShowTheirWordInLargeLetters) {

@@ -98,6 +98,46 @@ TEST(SettingsText, AHandWrittenFileIsReadAsAPlayerWouldWriteIt) {
     EXPECT_EQ(read.settings.keys.mute, "F2");  // not named: the default
 }
 
+// The game's seven keys may move, and may swap; one that would take a key something else
+// has keeps its default, and the player is told which and why.
+TEST(SettingsText, GameKeysMoveAndEachClashIsRefused) {
+    const SettingsRead swapped = parseSettings(
+        "[keys]\nleft = 6\nright = 4\nfire = J\nstop = x\ngive-up = Delete\n", "s.ini");
+    ASSERT_FALSE(swapped.problem) << *swapped.problem;
+    EXPECT_TRUE(swapped.refused.empty());
+    EXPECT_EQ(swapped.settings.gameKeys, (GameKeyBindings{"6", "4", "8", "2", "x", "J", "Delete"}));
+    EXPECT_EQ(parseSettings(formatSettings(swapped.settings), "s.ini").settings, swapped.settings);
+    const struct Case {
+        const char* text;
+        RefusedKey refused;
+    } cases[] = {
+        {"[keys]\nfire = 4\n", {"fire", "fire = 4 is the key of left; fire stays on Space"}},
+        {"[keys]\nup = space\n", {"up", "up = space is the key of fire; up stays on 8"}},
+        {"[keys]\nfire = J\nstop = j\n", {"stop", "stop = j is the key of fire; stop stays on S"}},
+        {"[keys]\nfire = F1\n",
+         {"fire", "fire = F1 is the window's help key; fire stays on Space"}},
+        {"[keys]\nhelp = F9\ndown = F9\n",
+         {"down", "down = F9 is the window's help key; down stays on 2"}},
+        {"[keys]\nleft = p\n", {"left", "left = p is the window's pause key; left stays on 4"}},
+        {"[keys]\nleft = Escape\n",
+         {"left", "left = Escape is a key the window keeps; left stays on 4"}},
+        {"[keys]\ngive-up = Backspace\n",
+         {"give-up", "give-up = Backspace is a key the window keeps; give-up stays on Q"}},
+        {"[keys]\nstop = F7\n", {"stop", "stop = F7 is a key the window keeps; stop stays on S"}},
+    };
+    for (const Case& c : cases) {
+        const SettingsRead read = parseSettings(c.text, "s.ini");
+        ASSERT_FALSE(read.problem) << *read.problem;
+        EXPECT_EQ(read.refused, std::vector<RefusedKey>{c.refused}) << c.text;
+        for (const GameKeyAction& a : kGameKeyActions)
+            if (c.refused.action == a.name) {
+                EXPECT_EQ(read.settings.gameKeys.*a.key, GameKeyBindings{}.*a.key) << c.text;
+            }
+    }
+    EXPECT_EQ(parseSettings("[keys]\nfire =\n", "s.ini").problem,
+              "s.ini line 2: fire names no key");
+}
+
 TEST(SettingsText, ADamagedFileIsNamedWithItsLineAndGivesTheDefaults) {
     struct Case {
         const char* text;

@@ -92,7 +92,12 @@ int runs(const char* capture, const char* out) {
 
 int overlay(const std::string& which, const char* file, const std::string& text) {
     const auto draw = [&](Picture& p) {
-        if (which == "card") drawStartCard(p, windowStartCard(true, {}));
+        if (which == "card") drawStartCard(p, windowStartCard(Settings{}));
+        if (which == "card-bound") {
+            Settings bound;
+            bound.gameKeys = {"A", "D", "W", "X", "Z", "J", "K"};
+            drawStartCard(p, windowStartCard(bound));
+        }
         if (which == "help") {
             StartCard card{gameKeys(true), windowKeys()};
             card.prompt = "press any key to go on";

@@ -1,6 +1,7 @@
 #include "frontend/common/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <variant>
 
 #include "frontend/common/option_checks.h"
+#include "frontend/common/settings.h"
 
 namespace seaward {
 namespace {
@@ -15,20 +17,39 @@ namespace {
 constexpr std::string_view kSummary =
     "Seaward: a ship, thirteen sea sections, a volcano and a cavern.";
 
-constexpr std::string_view kControls = R"(Controls:
-  4 / 6      face and sail left / right (the arrow keys too)
-  8 / 2      up / down (the arrow keys too)
-  S          stop and restart the ship: a capital, with Shift or Caps Lock
-  space      fire a torpedo
-  Q          give up the game: a capital, with Shift or Caps Lock
-  joystick   axes steer; button A fires, button B stops and restarts
+// The game's keys as they are bound; the rest of the controls follow.
+std::string gameControls(const GameKeyBindings& k) {
+    const GameKeyBindings standard;
+    const auto shown = [&](std::string GameKeyBindings::*key, const char* asDefault) {
+        return k.*key == standard.*key ? std::string(asDefault) : k.*key;
+    };
+    const auto line = [](std::string keys, const std::string& what) {
+        keys.resize(std::max<std::size_t>(keys.size() + 1, 11), ' ');
+        return "  " + keys + what + "\n";
+    };
+    const char* capital = ": a capital, with Shift or Caps Lock";
+    return "Controls:\n" +
+           line(shown(&GameKeyBindings::left, "4") + " / " + shown(&GameKeyBindings::right, "6"),
+                "face and sail left / right (the arrow keys too)") +
+           line(shown(&GameKeyBindings::up, "8") + " / " + shown(&GameKeyBindings::down, "2"),
+                "up / down (the arrow keys too)") +
+           line(shown(&GameKeyBindings::stop, "S"), std::string("stop and restart the ship") +
+                                                        (k.stop == standard.stop ? capital : "")) +
+           line(shown(&GameKeyBindings::fire, "space"), "fire a torpedo") +
+           line(shown(&GameKeyBindings::giveUp, "Q"),
+                std::string("give up the game") + (k.giveUp == standard.giveUp ? capital : ""));
+}
+
+constexpr std::string_view kControls =
+    R"(  joystick   axes steer; button A fires, button B stops and restarts
   The keypad's digits steer with Num Lock on or off.
 Window keys (the game never sees them):
   F1  help card        F2  sound off / on     F3 F4  volume down / up
   F5  screen effects   F6  integer scaling    F11, Alt+Enter  fullscreen
   F12 4:3 screenshot   P, Esc, Pause  pause / go on
   Every change is kept in $XDG_CONFIG_HOME/seaward/settings.ini (else
-  ~/.config/seaward/); the options above change it for one run only.
+  ~/.config/seaward/); the options above change it for one run only. Its [keys]
+  bind the game's keys too: left, right, up, down, stop, fire, give-up.
 The window opens on a card of the keys; the key that clears it is not the game's.
 Practice (--practice, or F7 on the start card): the ships never run out, Backspace
   goes back 5 seconds, Esc or Q ends it; nothing of the game's is written.
@@ -272,14 +293,18 @@ std::vector<CommandLineOption> commandLineOptions() {
 std::string_view commandLineSummary() {
     return kSummary;
 }
-std::string_view commandLineFooter() {
-    return kControls;
+std::string commandLineFooter() {
+    return gameControls({}) + std::string(kControls);
 }
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
     CLI::App app{std::string(kSummary)};
-    app.footer(std::string(kControls));
+    // The keys as this player has bound them, read only when --help asks.
+    app.footer([] {
+        return gameControls(readSettings(settingsFile()).settings.gameKeys) +
+               std::string(kControls);
+    });
     app.set_version_flag("--version", std::string("seaward ") + SEAWARD_VERSION);
     Raw raw;
     declareOptions(app, raw);

@@ -31,6 +31,6 @@ struct CommandLineOption {
 std::vector<CommandLineOption> commandLineOptions();
 // The lines --help prints above and below the options.
 std::string_view commandLineSummary();
-std::string_view commandLineFooter();
+std::string commandLineFooter();
 
 }  // namespace seaward

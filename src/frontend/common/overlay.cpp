@@ -47,19 +47,32 @@ void noticeAt(Picture& picture, int y, std::string_view text) {
 
 }  // namespace
 
-std::vector<CardKey> gameKeys(bool arrowKeys) {
+std::vector<CardKey> gameKeys(bool arrowKeys, const GameKeyBindings& bound) {
+    const GameKeyBindings standard;
+    const auto shown = [&](std::string GameKeyBindings::*key, const char* asDefault) {
+        return bound.*key == standard.*key ? std::string(asDefault) : bound.*key;
+    };
     std::vector<CardKey> keys{
-        {"4 6", "sail left / right"},
-        {"8 2", "up / down"},
+        {shown(&GameKeyBindings::left, "4") + " " + shown(&GameKeyBindings::right, "6"),
+         "sail left / right"},
+        {shown(&GameKeyBindings::up, "8") + " " + shown(&GameKeyBindings::down, "2"), "up / down"},
     };
     if (arrowKeys) keys.push_back({"arrows", "steer like 4 6 8 2"});
     keys.insert(keys.end(), {
-                                {"space", "fire a torpedo"},
-                                {"S", "stop / restart the ship"},
-                                {"Q", "give up the game"},
+                                {shown(&GameKeyBindings::fire, "space"), "fire a torpedo"},
+                                {shown(&GameKeyBindings::stop, "S"), "stop / restart the ship"},
+                                {shown(&GameKeyBindings::giveUp, "Q"), "give up the game"},
                                 {"joystick", "steer, A fire, B stop"},
                             });
     return keys;
+}
+
+std::string capitalsNote(const GameKeyBindings& bound) {
+    const GameKeyBindings standard;
+    const bool s = bound.stop == standard.stop, q = bound.giveUp == standard.giveUp;
+    if (s && q) return "Shift or Caps Lock makes S and Q";
+    if (s || q) return std::string("Shift or Caps Lock makes ") + (s ? "S" : "Q");
+    return "";
 }
 
 void drawText(Picture& picture, int x, int y, std::string_view text, Rgb colour, int scale) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/common/picture.h"
+#include "frontend/common/settings.h"
 
 namespace seaward {
 
@@ -18,8 +19,9 @@ struct CardKey {
     std::string action;
 };
 
-// The game's own controls as the card lists them; arrowKeys: the arrow keys steer too.
-std::vector<CardKey> gameKeys(bool arrowKeys);
+// The game's own controls as the card lists them, by the keys they are bound to; arrowKeys:
+// the arrow keys steer too.
+std::vector<CardKey> gameKeys(bool arrowKeys, const GameKeyBindings& bound = {});
 
 // The card: the game's keys, a frontend's own keys (full screen, screenshot, pause...) and
 // "press any key".
@@ -30,10 +32,12 @@ void drawStartCard(Picture& picture, const std::vector<CardKey>& gameKeys,
 struct StartCard {
     std::vector<CardKey> gameKeys;
     std::vector<CardKey> frontendKeys;
-    std::string note = "Shift or Caps Lock makes S and Q";
+    std::string note = "Shift or Caps Lock makes S and Q";  // noteFor() with bindings
     std::string prompt = "press any key";
 };
 void drawStartCard(Picture& picture, const StartCard& card);
+// The card's note for these bindings: none when neither S nor Q is typed as a capital.
+std::string capitalsNote(const GameKeyBindings& bound);
 // PAUSED, and under it how to go on ("P, Esc or Pause goes on") when given.
 void drawPaused(Picture& picture, std::string_view howToGoOn = {});
 void drawDemo(Picture& picture);

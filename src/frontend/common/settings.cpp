@@ -133,12 +133,25 @@ int keysEntry(Parse& p, const std::string& name, const char* value) {
     return fault(p, "no setting \"" + name + "\" in [keys]");
 }
 
+int gameKeyEntry(Parse& p, const std::string& name, const char* value) {
+    for (const GameKeyAction& a : kGameKeyActions) {
+        if (name != a.name) continue;
+        if (lower(value).empty()) return fault(p, name + " names no key");
+        p.settings.gameKeys.*a.key = value;
+        return 1;
+    }
+    return -1;
+}
+
 int handler(void* user, const char* section, const char* name, const char* value) {
     auto& p = *static_cast<Parse*>(user);
     const std::string s = lower(section), n = lower(name);
     if (s == "window") return windowEntry(p, n, value);
     if (s == "sound") return soundEntry(p, n, value);
-    if (s == "keys") return keysEntry(p, n, value);
+    if (s == "keys") {
+        if (const int game = gameKeyEntry(p, n, value); game >= 0) return game;
+        return keysEntry(p, n, value);
+    }
     return fault(p, "no section [" + std::string(section) + "]");
 }
 
@@ -150,6 +163,39 @@ std::optional<std::string> sharedKey(const WindowKeyBindings& keys) {
                 return std::string(kKeyFields[i].first) + " and " + kKeyFields[j].first +
                        " share the key " + keys.*kKeyFields[i].second;
     return std::nullopt;
+}
+
+// Keys that are the window's whatever the bindings say, or a practice's.
+constexpr std::array kReservedKeyNames = {"escape", "pause",  "backspace",
+                                          "f7",     "return", "keypad enter"};
+
+// A game key on a key that something else takes would leave an action unreachable: it keeps
+// its default, and the player is told. Defaults never clash with each other or a window key,
+// so one pass over the keys moved suffices.
+std::vector<RefusedKey> refuseClashingGameKeys(Settings& s) {
+    std::vector<RefusedKey> refused;
+    const GameKeyBindings standard;
+    for (std::size_t i = 0; i < std::size(kGameKeyActions); ++i) {
+        const GameKeyAction& a = kGameKeyActions[i];
+        const std::string key = lower(s.gameKeys.*a.key);
+        // What clashes with a default is the other binding's fault.
+        if (key == lower(standard.*a.key)) continue;
+        std::string taken;
+        for (std::size_t j = 0; j < std::size(kGameKeyActions) && taken.empty(); ++j)
+            if (j != i && lower(s.gameKeys.*kGameKeyActions[j].key) == key)
+                taken = std::string("the key of ") + kGameKeyActions[j].name;
+        for (const auto& [field, member] : kKeyFields)
+            if (taken.empty() && lower(s.keys.*member) == key)
+                taken = std::string("the window's ") + field + " key";
+        if (taken.empty() && std::find(kReservedKeyNames.begin(), kReservedKeyNames.end(), key) !=
+                                 kReservedKeyNames.end())
+            taken = "a key the window keeps";
+        if (taken.empty()) continue;
+        refused.push_back({a.name, std::string(a.name) + " = " + s.gameKeys.*a.key + " is " +
+                                       taken + "; " + a.name + " stays on " + standard.*a.key});
+        s.gameKeys.*a.key = standard.*a.key;
+    }
+    return refused;
 }
 
 const char* yesNo(bool b) {
@@ -192,6 +238,7 @@ SettingsRead parseSettings(const std::string& text, const std::string& fileName)
         return read;
     }
     p.settings.window.placed = p.xSeen;
+    read.refused = refuseClashingGameKeys(p.settings);
     read.settings = p.settings;
     return read;
 }
@@ -278,6 +325,8 @@ std::string formatSettings(const Settings& s) {
         << "\n[keys]\n"
         << "arrow-keys = " << yesNo(s.arrowKeys) << "\n";
     for (const auto& [field, member] : kKeyFields) out << field << " = " << s.keys.*member << "\n";
+    for (const GameKeyAction& a : kGameKeyActions)
+        out << a.name << " = " << s.gameKeys.*a.key << "\n";
     return out.str();
 }
 

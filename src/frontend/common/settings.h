@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace seaward {
 
@@ -19,6 +20,32 @@ struct WindowKeyBindings {
     std::string screenshot = "F12";
     std::string pause = "P";
     bool operator==(const WindowKeyBindings&) const = default;
+};
+
+// The physical keys that type the game's seven characters, by the names SDL gives keys. A
+// key bound elsewhere types its action's character in its place; left at its default, the
+// key types what it always typed (S and Q as capitals, with Shift or Caps Lock).
+struct GameKeyBindings {
+    std::string left = "4";
+    std::string right = "6";
+    std::string up = "8";
+    std::string down = "2";
+    std::string stop = "S";
+    std::string fire = "Space";
+    std::string giveUp = "Q";
+    bool operator==(const GameKeyBindings&) const = default;
+};
+// Each action with its settings name, its field and the character the game reads for it.
+struct GameKeyAction {
+    const char* name;
+    std::string GameKeyBindings::*key;
+    char typed;
+};
+inline constexpr GameKeyAction kGameKeyActions[] = {
+    {"left", &GameKeyBindings::left, '4'},      {"right", &GameKeyBindings::right, '6'},
+    {"up", &GameKeyBindings::up, '8'},          {"down", &GameKeyBindings::down, '2'},
+    {"stop", &GameKeyBindings::stop, 'S'},      {"fire", &GameKeyBindings::fire, ' '},
+    {"give-up", &GameKeyBindings::giveUp, 'Q'},
 };
 
 // Where the window was last: its size, and its position when the desktop told it.
@@ -41,6 +68,7 @@ struct Settings {
     bool arrowKeys = true;
     WindowPlacement window;
     WindowKeyBindings keys;
+    GameKeyBindings gameKeys;
     bool operator==(const Settings&) const = default;
 };
 
@@ -71,9 +99,16 @@ std::filesystem::path settingsFile();
 
 // A file that is missing gives the defaults quietly; a damaged one gives the defaults and
 // says where: "FILE line N: why".
+// A game key refused for a clash: it keeps its default.
+struct RefusedKey {
+    std::string action;   // "fire"
+    std::string message;  // "fire = F1 is the window's help key; fire stays on Space"
+    bool operator==(const RefusedKey&) const = default;
+};
 struct SettingsRead {
     Settings settings;
     std::optional<std::string> problem;
+    std::vector<RefusedKey> refused;
 };
 SettingsRead readSettings(const std::filesystem::path& file);
 SettingsRead parseSettings(const std::string& text, const std::string& fileName);

@@ -75,6 +75,29 @@ WindowKeyTable windowKeyTable(const WindowKeyBindings& bindings) {
     return table;
 }
 
+GameKeyTable gameKeyTable(const GameKeyBindings& bindings) {
+    const GameKeyBindings standard;
+    GameKeyTable table;
+    for (const GameKeyAction& a : kGameKeyActions) {
+        if (bindings.*a.key == standard.*a.key) continue;
+        const SDL_Keycode key = SDL_GetKeyFromName((bindings.*a.key).c_str());
+        if (key == SDLK_UNKNOWN) {
+            table.unknown.push_back(bindings.*a.key);
+            continue;
+        }
+        table.keys.emplace_back(key, a.typed);
+        table.moved += a.typed;
+    }
+    return table;
+}
+
+std::optional<char> boundGameKey(const GameKeyTable& table, const SDL_Keysym& key) {
+    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+    for (const auto& [code, typed] : table.keys)
+        if (code == key.sym) return typed;
+    return std::nullopt;
+}
+
 std::optional<WindowAction> windowAction(const WindowKeyTable& table, const SDL_Keysym& key) {
     if ((key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))
         return WindowAction::Fullscreen;
@@ -85,8 +108,9 @@ std::optional<WindowAction> windowAction(const WindowKeyTable& table, const SDL_
     return std::nullopt;
 }
 
-StartCard windowStartCard(bool arrowKeys, const WindowKeyBindings& bindings) {
-    StartCard card{gameKeys(arrowKeys), windowKeys(bindings)};
+StartCard windowStartCard(const Settings& settings) {
+    StartCard card{gameKeys(settings.arrowKeys, settings.gameKeys), windowKeys(settings.keys)};
+    card.note = capitalsNote(settings.gameKeys);
     card.prompt = "any key plays, " + keyName(kPracticeKey) + " practises";
     return card;
 }
@@ -138,13 +162,15 @@ SdlHost::SdlHost(const WindowStart& start, SettingChanged changed)
       screenshotDir_(start.screenshotDir),
       changed_(std::move(changed)),
       keyTable_(windowKeyTable(settings_.keys)),
+      gameKeyTable_(gameKeyTable(settings_.gameKeys)),
       video_(settings_),
       pace_(start.speed) {
     if (!settings_.mute) audio_.emplace(settings_.volume, pace_.speed());
     SDL_StartTextInput();
     std::string notice = start.notice;
-    for (const std::string& name : keyTable_.unknown)
-        notice = (notice.empty() ? "" : notice + "; ") + "no key \"" + name + "\"";
+    for (const auto* unknown : {&keyTable_.unknown, &gameKeyTable_.unknown})
+        for (const std::string& name : *unknown)
+            notice = (notice.empty() ? "" : notice + "; ") + "no key \"" + name + "\"";
     if (!notice.empty()) {
         std::cerr << "seaward: " << notice << "\n";
         this->notice(notice);
@@ -359,6 +385,12 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
                 if (!e.key.repeat) rewindAsked_ = true;
                 break;
             }
+            if (const auto c = boundGameKey(gameKeyTable_, k)) {
+                // Its own text is not the game's.
+                swallowText_ = true;
+                if (!machine.keyboard().heldOff()) relay_->typed(*c);
+                break;
+            }
             if (const auto c = steeringKey(k.scancode, settings_.arrowKeys)) {
                 // The keypad's text, with Num Lock on, follows and is not typed twice.
                 swallowText_ = true;
@@ -370,7 +402,8 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
             // Keys typed while the keyboard is held off never reach the type-ahead buffer.
             if (swallow || paused_ || run_.demo || run_.replay || machine.keyboard().heldOff())
                 break;
-            for (const char* c = e.text.text; *c; ++c) relay_->typed(*c);
+            for (const char* c = e.text.text; *c; ++c)
+                if (gameKeyTable_.moved.find(*c) == std::string::npos) relay_->typed(*c);
             break;
         default:
             if (const auto button = controller_.handle(e); button && !paused_) {
@@ -408,10 +441,12 @@ void SdlHost::showIfChanged(const Machine& machine) {
         composed_ = picture_;
         switch (overlay_) {
             case Overlay::StartCard:
-                drawStartCard(composed_, windowStartCard(settings_.arrowKeys, settings_.keys));
+                drawStartCard(composed_, windowStartCard(settings_));
                 break;
             case Overlay::Help: {
-                StartCard card{gameKeys(settings_.arrowKeys), windowKeys(settings_.keys)};
+                StartCard card{gameKeys(settings_.arrowKeys, settings_.gameKeys),
+                               windowKeys(settings_.keys)};
+                card.note = capitalsNote(settings_.gameKeys);
                 card.prompt = "press any key to go on";
                 drawStartCard(composed_, card);
                 break;

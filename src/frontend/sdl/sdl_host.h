@@ -60,11 +60,22 @@ std::optional<WindowAction> windowAction(const WindowKeyTable& table, const SDL_
 // The keys the window keeps for itself, as the start card and the help card list them.
 std::vector<CardKey> windowKeys(const WindowKeyBindings& bindings = {});
 
+// The game's keys bound away from their defaults: each types its action's character, and
+// the text of the action's own key no longer does.
+struct GameKeyTable {
+    std::vector<std::pair<SDL_Keycode, char>> keys;
+    std::string moved;                 // the characters whose default key types nothing now
+    std::vector<std::string> unknown;  // names SDL knows no key by: their defaults hold
+};
+GameKeyTable gameKeyTable(const GameKeyBindings& bindings);
+// The character a key pressed types for the game, when a binding moved one onto it.
+std::optional<char> boundGameKey(const GameKeyTable& table, const SDL_Keysym& key);
+
 // The key on the start card that asks for a practice instead of the game.
 inline constexpr SDL_Keycode kPracticeKey = SDLK_F7;
 // The start card as the window shows it: the game's keys, the window's, and how to play or
 // practise.
-StartCard windowStartCard(bool arrowKeys, const WindowKeyBindings& bindings);
+StartCard windowStartCard(const Settings& settings);
 
 // Under PAUSED: the keys that go on.
 std::string pauseHint(const WindowKeyBindings& bindings);
@@ -150,6 +161,7 @@ class SdlHost : public Host {
     std::optional<std::filesystem::path> screenshotDir_;
     SettingChanged changed_;
     WindowKeyTable keyTable_;
+    GameKeyTable gameKeyTable_;
     Video video_;
     std::optional<SpeakerAudio> audio_;
     GameController controller_;

@@ -52,6 +52,15 @@ class KeptSettings {
             notice_ = file_.filename().string() + " damaged: defaults";
             writable_ = false;
         }
+        std::string clashing;
+        for (const RefusedKey& r : read.refused) {
+            std::cerr << "seaward: " << file_.string() << ": " << r.message << "\n";
+            clashing += (clashing.empty() ? "" : ", ") + r.action;
+        }
+        if (!clashing.empty())
+            notice_ +=
+                (notice_.empty() ? "" : "; ") + clashing +
+                (read.refused.size() > 1 ? " keys clash: defaults" : " key clashes: default");
     }
 
     const Settings& kept() const { return kept_; }

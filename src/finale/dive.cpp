@@ -30,8 +30,10 @@ void finalDive(Game& g) {
             g.m.putSprite(s.shipX, s.shipY, g.spr.sprShipRight);
             g.m.putSprite(s.shipX, s.shipY - 1, g.spr.sprShipRight);
         } else {
-            g.m.putSprite(s.shipX + 3, s.shipY - 2, g.spr.sprShipLeft);
-            g.m.putSprite(s.shipX + 3, s.shipY - 3, g.spr.sprShipLeft);
+            g.m.putSprite(s.shipX + kShipLeftImageDX, s.shipY + kShipLeftImageDY,
+                          g.spr.sprShipLeft);
+            g.m.putSprite(s.shipX + kShipLeftImageDX, s.shipY - 1 + kShipLeftImageDY,
+                          g.spr.sprShipLeft);
         }
         g.m.tone(5 * s.shipY, 0.05);
     }

@@ -65,7 +65,7 @@ Next loseShip(Game& g) {
     if (s.headingRight == 1) {
         m.putSprite(s.shipX, s.shipY, g.spr.sprShipRight);
     } else {
-        m.putSprite(s.shipX + 3, s.shipY - 2, g.spr.sprShipLeft);
+        m.putSprite(s.shipX + kShipLeftImageDX, s.shipY + kShipLeftImageDY, g.spr.sprShipLeft);
     }
     s.headingRight = 1;
     s.facingLeft = 0;

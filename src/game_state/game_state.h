@@ -29,6 +29,10 @@ struct SpriteSet {
         sprEnemyC, sprSection6Object, sprShipLeft, sprShipRight, sprCrater, sprSpark;
 };
 
+// The ship facing left is drawn this far from its place (facing right, at it).
+inline constexpr int kShipLeftImageDX = 3;
+inline constexpr int kShipLeftImageDY = -2;
+
 // A rectangle of the sprite picture, both corners included.
 struct SpriteRect {
     int x1, y1, x2, y2;

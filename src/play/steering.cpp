@@ -9,7 +9,7 @@ namespace {
 constexpr int kLastRow = kScreenHeight - 1;
 
 void putShipLeft(Game& g, float x, float y) {
-    g.m.putSprite(x + 3, y - 2, g.spr.sprShipLeft);
+    g.m.putSprite(x + kShipLeftImageDX, y + kShipLeftImageDY, g.spr.sprShipLeft);
 }
 void putShipRight(Game& g, float x, float y) {
     g.m.putSprite(x, y, g.spr.sprShipRight);
@@ -19,8 +19,9 @@ void putShipRight(Game& g, float x, float y) {
 
 float lowestRowFrom(const Game& g, float y) {
     const auto& s = g.s;
-    float lowest = std::max(y + static_cast<float>(g.spr.sprShipRight.height) - 1,
-                            y - 2 + static_cast<float>(g.spr.sprShipLeft.height) - 1);
+    float lowest =
+        std::max(y + static_cast<float>(g.spr.sprShipRight.height) - 1,
+                 y + kShipLeftImageDY + static_cast<float>(g.spr.sprShipLeft.height) - 1);
     for (std::size_t i = 1; i < s.shipProbeDY.size(); ++i)
         lowest = std::max(lowest, y + s.shipProbeDY[i]);
     const float torpedoY = y + kTorpedoBelowShip;

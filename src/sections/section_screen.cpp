@@ -149,7 +149,8 @@ Next buildSectionScreen(Game& g) {
 
 void drawShip(Game& g) {
     if (g.s.facingLeft == 1) {
-        g.m.putSprite(g.s.shipX + 3, g.s.shipY - 2, g.spr.sprShipLeft);
+        g.m.putSprite(g.s.shipX + kShipLeftImageDX, g.s.shipY + kShipLeftImageDY,
+                      g.spr.sprShipLeft);
     } else {
         g.m.putSprite(g.s.shipX, g.s.shipY, g.spr.sprShipRight);
     }

@@ -32,7 +32,7 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     // The ship, its torpedo and the bomb's shot are taken out: the planner follows the ship
     // and any shot itself, and the autopilot never fires.
     if (s.facingLeft == 1)
-        copy.putSprite(s.shipX + 3, s.shipY - 2, sim.spr.sprShipLeft);
+        copy.putSprite(s.shipX + kShipLeftImageDX, s.shipY + kShipLeftImageDY, sim.spr.sprShipLeft);
     else
         copy.putSprite(s.shipX, s.shipY, sim.spr.sprShipRight);
     if (s.torpedoActive == 1) copy.putSprite(s.torpedoX, s.torpedoY, sim.spr.sprDot);
@@ -135,7 +135,8 @@ bool SeaForecast::shotFlies(int f, const ShipPose& ship, Shot& shot) const {
     // The shot's probe sees the ship's own image too, combined with whatever lies under it.
     const int px = r(shot.x) + 1, py = r(shot.y) + 1;
     const Sprite& image = ship.facingLeft ? g_->spr.sprShipLeft : g_->spr.sprShipRight;
-    const int ix = ship.facingLeft ? x + 3 : x, iy = ship.facingLeft ? y - 2 : y;
+    const int ix = ship.facingLeft ? x + kShipLeftImageDX : x;
+    const int iy = ship.facingLeft ? y + kShipLeftImageDY : y;
     int seen = pagePixel(h.afterBomb, px, py);
     if (px >= ix && px < ix + image.width && py >= iy && py < iy + image.height)
         seen ^= image.at(px - ix, py - iy);

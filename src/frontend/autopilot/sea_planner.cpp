@@ -48,12 +48,17 @@ SeaKey seaKeyOf(const std::string& key) {
     return kSeaNoKey;
 }
 
-SeaChart::SeaChart(const Game& g, const Page& page) : s_(g.s), lowestY_(lowestShipY(g)) {
+SeaChart::SeaChart(const Game& g, const Page& page)
+    : s_(g.s),
+      rightmostX_(kW -
+                  std::max(kShipLeftImageDX + g.spr.sprShipLeft.width, g.spr.sprShipRight.width)),
+      lowestY_(lowestShipY(g)) {
     const GameState& s = g.s;
     std::vector<std::uint8_t> pixels = pagePixels(page);
     // Take out what moves: it will not be where it is now when the ship gets there.
     if (s.facingLeft == 1)
-        xorSprite(pixels, r(s.shipX) + 3, r(s.shipY) - 2, g.spr.sprShipLeft);
+        xorSprite(pixels, r(s.shipX) + kShipLeftImageDX, r(s.shipY) + kShipLeftImageDY,
+                  g.spr.sprShipLeft);
     else
         xorSprite(pixels, r(s.shipX), r(s.shipY), g.spr.sprShipRight);
     if (s.torpedoActive == 1) xorSprite(pixels, r(s.torpedoX), r(s.torpedoY), g.spr.sprDot);

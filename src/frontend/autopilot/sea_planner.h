@@ -99,14 +99,14 @@ class SeaChart {
         int x0, y0, x1, y1;
     };
     Box ramPlaces(std::size_t enemy) const;
-    // Between the rows the steering allows.
+    // Both of the ship's images on the screen, between the rows the steering allows.
     bool onScreen(int x, int y) const {
-        return x >= 0 && x <= 284 && !(y < kShipTopRow) && y <= lowestY_;
+        return x >= 0 && x <= rightmostX_ && !(y < kShipTopRow) && y <= lowestY_;
     }
 
   private:
     const GameState& s_;
-    int lowestY_;
+    int rightmostX_, lowestY_;
     // 320 x 200: bit 0 scenery or anything else drawn, bit k enemy ship k of the section.
     std::vector<std::uint8_t> blocked_;
     std::array<int, 8> dx_{}, dy_{};

@@ -261,6 +261,30 @@ TEST(ResultScreen, ListsTheBestReplaysToWatch) {
               ".....11111.1111..1.11111..111.1111......\n");
 }
 
+// A replay whose claim --verify confirms carries a star, and the heading says what it means.
+TEST(ResultScreen, MarksTheReplaysThatVerify) {
+    const std::vector<GameResult> games{{"ANN", 3000, 1, 3}};
+    const std::vector<ReplayEntry> replays{{"a.txt", "2026-12-24-090500", 3000, 1},
+                                           {"b.txt", "2026-12-25-153000-2", 10500, 2},
+                                           {"c.txt", "2026-12-23-000000", 0, 1}};
+    const auto rows = [&](const std::vector<bool>& verified) {
+        const std::string text =
+            readPage(resultPage(games[0], games, 0, nullptr, replays, 1, verified)).first;
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+             at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+        return std::vector<std::string>(lines.begin() + 20, lines.begin() + 24);
+    };
+    EXPECT_EQ(rows({true, false, true}),
+              (std::vector<std::string>{"   BEST REPLAYS TO WATCH  * VERIFIED    ",
+                                        "    *      3000  L 1  2026-12-24 09:05  ",
+                                        "     >    10500  L 2  2026-12-25 15:30  ",
+                                        "    *         0  L 1  2026-12-23 00:00  "}));
+    EXPECT_EQ(rows({false, false, false}), rows({}));
+    EXPECT_EQ(rows({})[0], "         BEST REPLAYS TO WATCH          ");
+}
+
 // Whatever the player named themselves, the page shows it to the last column and no further,
 // in every cell, and what the font has not as '?'.
 TEST(ResultScreen, ANameAsWideAsTheScreenReachesItsLastColumn) {

@@ -24,6 +24,7 @@
 #ifdef SEAWARD_HAVE_SDL
 #include "frontend/common/play_again.h"
 #include "frontend/common/replays.h"
+#include "frontend/headless/verify_run.h"
 #include "result/result_window.h"
 #endif
 
@@ -141,8 +142,13 @@ int showResult() {
     const auto ship = shipSprite();
     const std::vector<ReplayEntry> best = bestReplays(replaysFolder(here), kReplaysShown);
     ResultScreenParts parts;
+    // A replay whose claim holds on this folder's assets is marked as verified.
+    std::vector<bool> verified;
+    for (const ReplayEntry& r : best)
+        verified.push_back(verifyReplay(r.file, here).exitStatus == 0);
     parts.page = [&](std::size_t selected) {
-        return resultPage(game, games, board.thisGame, ship ? &*ship : nullptr, best, selected);
+        return resultPage(game, games, board.thisGame, ship ? &*ship : nullptr, best, selected,
+                          verified);
     };
     parts.background = kResultBackground;
     for (const ReplayEntry& r : best) parts.replays.push_back(r.file);

@@ -57,7 +57,8 @@ std::string scoreLine(long long score, int level) {
 
 Page resultPage(const GameResult& game, const std::vector<GameResult>& games,
                 std::optional<std::size_t> thisGame, const Sprite* ship,
-                const std::vector<ReplayEntry>& replays, std::size_t selected) {
+                const std::vector<ReplayEntry>& replays, std::size_t selected,
+                const std::vector<bool>& verified) {
     Screen screen;
     printCentred(screen, 2, "G A M E   O V E R", kMagenta);
     if (ship) {
@@ -86,10 +87,14 @@ Page resultPage(const GameResult& game, const std::vector<GameResult>& games,
         printCentred(screen, 25, "ENTER  PLAY AGAIN      ESC  QUIT", kCyan);
         return screen.page();
     }
-    printCentred(screen, 21, "BEST REPLAYS TO WATCH", kMagenta);
+    const bool anyVerified = std::find(verified.begin(), verified.end(), true) != verified.end();
+    printCentred(screen, 21,
+                 anyVerified ? "BEST REPLAYS TO WATCH  * VERIFIED" : "BEST REPLAYS TO WATCH",
+                 kMagenta);
     row = 22;
     for (std::size_t i = 0; i < replays.size() && i < kReplaysShown; ++i) {
         const bool chosen = i == selected;
+        if (i < verified.size() && verified[i]) print(screen, row, 5, "*", kWhite);
         print(screen, row, 6, chosen ? ">" : " ", kMagenta);
         print(screen, row, 7,
               scoreLine(replays[i].score, replays[i].level) + printable(when(replays[i].stamp), 16),

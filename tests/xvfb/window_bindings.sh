@@ -39,7 +39,7 @@ play() {
   game_pid=""
   [ "$status" = 0 ] || fail "$name ended with status $status: $(cat "$work/$name.log")"
   grep -q '"outcome":"handed-over"' "$work/$name.json" || fail "$name did not give up: $(cat "$work/$name.json")"
-  sed -n 's/^[0-9]* //p' "$work/$name.keys" | tr '\n' ,
+  sed -n 's/^[0-9]* //p' "$work/$name.keys" | grep -v '^end$' | tr '\n' ,
 }
 
 # The defaults: 4 6 8 2, S and Q as capitals, space.

@@ -39,6 +39,12 @@ SeaKey seaKeyOf(const std::string& key);
 // What the next pose is after a pass with this key; std::nullopt when the ship leaves
 // the section (exit is then set to -1 or +1).
 constexpr std::optional<ShipPose> stepPose(const ShipPose& from, SeaKey key, int* exit) {
+    // The edges are whole numbers: whole places compare with them as they are.
+    constexpr int leftEdge = static_cast<int>(kShipLeftEdge);
+    constexpr int rightEdge = static_cast<int>(kShipRightEdge);
+    constexpr int topRow = static_cast<int>(kShipTopRow);
+    static_assert(leftEdge == kShipLeftEdge && rightEdge == kShipRightEdge &&
+                  topRow == kShipTopRow);
     ShipPose p = from;
     *exit = 0;
     bool headingRight = !p.facingLeft;
@@ -46,7 +52,7 @@ constexpr std::optional<ShipPose> stepPose(const ShipPose& from, SeaKey key, int
         p.facingLeft = true;
         headingRight = false;
         p.x -= p.speed;
-        if (p.x < kShipLeftEdge) {
+        if (p.x < leftEdge) {
             *exit = -1;
             return std::nullopt;
         }
@@ -54,7 +60,7 @@ constexpr std::optional<ShipPose> stepPose(const ShipPose& from, SeaKey key, int
     if (headingRight || key == kSeaRight) {
         p.facingLeft = false;
         p.x += p.speed;
-        if (p.x > kShipRightEdge) {
+        if (p.x > rightEdge) {
             *exit = 1;
             return std::nullopt;
         }
@@ -64,7 +70,7 @@ constexpr std::optional<ShipPose> stepPose(const ShipPose& from, SeaKey key, int
     if (key == kSeaDown) {
         p.y += climb;
     } else if (key == kSeaUp) {
-        if (!(p.y - climb < kShipTopRow)) p.y -= climb;
+        if (!(p.y - climb < topRow)) p.y -= climb;
     }
     return p;
 }
@@ -101,7 +107,7 @@ class SeaChart {
     Box ramPlaces(std::size_t enemy) const;
     // Both of the ship's images on the screen, between the rows the steering allows.
     bool onScreen(int x, int y) const {
-        return x >= 0 && x <= rightmostX_ && !(y < kShipTopRow) && y <= lowestY_;
+        return x >= 0 && x <= rightmostX_ && y >= static_cast<int>(kShipTopRow) && y <= lowestY_;
     }
 
   private:

@@ -1,7 +1,8 @@
 // Speed and size of the browser build, next to the native game in the same run:
 //   node bench/web_page.mjs [outdir]   (after scripts/web and npm ci in tests/web)
-// passes per second without pacing (once round the sea clear of everything, and the golden
-// campaign), the download compressed, the time to the first picture on a first visit and on
+// passes per second without pacing (once round the sea clear of everything on the game's
+// assets, and the long script, bench/data/seven-campaigns.keys, on the golden runs' assets),
+// the download compressed, the time to the first picture on a first visit and on
 // a visit with no network, and screenshots (start card, game, pause, result with the best
 // scores, a replay, the demo, the phone's start card).
 import { execFile } from 'node:child_process';
@@ -10,7 +11,9 @@ import { mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile, copyFile, chmod
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { golden, launch, nativeGame, openPage, root, serve, site } from '../tests/web/harness.mjs';
+import {
+  golden, goldenAssets, launch, nativeGame, openPage, root, serve, site, siteOnGoldenAssets,
+} from '../tests/web/harness.mjs';
 
 const run = promisify(execFile);
 const kReads = 100000; // more than the round trip takes
@@ -20,30 +23,40 @@ await mkdir(out, { recursive: true });
 
 const scratch = await mkdtemp(path.join(tmpdir(), 'seaward-bench-'));
 await copyFile(path.join(root, 'tests/sea_scripts/round_trip.keys'), path.join(scratch, 'round_trip.keys'));
-for (const f of ['IMAGES.MVT', 'MORVANTE.TXT']) {
-  await copyFile(path.join(path.dirname(nativeGame), 'data', f), path.join(scratch, f));
+// A folder to play in: the assets, a DATA.TXT and a main program that ends at once.
+async function playFolder(dir, assets) {
+  for (const f of ['IMAGES.MVT', 'MORVANTE.TXT']) await copyFile(path.join(assets, f), path.join(dir, f));
+  await writeFile(path.join(dir, 'DATA.TXT'), '"BENCH"\r\n\x1a');
+  await writeFile(path.join(dir, 'MORVANTE'), '#!/bin/sh\nexit 0\n');
+  await chmod(path.join(dir, 'MORVANTE'), 0o755);
 }
-await writeFile(path.join(scratch, 'DATA.TXT'), '"BENCH"\r\n\x1a');
-await writeFile(path.join(scratch, 'MORVANTE'), '#!/bin/sh\nexit 0\n');
-await chmod(path.join(scratch, 'MORVANTE'), 0o755);
+await playFolder(scratch, path.join(path.dirname(nativeGame), 'data'));
+// The long script plays on the golden runs' assets, natively and in a copy of the site that
+// holds them.
+const goldenScratch = await mkdtemp(path.join(tmpdir(), 'seaward-bench-golden-'));
+await playFolder(goldenScratch, goldenAssets);
+await copyFile(path.join(root, 'bench/data/seven-campaigns.keys'),
+  path.join(goldenScratch, 'seven-campaigns.keys'));
+const goldenSite = await siteOnGoldenAssets();
 
 const server = await serve([['/bench/', scratch]]);
+const goldenServer = await serve([['/bench/', goldenScratch], ['/', goldenSite]]);
 const chromium = await launch();
 const figures = {};
 try {
   // Each side plays a key script whole and cut off at its first reading; the difference is
   // the passes alone, without start-up, process start or page load. Best of kRounds.
-  async function nativeRun(keys, maxReads) {
+  async function nativeRun(dir, keys, maxReads) {
     const t0 = process.hrtime.bigint();
-    await run(nativeGame, ['--headless', '--data-dir', scratch, '--keys', keys,
-      '--max-reads', String(maxReads), '--state', path.join(scratch, 'state.json')]);
+    await run(nativeGame, ['--headless', '--data-dir', dir, '--keys', keys,
+      '--max-reads', String(maxReads), '--state', path.join(dir, 'state.json')]);
     const wall = Number(process.hrtime.bigint() - t0) / 1e9;
-    const reads = JSON.parse(await readFile(path.join(scratch, 'state.json'), 'utf8')).keyReads;
+    const reads = JSON.parse(await readFile(path.join(dir, 'state.json'), 'utf8')).keyReads;
     return { reads, wall };
   }
-  async function browserRun(url, maxReads) {
+  async function browserRun(origin, url, maxReads) {
     const { page } = await openPage(chromium.browser,
-      `${server.origin}/index.html?keys=${url}&fast=1&maxReads=${maxReads}`, '"BENCH"\r\n\x1a');
+      `${origin}/index.html?keys=${url}&fast=1&maxReads=${maxReads}`, '"BENCH"\r\n\x1a');
     await page.waitForFunction(() => window.seawardRuns === 1, { timeout: 120000 });
     const stats = await page.evaluate(() => window.seawardStats);
     await page.close();
@@ -63,12 +76,13 @@ try {
     const passes = whole.reads - start.reads;
     return { passes, perSecond: Math.round(passes / (whole.wall - start.wall)) };
   }
-  for (const [name, file, url] of [
-    ['roundTrip', path.join(scratch, 'round_trip.keys'), '/bench/round_trip.keys'],
-    ['goldenCampaign', path.join(golden, 'keys.txt'), '/golden/keys.txt'],
+  // Side by side: each script natively, then in the page, in the same run.
+  for (const [name, dir, origin, keys] of [
+    ['roundTrip', scratch, server.origin, 'round_trip.keys'],
+    ['sevenCampaigns', goldenScratch, goldenServer.origin, 'seven-campaigns.keys'],
   ]) {
-    const native = await passesPerSecond((n) => nativeRun(file, n));
-    const browser = await passesPerSecond((n) => browserRun(url, n));
+    const native = await passesPerSecond((n) => nativeRun(dir, path.join(dir, keys), n));
+    const browser = await passesPerSecond((n) => browserRun(origin, `/bench/${keys}`, n));
     figures[name] = {
       passes: native.passes,
       nativePassesPerSecond: native.perSecond,
@@ -180,7 +194,8 @@ try {
 } finally {
   await chromium.close();
   await server.close().catch(() => {});
-  await rm(scratch, { recursive: true, force: true });
+  await goldenServer.close().catch(() => {});
+  for (const dir of [scratch, goldenScratch, goldenSite]) await rm(dir, { recursive: true, force: true });
 }
 
 await writeFile(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');

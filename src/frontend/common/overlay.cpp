@@ -164,6 +164,47 @@ void drawPractice(Picture& picture) {
     drawText(picture, kX, kY, kText, kOverlayWhite);
 }
 
+std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view rest = text.substr(start, end - start);
+        if (rest.empty()) lines.emplace_back();
+        while (!rest.empty()) {
+            std::size_t cut = rest.size();
+            if (cut > width) {
+                // At the last space that fits, else after the last slash (a long path).
+                cut = rest.rfind(' ', width);
+                if (cut == std::string_view::npos || cut == 0) {
+                    const std::size_t slash = rest.rfind('/', width - 1);
+                    cut = slash == std::string_view::npos || slash == 0 ? width : slash + 1;
+                }
+            }
+            lines.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(cut);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+void drawMessage(Picture& picture, std::string_view text) {
+    constexpr int kPad = 4;
+    constexpr std::size_t kColumns = 38;
+    const std::vector<std::string> lines = wrapText(text, kColumns);
+    const int rows = std::min(static_cast<int>(lines.size()), kScreenHeight / kCell - 2);
+    const int w = static_cast<int>(kColumns) * kCell, h = rows * kCell;
+    const int x = (kScreenWidth - w) / 2, y = (kScreenHeight - h) / 2;
+    drawBox(picture, x - kPad, y - kPad, w + 2 * kPad, h + 2 * kPad, kOverlayBlack, kOverlayCyan);
+    // The first line says what happened, the rest what it means and what to do.
+    for (int i = 0; i < rows; ++i)
+        drawText(picture, x, y + i * kCell, lines[static_cast<std::size_t>(i)],
+                 i == 0 ? kOverlayMagenta : kOverlayWhite);
+}
+
 void drawNotice(Picture& picture, std::string_view text) {
     // Below the strip (rows 0 to 30), where it hides the least of the sea.
     noticeAt(picture, 36, text);

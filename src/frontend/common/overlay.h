@@ -48,6 +48,11 @@ void drawPractice(Picture& picture);
 // A short line in a framed box just under the overview strip, for a change the player made.
 void drawNotice(Picture& picture, std::string_view text);
 
+// What went wrong and what to do, in a box in the middle: lines of up to 38 letters, cut at
+// spaces (a long path after a slash) and at each newline; the first line stands out.
+void drawMessage(Picture& picture, std::string_view text);
+std::vector<std::string> wrapText(std::string_view text, std::size_t width);
+
 // Text in the font, its top-left corner at pixel (x, y), each font pixel scale x scale;
 // whatever falls outside the picture is left out.
 void drawText(Picture& picture, int x, int y, std::string_view text, Rgb colour, int scale = 1);

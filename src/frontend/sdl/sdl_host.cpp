@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kVolumeStep = 10;
 constexpr auto kNoticeTime = std::chrono::seconds(2);
+// Long enough to read a few lines.
+constexpr auto kMessageTime = std::chrono::seconds(12);
 
 // Shift, Caps Lock and the like only change what another key makes.
 bool modifierOnly(SDL_Keycode key) {
@@ -175,6 +177,7 @@ SdlHost::SdlHost(const WindowStart& start, SettingChanged changed)
         std::cerr << "seaward: " << notice << "\n";
         this->notice(notice);
     }
+    if (!start.message.empty()) message(start.message, kMessageTime);
 }
 
 const char* SdlHost::runTitle() const {
@@ -264,6 +267,11 @@ void SdlHost::notice(std::string text) {
     noticeUntil_ = std::chrono::steady_clock::now() + kNoticeTime;
 }
 
+void SdlHost::message(std::string text, std::chrono::steady_clock::duration shown) {
+    message_ = std::move(text);
+    messageUntil_ = std::chrono::steady_clock::now() + shown;
+}
+
 void SdlHost::applySound() {
     if (settings_.mute) {
         if (audio_) audio_->setVolume(0);
@@ -281,15 +289,17 @@ void SdlHost::applySound() {
 void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
     // Holding a key repeats only the volume's steps.
     if (repeat && action != WindowAction::VolumeDown && action != WindowAction::VolumeUp) return;
-    const auto keep = [&](WindowSetting setting) {
-        if (changed_) changed_(setting, settings_);
+    // A change the file cannot take holds for this run, and says so.
+    const auto keep = [&](WindowSetting setting, const std::string& said) {
+        if (!changed_ || changed_(setting, settings_)) return;
+        notice(said + ", not kept");
     };
     const auto toggle = [&](bool& on, void (Video::*show)(bool), const char* what,
                             WindowSetting setting) {
         on = !on;
         (video_.*show)(on);
         notice(what + std::string(onOff(on)));
-        keep(setting);
+        keep(setting, notice_);
     };
     switch (action) {
         case WindowAction::Help:
@@ -299,7 +309,7 @@ void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
             settings_.mute = !settings_.mute;
             applySound();
             notice(settings_.mute ? "sound off" : "sound on");
-            keep(WindowSetting::Mute);
+            keep(WindowSetting::Mute, notice_);
             return;
         case WindowAction::VolumeDown:
         case WindowAction::VolumeUp: {
@@ -308,7 +318,7 @@ void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
             applySound();
             notice("volume " + std::to_string(settings_.volume) +
                    (settings_.mute ? " (sound off)" : ""));
-            keep(WindowSetting::Volume);
+            keep(WindowSetting::Volume, notice_);
             return;
         }
         case WindowAction::ScreenEffects:
@@ -323,7 +333,8 @@ void SdlHost::perform(Machine& machine, WindowAction action, bool repeat) {
             video_.toggleFullscreen();
             settings_.fullscreen = video_.fullscreen();
             redrawWanted_ = true;
-            keep(WindowSetting::Fullscreen);
+            keep(WindowSetting::Fullscreen,
+                 std::string("fullscreen ") + onOff(settings_.fullscreen));
             return;
         case WindowAction::Screenshot:
             screenshot(machine);
@@ -351,6 +362,8 @@ void SdlHost::handle(Machine& machine, const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN: {
+            // A key takes a message away, and does what it does besides.
+            if (!messageStays_ && !e.key.repeat) message_.clear();
             if (handleWindowKey(machine, e.key)) break;
             const SDL_Keysym& k = e.key.keysym;
             if (run_.practice && k.sym == SDLK_ESCAPE) {
@@ -433,11 +446,14 @@ void SdlHost::showIfChanged(const Machine& machine) {
         renderPictureRows(shown_.page(), shown_.background(), shown_.sync(), shown_.rows(),
                           changedRows_, picture_);
     }
-    if (!notice_.empty() && std::chrono::steady_clock::now() >= noticeUntil_) notice_.clear();
-    const bool bare = overlay_ == Overlay::None && notice_.empty();
-    if (bare && shownOverlay_ == Overlay::None && shownNotice_.empty()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!notice_.empty() && now >= noticeUntil_) notice_.clear();
+    if (!message_.empty() && !messageStays_ && now >= messageUntil_) message_.clear();
+    const bool bare = overlay_ == Overlay::None && notice_.empty() && message_.empty();
+    if (bare && shownOverlay_ == Overlay::None && shownNotice_.empty() && shownMessage_.empty()) {
         if (any) video_.show(picture_, &changedRows_);
-    } else if (any || overlay_ != shownOverlay_ || notice_ != shownNotice_) {
+    } else if (any || overlay_ != shownOverlay_ || notice_ != shownNotice_ ||
+               message_ != shownMessage_) {
         composed_ = picture_;
         switch (overlay_) {
             case Overlay::StartCard:
@@ -466,9 +482,11 @@ void SdlHost::showIfChanged(const Machine& machine) {
             case Overlay::None:
                 break;
         }
+        if (!message_.empty()) drawMessage(composed_, message_);
         if (!notice_.empty()) drawNotice(composed_, notice_);
         shownOverlay_ = overlay_;
         shownNotice_ = notice_;
+        shownMessage_ = message_;
         video_.show(composed_);
     }
     if (redrawWanted_) video_.redraw();
@@ -511,6 +529,7 @@ void SdlHost::waitForAnyKey(Machine& machine) {
                 swallowText_ = false;  // what the key that ended the demo made
                 break;
             case SDL_KEYDOWN: {
+                if (!messageStays_ && !e.key.repeat) message_.clear();
                 const auto action = windowAction(keyTable_, e.key.keysym);
                 // The help key closes the help card, as any key does.
                 if (action && action != WindowAction::Pause &&
@@ -598,6 +617,12 @@ void SdlHost::toneStarted(std::uint64_t startMicros, int frequencyHz, int durati
 
 void SdlHost::speakerSilenced(std::uint64_t atMicros) {
     if (audio_) audio_->push({atMicros, 0, atMicros});
+}
+
+void SdlHost::holdWithMessage(Machine& machine, const char* title, std::string text) {
+    message_ = std::move(text);
+    messageStays_ = true;
+    holdLastPicture(machine, title);
 }
 
 void SdlHost::holdLastPicture(Machine& machine, const char* title, bool anyKey) {

@@ -35,6 +35,8 @@ struct WindowStart {
     std::optional<std::filesystem::path> screenshotDir;
     // Shown over the first picture: what went wrong with the settings file, say.
     std::string notice;
+    // Shown in a box over the first pictures for a while, or until a key: the same at length.
+    std::string message;
 };
 
 // What the window's keys do. Escape and Pause always pause; Alt+Enter is fullscreen too.
@@ -81,7 +83,8 @@ StartCard windowStartCard(const Settings& settings);
 std::string pauseHint(const WindowKeyBindings& bindings);
 
 // A setting the player changed with a window key, to be kept: which, and all of them now.
-using SettingChanged = std::function<void(WindowSetting, const Settings&)>;
+// Gives whether the change is kept: false when the settings file cannot take it.
+using SettingChanged = std::function<bool(WindowSetting, const Settings&)>;
 
 // What a key of the window types for the game, beside the text it makes: the arrow keys (when
 // they steer) and the keypad's digits, with Num Lock on or off.
@@ -121,6 +124,8 @@ class SdlHost : public Host {
     // After the run: shows the last picture until the window is closed or Escape is pressed
     // (any key, with anyKey).
     void holdLastPicture(Machine& machine, const char* title, bool anyKey = false);
+    // The same with a message over it that stays, until Escape or the window is closed.
+    void holdWithMessage(Machine& machine, const char* title, std::string text);
 
     bool closed() const { return closed_; }
     bool practiceChosen() const { return practiceChosen_; }
@@ -146,6 +151,7 @@ class SdlHost : public Host {
     bool handleWindowKey(Machine& machine, const SDL_KeyboardEvent& key);
     void perform(Machine& machine, WindowAction action, bool repeat);
     void notice(std::string text);
+    void message(std::string text, std::chrono::steady_clock::duration shown);
     void showIfChanged(const Machine& machine);
     void pauseLoop(Machine& machine);
     void startCardLoop(Machine& machine);
@@ -183,6 +189,14 @@ class SdlHost : public Host {
     Overlay overlay_ = Overlay::None;
     std::string notice_;
     std::chrono::steady_clock::time_point noticeUntil_{};
+    // A box of lines in the middle: what went wrong, what it means and what to do. A key
+    // takes it away, unless it stays (the game's end that could not be saved).
+    std::string message_;
+    std::chrono::steady_clock::time_point messageUntil_{};
+    bool messageStays_ = false;
+    // Whether a window key's change is written to the settings file.
+    bool settingsKept_ = true;
+    std::string shownMessage_;
 
     // What the window shows now, to draw only what changed.
     ShownScreen shown_;

@@ -50,6 +50,9 @@ class KeptSettings {
             std::cerr << "seaward: " << *read.problem
                       << "; the game starts with the defaults and leaves the file as it is\n";
             notice_ = file_.filename().string() + " damaged: defaults";
+            message_ = "Your settings file is damaged\n" + *read.problem +
+                       "\nThe game plays with the defaults. What you change with the window's "
+                       "keys is not kept until the file is mended, or removed to start afresh.";
             writable_ = false;
         }
         std::string clashing;
@@ -65,11 +68,13 @@ class KeptSettings {
 
     const Settings& kept() const { return kept_; }
     const std::string& notice() const { return notice_; }
+    const std::string& message() const { return message_; }
 
-    void change(WindowSetting setting, const Settings& now) {
+    // Whether the change reached the file.
+    bool change(WindowSetting setting, const Settings& now) {
         copySetting(setting, now, kept_);
         changed_[static_cast<std::size_t>(setting)] = true;
-        write();
+        return write();
     }
 
     void place(const SdlHost& host) {
@@ -86,19 +91,22 @@ class KeptSettings {
     }
 
   private:
-    void write() {
-        if (!writable_ || file_.empty() || kept_ == written_) return;
+    bool write() {
+        if (!writable_ || file_.empty()) return false;
+        if (kept_ == written_) return true;
         try {
             writeSettings(file_, kept_);
             written_ = kept_;
+            return true;
         } catch (const std::exception& e) {
             std::cerr << "seaward: " << e.what() << "\n";
+            return false;
         }
     }
 
     std::filesystem::path file_;
     Settings kept_, written_;
-    std::string notice_;
+    std::string notice_, message_;
     bool writable_ = true;
     std::array<bool, 5> changed_{};
 };
@@ -162,6 +170,56 @@ std::string replayHeader(const RunReport& report) {
            << ", level " << report.state.level
            << "; watch it with seaward --replay, check it with --verify\n";
     return header.str();
+}
+
+// Where a replay went: the player's folder, else beside the settings; or why it went nowhere.
+struct KeptReplay {
+    std::optional<std::filesystem::path> file;
+    std::string problem;
+};
+
+KeptReplay keepReplay(const std::filesystem::path& dataDir, const std::string& script,
+                      const RunReport& report, bool elsewhereToo) {
+    std::vector<std::filesystem::path> folders{replaysFolder(dataDir)};
+    const std::filesystem::path settings = settingsFile();
+    if (elsewhereToo && !settings.empty()) folders.push_back(replaysFolder(settings.parent_path()));
+    KeptReplay kept;
+    for (const std::filesystem::path& folder : folders) {
+        try {
+            kept.file = saveReplay(folder, script, static_cast<long long>(report.state.score),
+                                   report.state.level, std::time(nullptr));
+            if (folder != folders.front())
+                std::cerr << "seaward: the replay is kept in " << kept.file->string() << "\n";
+            return kept;
+        } catch (const std::exception& e) {
+            kept.problem = e.what();
+            std::cerr << "seaward: the replay is not kept: " << e.what() << "\n";
+        }
+    }
+    return kept;
+}
+
+// What a player reads when the game's end could not be written: why, what was kept where,
+// and what to do.
+std::string unsavedMessage(const RunReport& report, const KeptReplay& kept) {
+    std::string text = "The game's end could not be saved\n" + report.result.message + "\n\n";
+    text += "Score " + std::to_string(static_cast<long long>(report.state.score)) + ", level " +
+            std::to_string(report.state.level) + ". ";
+    if (kept.file) {
+        // Shorter under the home, as a player knows it.
+        std::string where = kept.file->string();
+        const char* home = std::getenv("HOME");
+        const std::string prefix = home && *home ? std::string(home) + "/" : "";
+        if (!prefix.empty() && where.rfind(prefix, 0) == 0)
+            where = "~/" + where.substr(prefix.size());
+        text += "The replay is kept in " + where + "\n";
+    } else {
+        text += "The replay could not be kept either: " + kept.problem + "\n";
+    }
+    text +=
+        "\nMake the folder writable, or free some disk space, then play again. Escape or "
+        "closing the window quits.";
+    return text;
 }
 
 // A practice under PRACTICE, from the section or the cavern asked for (from the start card,
@@ -234,16 +292,21 @@ RunReport play(const Options& options, SdlHost& host) {
     if (record.is_open()) record << end << std::flush;
     finishDiagnostics(report.result.outcome,
                       [&] { writeEndFiles(options, run.machine(), report); });
-    // Every game played to its end is kept to be watched again.
-    if (report.result.outcome == Outcome::HandedOver) {
-        try {
-            saveReplay(
-                replaysFolder(options.dataDir),
-                replayHeader(report) + replayHeaderFor(options.dataDir, report) + replay.str(),
-                static_cast<long long>(report.state.score), report.state.level, std::time(nullptr));
-        } catch (const std::exception& e) {
-            std::cerr << "seaward: the replay is not kept: " << e.what() << "\n";
+    // Every game played to its end is kept to be watched again, and one whose end could not
+    // be saved as well as can be.
+    const bool failed = report.result.outcome == Outcome::Error;
+    if (report.result.outcome == Outcome::HandedOver || (failed && report.keyReads > 0)) {
+        const std::string script =
+            replayHeader(report) + replayHeaderFor(options.dataDir, report) + replay.str();
+        const KeptReplay kept = keepReplay(options.dataDir, script, report, failed);
+        if (failed && !host.closed()) {
+            host.holdWithMessage(run.machine(), "Seaward (not saved: Escape or close to quit)",
+                                 unsavedMessage(report, kept));
         }
+    } else if (failed && !host.closed()) {
+        host.holdWithMessage(run.machine(), "Seaward (cannot play: Escape or close to quit)",
+                             "The game cannot go on\n" + report.result.message +
+                                 "\n\nEscape or closing the window quits.");
     }
     holdIfStopped(host, run.machine(), report);
     return report;
@@ -268,7 +331,9 @@ RunReport runWindowed(Options& options) {
         KeptSettings kept;
         WindowStart start = windowStart(options, withOverrides(kept.kept(), options.settings));
         start.notice = kept.notice();
-        SdlHost host(start, [&](WindowSetting s, const Settings& now) { kept.change(s, now); });
+        start.message = kept.message();
+        SdlHost host(start,
+                     [&](WindowSetting s, const Settings& now) { return kept.change(s, now); });
         result = play(options, host);
         // The next screen (the result screen, the next game) opens where this one was.
         kept.place(host);

@@ -6,6 +6,9 @@ import {
   asciiName, bytesOf, freshData, kDefaultName, latin1, makeStore, nameCheck, renamedData, shownBytes,
 } from './storage.js';
 import { fetchScript, readReplayFile, replayFileName, scriptProblem } from './scripts.js';
+import {
+  assetDigests, claimVerdict, kShortLink, linkedReplay, openLink, readHeader, replayHeader, shareLink,
+} from './share.js';
 
 const params = new URLSearchParams(location.search);
 const kReplayKey = 'seaward/replay';
@@ -22,14 +25,17 @@ function takeReplay() {
     return null;
   }
 }
-const replayText = testRun ? null : takeReplay();
+let replayText = testRun ? null : takeReplay();
+// A shared link's replay, packed in the address's fragment; opened before the game starts.
+const linked = testRun || replayText !== null ? null : linkedReplay(location.hash);
 const request = {
   fast: testRun && params.get('fast') === '1',
   speed: Math.min(8, Math.max(0.25, Number(params.get('speed')) || 1)),
   keysUrl: testRun ? params.get('keys') : null,
   keysFile: false,
   maxReads: testRun ? Math.max(0, Math.floor(Number(params.get('maxReads')) || 0)) : 0,
-  replay: replayText !== null,
+  replay: replayText !== null || linked !== null,
+  linked: linked !== null,
   test: testRun,
 };
 
@@ -432,11 +438,16 @@ function showResult(state, name, best) {
     text = state.message + '\nThe game cannot go on from this. Reload the page to start again;' +
       ' if it happens again, the page was not built or served whole.';
   }
+  // A replay that claims its result says whether it reached it.
+  const header = request.replay && page.replayText ? readHeader(page.replayText) : null;
+  if (header) text += '\n' + claimVerdict(header.claim, state);
   $('result-title').textContent = title;
   $('result-text').textContent = text;
   bestTable(best);
   $('name').value = name;
   $('name-row').hidden = request.replay;
+  $('share').hidden = request.replay || state.outcome === 'error';
+  page.lastState = state;
   $('kept-as').textContent = '';
   $('again').textContent = request.replay ? 'play a game' : 'play again';
   $('result').hidden = false;
@@ -450,7 +461,9 @@ $('name').addEventListener('input', () => {
 $('result').addEventListener('submit', (e) => {
   e.preventDefault();
   if (request.replay) {
-    location.reload();
+    // Without the shared link's fragment, or the page would play it again.
+    if (request.linked) location.replace(location.pathname + location.search);
+    else location.reload();
     return;
   }
   rename($('name').value);
@@ -468,6 +481,23 @@ page.takePlayAgain = () => {
 
 // --- Keeping and watching games.
 $('save-replay').addEventListener('click', () => download(page.lastKeys ?? '', replayFileName(new Date())));
+$('share').addEventListener('click', async () => {
+  try {
+    const header = replayHeader(await assetDigests(window.Module.FS), page.lastState);
+    const link = await shareLink(location.href, header + (page.lastKeys ?? ''));
+    window.seawardShareLink = link;
+    const length = `${link.length.toLocaleString('en')} characters`;
+    const long = link.length > kShortLink ? ` That is longer than ${kShortLink.toLocaleString('en')}: some mail and chat programs cut such links; Save replay keeps it whole.` : '';
+    try {
+      await navigator.clipboard.writeText(link);
+      notify('share', `The link to this game is on the clipboard (${length}).${long}`);
+    } catch (e) {
+      notify('share', `The link to this game (${length}) could not be put on the clipboard: ${link}${long}`);
+    }
+  } catch (e) {
+    hint('No link: ' + String(e.message || e));
+  }
+});
 async function watch(file) {
   try {
     const text = await readReplayFile(file);
@@ -518,16 +548,39 @@ function instantiateWithJspi(info, receive) {
   return {};
 }
 
+// A shared link plays only on the assets it was made on: the game waits until they are
+// checked, and never starts on others.
+function checkLinkAssets(Module) {
+  const header = request.linked ? readHeader(replayText) : null;
+  if (!header) return;
+  Module.addRunDependency('seaward-link');
+  assetDigests(Module.FS).then((here) => {
+    for (const [name, key] of [['IMAGES.MVT', 'images'], ['MORVANTE.TXT', 'pictures']]) {
+      if (here[key] !== header[key]) {
+        fail(`This shared link was made on other assets: its ${name} has sha256 ${header[key]}, this ` +
+          `page's ${here[key]}. The game it holds plays only on those; nothing was played.`);
+        return;
+      }
+    }
+    Module.removeRunDependency('seaward-link');
+  }).catch((e) => fail('The link\'s assets could not be checked: ' + String(e.message || e)));
+}
+
 // --- Start: the key script (the test hook's, from this page's own site only, or the
 // replay the player opened), then the game.
 async function boot() {
   if (request.test) $('mode').textContent = 'TEST RUN: nothing of it is kept';
   if (request.replay) $('mode').textContent = 'REPLAY: nothing of it is kept';
   $('mode').hidden = !request.test && !request.replay;
+  if (linked !== null) {
+    $('mode').textContent = 'REPLAY of a shared link: nothing of it is kept';
+    replayText = await openLink(linked);
+  }
+  page.replayText = replayText;
   let keysText = replayText;
   if (request.keysUrl !== null) keysText = await fetchScript(request.keysUrl);
   window.Module = {
-    preRun: [() => prepareFiles(window.Module.FS, keysText)],
+    preRun: [() => prepareFiles(window.Module.FS, keysText), () => checkLinkAssets(window.Module)],
     onRuntimeInitialized: () => {
       page.running = true;
       page.runStartMillis = performance.now();

@@ -200,3 +200,7 @@ export function pageRows(pageBytes, from, to) {
   }
   return Buffer.concat(parts);
 }
+
+// Waits until the game has taken n more keyboard readings.
+export const later = (p, n) => p.evaluate(() => Seaward.live?.keyReads ?? 0).then((from) =>
+  p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 20000 }, from + n));

@@ -8,7 +8,7 @@ import { promisify } from 'node:util';
 import { chmod, copyFile, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launch, nativeGame, openPage, pageFromCanvas, pageRows, serve } from './harness.mjs';
+import { later, launch, nativeGame, openPage, pageFromCanvas, pageRows, serve } from './harness.mjs';
 import { fakePad } from './suite.mjs';
 
 const run = promisify(execFile);
@@ -45,8 +45,6 @@ async function playNative(keys, record = false) {
 // The program handed over to lives in another folder on each side.
 const comparable = (state) => ({ ...state, message: path.basename(state.message) });
 
-const later = (p, n) => p.evaluate(() => Seaward.live?.keyReads ?? 0).then((from) =>
-  p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 20000 }, from + n));
 
 test('a game played in the page replays natively to the same end', { timeout: 90000 }, async () => {
   const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`,

@@ -9,7 +9,7 @@ import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launch, nativeGame, openPage, serve } from './harness.mjs';
+import { later, launch, nativeGame, openPage, serve } from './harness.mjs';
 
 const run = promisify(execFile);
 let server;
@@ -27,8 +27,6 @@ after(async () => {
   await rm(scratch, { recursive: true, force: true });
 });
 
-const later = (p, n) => p.evaluate(() => Seaward.live?.keyReads ?? 0).then((from) =>
-  p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 20000 }, from + n));
 const packed = (link) => link.slice(link.indexOf('#replay=') + '#replay='.length);
 const unpack = (data) => inflateRawSync(Buffer.from(data, 'base64url')).toString('utf8');
 const linkOf = (text) => `${server.origin}/index.html#replay=${deflateRawSync(Buffer.from(text)).toString('base64url')}`;

@@ -107,3 +107,31 @@ TEST(Autopilot, ACountItCannotCompleteEndsShort) {
 
 }  // namespace
 }  // namespace seaward
+
+namespace seaward {
+namespace {
+
+// The autopilot's searches are made faster only as long as they choose as they did: a
+// campaign on the golden assets takes the same readings and the same virtual time.
+TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(SEAWARD_TEST_DATA_DIR) / "golden-assets";
+    fixture::FixtureDir dir;
+    for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
+        fs::copy_file(assets / name, dir.file(name), fs::copy_options::overwrite_existing);
+    Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.campaigns = 1;
+    options.dataDir = dir.path();
+    options.mainProgram = dir.mainProgram();
+    const RunReport run = runHeadless(options);
+    ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
+    EXPECT_EQ(run.shipsLostByAutopilot, 0);
+    EXPECT_EQ(run.keyReads, 3391u);
+    EXPECT_EQ(run.state.score, 4300);
+    EXPECT_EQ(run.timeMicros, 129434451u);
+}
+
+}  // namespace
+}  // namespace seaward

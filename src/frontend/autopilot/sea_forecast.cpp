@@ -45,6 +45,9 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
         dx_[i] = r(s.shipProbeDX[i]);
         dy_[i] = r(s.shipProbeDY[i]);
     }
+    // The rows of whole places work for probes less than a word away.
+    probesNear_ = true;
+    for (std::size_t i = 1; i <= 7; ++i) probesNear_ = probesNear_ && std::abs(dx_[i]) < 64;
     pages_.reserve(static_cast<std::size_t>(frames));
     hazards_.reserve(static_cast<std::size_t>(frames));
     try {
@@ -72,26 +75,59 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
         pages_.resize(hazards_.size());
     }
     if (drawn_.size() < pages_.size()) drawn_.resize(pages_.size());
+    if (clear_.size() < pages_.size()) clear_.resize(pages_.size());
     drawnRowMade_.assign(pages_.size() * kH, 0);
+    clearRowMade_.assign(pages_.size() * kH, 0);
 }
 
-bool SeaForecast::drawnAtFrame(int f, int x, int y) const {
+const std::uint64_t* SeaForecast::drawnRowAt(int f, int y) const {
     const auto i = static_cast<std::size_t>(f - 1);
     std::uint8_t& made = drawnRowMade_[i * kH + static_cast<std::size_t>(y)];
     if (!made) {
         drawnRow(pages_[i], y, drawn_[i]);
         made = 1;
     }
-    return drawnAt(drawn_[i], x, y);
+    return &drawn_[i][static_cast<std::size_t>(y * kDrawnRowWords)];
+}
+
+const std::uint64_t* SeaForecast::clearRowAt(int f, int y) const {
+    const auto i = static_cast<std::size_t>(f - 1);
+    std::uint64_t* clear = &clear_[i][static_cast<std::size_t>(y * kDrawnRowWords)];
+    std::uint8_t& made = clearRowMade_[i * kH + static_cast<std::size_t>(y)];
+    if (made) return clear;
+    made = 1;
+    std::uint64_t met[kDrawnRowWords] = {};
+    for (std::size_t p = 1; p <= 7; ++p) {
+        const int py = y + dy_[p];
+        if (py < 0 || py >= kH) {
+            for (auto& word : met) word = ~std::uint64_t{0};
+            break;
+        }
+        // The probe's row moved by its dx, with a word of "met" on either side of the screen.
+        std::uint64_t row[kDrawnRowWords + 2];
+        row[0] = row[kDrawnRowWords + 1] = ~std::uint64_t{0};
+        const std::uint64_t* drawn = drawnRowAt(f, py);
+        for (int w = 0; w < kDrawnRowWords; ++w) row[w + 1] = drawn[w];
+        for (int w = 0; w < kDrawnRowWords; ++w) {
+            const int from = 64 * (w + 1) + dx_[p];
+            const int q = from / 64, s = from % 64;
+            met[w] |= s == 0 ? row[q] : (row[q] >> s) | (row[q + 1] << (64 - s));
+        }
+    }
+    for (int w = 0; w < kDrawnRowWords; ++w) clear[w] = ~met[w];
+    return clear;
 }
 
 bool SeaForecast::probesClear(int f, int x, int y) const {
-    for (std::size_t i = 1; i <= 7; ++i) {
-        const int px = x + dx_[i], py = y + dy_[i];
-        if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
-        if (drawnAtFrame(f, px, py)) return false;
+    if (x < 0 || x >= kW || y < 0 || y >= kH || !probesNear_) {
+        for (std::size_t i = 1; i <= 7; ++i) {
+            const int px = x + dx_[i], py = y + dy_[i];
+            if (px < 0 || px >= kW || py < 0 || py >= kH) return false;
+            if ((drawnRowAt(f, py)[px / 64] >> (px % 64)) & 1) return false;
+        }
+        return true;
     }
-    return true;
+    return (clearRowAt(f, y)[x / 64] >> (x % 64)) & 1;
 }
 
 bool SeaForecast::probesClearOnceRammed(int f, int x, int y, std::size_t enemy) const {

@@ -46,11 +46,14 @@ class SeaForecast {
     };
     std::vector<Page> pages_;  // each frame's screen without the ship, before its collision step
     // The same as bits, each row made when it is first asked about.
-    bool drawnAtFrame(int f, int x, int y) const;
-    mutable std::vector<DrawnBits> drawn_;
-    mutable std::vector<std::uint8_t> drawnRowMade_;  // frames x rows
+    const std::uint64_t* drawnRowAt(int f, int y) const;
+    // For each place of a row, whether every probe of a ship there is clear: made when asked.
+    const std::uint64_t* clearRowAt(int f, int y) const;
+    mutable std::vector<DrawnBits> drawn_, clear_;
+    mutable std::vector<std::uint8_t> drawnRowMade_, clearRowMade_;  // frames x rows
     std::vector<Hazards> hazards_;
     std::array<int, 8> dx_{}, dy_{};
+    bool probesNear_ = false;
     const Game* g_ = nullptr;
     int section_ = 0;
 };

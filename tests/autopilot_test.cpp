@@ -41,23 +41,14 @@ namespace {
 // all six targets of the first level and reach the second; under the sanitizers, which slow
 // every step several times over, two campaigns prove the same paths.
 TEST(Autopilot, CompletesCampaignsOnTheRealSea) {
-    namespace fs = std::filesystem;
-    const fs::path assets = fs::path(SEAWARD_BINARY_DIR) / "data";
-    fixture::FixtureDir dir;
-    for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
-        fs::copy_file(assets / name, dir.file(name), fs::copy_options::overwrite_existing);
 #if defined(__SANITIZE_ADDRESS__)
     const int campaigns = 2;
 #else
     const int campaigns = 7;
 #endif
-    Options options;
-    options.headless = true;
-    options.autopilot = true;
-    options.campaigns = campaigns;
-    options.dataDir = dir.path();
-    options.mainProgram = dir.mainProgram();
-    const RunReport run = runHeadless(options);
+    fixture::FixtureDir dir;
+    const RunReport run = runHeadless(fixture::autopilotOptions(
+        std::filesystem::path(SEAWARD_BINARY_DIR) / "data", campaigns, dir));
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.campaigns, campaigns);
     EXPECT_EQ(run.shipsLostByAutopilot, 0);
@@ -114,18 +105,9 @@ namespace {
 // The autopilot's searches are made faster only as long as they choose as they did: a
 // campaign on the golden assets takes the same readings and the same virtual time.
 TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
-    namespace fs = std::filesystem;
-    const fs::path assets = fs::path(SEAWARD_TEST_DATA_DIR) / "golden-assets";
     fixture::FixtureDir dir;
-    for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
-        fs::copy_file(assets / name, dir.file(name), fs::copy_options::overwrite_existing);
-    Options options;
-    options.headless = true;
-    options.autopilot = true;
-    options.campaigns = 1;
-    options.dataDir = dir.path();
-    options.mainProgram = dir.mainProgram();
-    const RunReport run = runHeadless(options);
+    const RunReport run = runHeadless(fixture::autopilotOptions(
+        std::filesystem::path(SEAWARD_TEST_DATA_DIR) / "golden-assets", 1, dir));
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.shipsLostByAutopilot, 0);
     EXPECT_EQ(run.keyReads, 3391u);

@@ -168,14 +168,7 @@ TEST(VerifyReplay, RecordedAutopilotGamesHoldOnTheAssetsTheyWerePlayedOn) {
          {golden::goldenAssetsDir(), fs::path(SEAWARD_BINARY_DIR) / "data"}) {
         for (const int campaigns : {1, 2}) {
             fixture::FixtureDir dir;
-            for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
-                fs::copy_file(assets / name, dir.file(name), fs::copy_options::overwrite_existing);
-            Options options;
-            options.headless = true;
-            options.autopilot = true;
-            options.campaigns = campaigns;
-            options.dataDir = dir.path();
-            options.mainProgram = dir.mainProgram();
+            Options options = fixture::autopilotOptions(assets, campaigns, dir);
             options.record = dir.file("autopilot.keys");
             const RunReport run = runHeadless(options);
             ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;

@@ -224,4 +224,18 @@ FixtureRun runFixtureGame(const std::filesystem::path& dataDir, std::vector<Scri
     return run;
 }
 
+Options autopilotOptions(const std::filesystem::path& assets, int campaigns,
+                         const FixtureDir& dir) {
+    for (const char* name : {"IMAGES.MVT", "MORVANTE.TXT"})
+        std::filesystem::copy_file(assets / name, dir.file(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+    Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.campaigns = campaigns;
+    options.dataDir = dir.path();
+    options.mainProgram = dir.mainProgram();
+    return options;
+}
+
 }  // namespace seaward::fixture

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frontend/common/key_script.h"
+#include "frontend/common/options.h"
 #include "frontend/headless/headless_host.h"
 #include "run/run.h"
 #include "services/machine.h"
@@ -81,6 +82,10 @@ class FixtureDir {
     std::filesystem::path path_;
     FixtureAssets assets_;
 };
+
+// The options of a headless autopilot run in dir, with the game's files copied into it from
+// the assets folder (the golden assets, the packed ones).
+Options autopilotOptions(const std::filesystem::path& assets, int campaigns, const FixtureDir& dir);
 
 // A machine over a data directory with a headless host, and a game on it, for tests that
 // call single steps. Not copyable: the machine points at the host, the game at the machine.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frontend/common/kept_settings.h"
+
 namespace fs = std::filesystem;
 using namespace seaward;
 
@@ -305,4 +307,59 @@ TEST(SettingsText, TheCommandLineHoldsForOneRunOverWhatIsKept) {
     EXPECT_TRUE(run.screenEffects);
     EXPECT_FALSE(run.arrowKeys);
     EXPECT_EQ(run.keys, kept.keys);
+}
+
+namespace {
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// Both programs with a window keep their changes into the file as it is at that moment, so
+// neither undoes what the other wrote meanwhile; a damaged file stays as it is for both.
+TEST_F(SettingsFolder, AChangeIsKeptIntoTheFileAsItIsThenAndADamagedFileIsLeftAlone) {
+    Settings first;
+    first.volume = 30;
+    writeSettings(file, first);
+    KeptSettings kept("test", file);
+    EXPECT_EQ(kept.kept().volume, 30);
+    EXPECT_FALSE(kept.problem());
+    Settings other = first;  // another program, meanwhile
+    other.volume = 50;
+    other.integerScale = true;
+    writeSettings(file, other);
+    Settings now = kept.kept();
+    now.mute = true;
+    kept.change(WindowSetting::Mute, now);
+    kept.place({0, 0, true, 5, 5});  // no size: nothing to keep
+    Settings expected = other;
+    expected.mute = true;
+    EXPECT_EQ(readSettings(file).settings, expected);
+    kept.place({800, 600, true, 10, 20});
+    expected.window = {800, 600, true, 10, 20};
+    EXPECT_EQ(readSettings(file).settings, expected);
+    // Carried to a game played again: the changed setting, nothing else.
+    SettingsOverrides carried;
+    kept.carryInto(carried, now);
+    SettingsOverrides mute;
+    mute.mute = true;
+    EXPECT_TRUE(carried == mute);
+
+    std::ofstream(file, std::ios::trunc) << "[window]\nscale = lots\n";
+    const std::string damaged = fileBytes(file);
+    KeptSettings onDamaged("test", file);
+    EXPECT_TRUE(onDamaged.problem());
+    EXPECT_EQ(onDamaged.kept(), Settings{});
+    onDamaged.change(WindowSetting::Fullscreen, now);
+    onDamaged.place({800, 600, true, 10, 20});
+    EXPECT_EQ(fileBytes(file), damaged);
+    // Damaged after the start: left alone too.
+    writeSettings(file, first);
+    KeptSettings before("test", file);
+    std::ofstream(file, std::ios::trunc) << "[window]\nscale = lots\n";
+    before.change(WindowSetting::Mute, now);
+    EXPECT_EQ(fileBytes(file), damaged);
 }

@@ -8,10 +8,11 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "frontend/common/kept_settings.h"
 #include "frontend/common/picture.h"
-#include "frontend/common/pictures_folder.h"
-#include "frontend/common/png_file.h"
 #include "frontend/common/settings.h"
+#include "frontend/sdl/game_controller.h"
+#include "frontend/sdl/sdl_base.h"
 #include "frontend/sdl/video.h"
 #include "result/result_keys.h"
 #include "services/machine.h"
@@ -26,36 +27,14 @@ constexpr Uint32 kWatchPollMillis = 50;
 // Without one, now and then all the same, so that a pad plugged in is noticed.
 constexpr int kIdleWaitMillis = 500;
 
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
 void say(const std::string& message) {
     std::cerr << "seaward-result: " << message << "\n";
 }
 
-// The settings as they are on disk now, with this screen's change: another game may have
-// written them since this one started.
-void keepSettings(const std::function<void(Settings&)>& change) {
-    const std::filesystem::path file = settingsFile();
-    if (file.empty()) return;
-    Settings settings = readSettings(file).settings;
-    const Settings before = settings;
-    change(settings);
-    if (settings == before) return;
-    try {
-        writeSettings(file, settings);
-    } catch (const std::exception& e) {
-        say(e.what());
-    }
-}
-
 class Window {
   public:
-    Window(const ResultScreenParts& parts, const ResultLook& look, const Settings& kept)
-        : parts_(parts), keys_(kept.keys), video_(resultSettings(look, kept)) {
+    Window(const ResultScreenParts& parts, const ResultLook& look, KeptSettings& kept)
+        : parts_(parts), kept_(kept), now_(resultSettings(look, kept.kept())), video_(now_) {
         video_.setTitle("Seaward: game over");
         show();
     }
@@ -67,7 +46,7 @@ class Window {
             video_.redraw();
             return std::nullopt;
         }
-        const auto action = resultAction(event, keys_);
+        const auto action = resultAction(event, now_.keys);
         if (!action) return std::nullopt;
         switch (*action) {
             case ResultAction::PlayAgain:
@@ -76,7 +55,8 @@ class Window {
                 return ResultChoice::Quit;
             case ResultAction::ToggleFullscreen:
                 video_.toggleFullscreen();
-                keepSettings([on = isFullscreen()](Settings& s) { s.fullscreen = on; });
+                now_.fullscreen = isFullscreen();
+                kept_.change(WindowSetting::Fullscreen, now_);
                 break;
             case ResultAction::Screenshot:
                 screenshot();
@@ -95,11 +75,7 @@ class Window {
     bool isFullscreen() const { return video_.fullscreen(); }
 
     // Where the window is out of fullscreen, for the next game to open there.
-    void keepPlacement() {
-        const WindowPlacement place = video_.windowedPlace();
-        if (place.width <= 0 || place.height <= 0) return;
-        keepSettings([&](Settings& s) { s.window = place; });
-    }
+    void keepPlacement() { kept_.place(video_.windowedPlace()); }
 
   private:
     void show() {
@@ -116,10 +92,7 @@ class Window {
 
     void screenshot() {
         try {
-            const auto file =
-                saveScreenshot(screenshotFolder(std::nullopt),
-                               encodePng(picture_, kScreenshotColumns, kScreenshotRows));
-            std::cout << "seaward-result: screenshot " << file.string() << std::endl;
+            takeScreenshot(picture_, std::nullopt, "seaward-result");
         } catch (const std::exception& e) {
             say(e.what());
         }
@@ -142,7 +115,8 @@ class Window {
     }
 
     const ResultScreenParts& parts_;
-    WindowKeyBindings keys_;
+    KeptSettings& kept_;
+    Settings now_;
     Video video_;
     Picture picture_;
     std::size_t selected_ = 0;
@@ -176,37 +150,24 @@ std::size_t stepChoice(std::size_t selected, int step, std::size_t count) {
 
 std::optional<ResultOutcome> showResultWindow(const ResultScreenParts& parts,
                                               const ResultLook& look) {
-    if (!haveDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::nullopt;
-    // The gamepad is a help, not a need: without it the keys still answer.
-    const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    std::vector<SDL_GameController*> open;
+    if (!startVideo()) return std::nullopt;
     std::optional<ResultOutcome> outcome;
     try {
-        const Settings kept = readSettings(settingsFile()).settings;
+        // The gamepad is a help, not a need: without it the keys still answer.
+        GameController pad;
+        KeptSettings kept("seaward-result");
         Window window(parts, look, kept);
         std::optional<ResultChoice> choice;
         while (!choice) {
             SDL_Event event;
             bool got = false;
-            if (open.empty()) {
+            if (!pad.connected()) {
                 got = SDL_WaitEventTimeout(&event, kIdleWaitMillis) != 0;
             } else if (!(got = SDL_PollEvent(&event) != 0)) {
                 SDL_Delay(kPadPollMillis);
             }
             if (!got) continue;
-            if (event.type == SDL_CONTROLLERDEVICEADDED) {
-                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
-                    open.push_back(pad);
-            } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
-                const auto gone = std::find_if(open.begin(), open.end(), [&](auto* pad) {
-                    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) ==
-                           event.cdevice.which;
-                });
-                if (gone != open.end()) {
-                    SDL_GameControllerClose(*gone);
-                    open.erase(gone);
-                }
-            }
+            pad.handle(event);
             choice = window.handle(event);
         }
         window.keepPlacement();
@@ -214,8 +175,6 @@ std::optional<ResultOutcome> showResultWindow(const ResultScreenParts& parts,
     } catch (const std::exception& e) {
         say(e.what());
     }
-    for (SDL_GameController* pad : open) SDL_GameControllerClose(pad);
-    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_Quit();
     return outcome;
 }

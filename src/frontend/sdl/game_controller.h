@@ -18,6 +18,7 @@ class GameController {
 
     // Takes device and button events; a button press comes back as 0 (A) or 4 (B).
     std::optional<int> handle(const SDL_Event& event);
+    bool connected() const { return stick_ != nullptr; }
     // The stick's readings now; the rest position without a device.
     std::pair<int, int> readings() const;
 

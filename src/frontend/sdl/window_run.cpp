@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -17,12 +15,14 @@
 #include "frontend/common/diagnostics.h"
 #include "frontend/common/end_files.h"
 #include "frontend/common/input_relay.h"
+#include "frontend/common/kept_settings.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/practice.h"
 #include "frontend/common/replay_claim.h"
 #include "frontend/common/replays.h"
 #include "frontend/common/run_report.h"
 #include "frontend/common/settings.h"
+#include "frontend/sdl/sdl_base.h"
 #include "frontend/sdl/sdl_host.h"
 #include "frontend/session/game_run.h"
 #include "game/game.h"
@@ -39,77 +39,33 @@ WindowStart windowStart(const Options& o, const Settings& settings) {
     return start;
 }
 
-// The settings file as this run keeps it: a change made with a window key is written at
-// once, the window's size and place at the end. A damaged file is left as it is.
-class KeptSettings {
-  public:
-    KeptSettings() : file_(settingsFile()) {
-        const SettingsRead read = readSettings(file_);
-        kept_ = written_ = read.settings;
-        if (read.problem) {
-            std::cerr << "seaward: " << *read.problem
-                      << "; the game starts with the defaults and leaves the file as it is\n";
-            notice_ = file_.filename().string() + " damaged: defaults";
-            message_ = "Your settings file is damaged\n" + *read.problem +
+// What the settings file said, on the terminal, over the first picture (notice) and in the
+// window's message: a damaged file is left as it is, a game key that clashes keeps its
+// default.
+struct SettingsSaid {
+    std::string notice, message;
+};
+SettingsSaid settingsSaid(const KeptSettings& kept) {
+    SettingsSaid said;
+    if (kept.problem()) {
+        std::cerr << "seaward: " << *kept.problem()
+                  << "; the game starts with the defaults and leaves the file as it is\n";
+        said.notice = kept.file().filename().string() + " damaged: defaults";
+        said.message = "Your settings file is damaged\n" + *kept.problem() +
                        "\nThe game plays with the defaults. What you change with the window's "
                        "keys is not kept until the file is mended, or removed to start afresh.";
-            writable_ = false;
-        }
-        std::string clashing;
-        for (const RefusedKey& r : read.refused) {
-            std::cerr << "seaward: " << file_.string() << ": " << r.message << "\n";
-            clashing += (clashing.empty() ? "" : ", ") + r.action;
-        }
-        if (!clashing.empty())
-            notice_ +=
-                (notice_.empty() ? "" : "; ") + clashing +
-                (read.refused.size() > 1 ? " keys clash: defaults" : " key clashes: default");
     }
-
-    const Settings& kept() const { return kept_; }
-    const std::string& notice() const { return notice_; }
-    const std::string& message() const { return message_; }
-
-    // Whether the change reached the file.
-    bool change(WindowSetting setting, const Settings& now) {
-        copySetting(setting, now, kept_);
-        changed_[static_cast<std::size_t>(setting)] = true;
-        return write();
+    std::string clashing;
+    for (const RefusedKey& r : kept.refused()) {
+        std::cerr << "seaward: " << kept.file().string() << ": " << r.message << "\n";
+        clashing += (clashing.empty() ? "" : ", ") + r.action;
     }
-
-    void place(const SdlHost& host) {
-        const WindowPlacement place = host.windowedPlace();
-        if (place.width <= 0 || place.height <= 0) return;
-        kept_.window = place;
-        write();
-    }
-
-    // What the player changed goes into the options a game played again starts with.
-    void carryInto(Options& o, const Settings& now) const {
-        for (std::size_t i = 0; i < changed_.size(); ++i)
-            if (changed_[i]) overrideSetting(static_cast<WindowSetting>(i), now, o.settings);
-    }
-
-  private:
-    bool write() {
-        if (!writable_ || file_.empty()) return false;
-        if (kept_ == written_) return true;
-        try {
-            writeSettings(file_, kept_);
-            written_ = kept_;
-            return true;
-        } catch (const std::exception& e) {
-            std::cerr << "seaward: " << e.what() << "\n";
-            return false;
-        }
-    }
-
-    std::filesystem::path file_;
-    Settings kept_, written_;
-    std::string notice_, message_;
-    bool writable_ = true;
-    std::array<bool, 5> changed_{};
-};
+    if (!clashing.empty())
+        said.notice +=
+            (said.notice.empty() ? "" : "; ") + clashing +
+            (kept.refused().size() > 1 ? " keys clash: defaults" : " key clashes: default");
+    return said;
+}
 
 // A run cut short by --max-reads keeps its last picture up, for a look or a screenshot.
 void holdIfStopped(SdlHost& host, Machine& machine, const RunReport& report) {
@@ -318,26 +274,20 @@ RunReport runWindowed(Options& options) {
     RunReport noDisplay;
     noDisplay.result = {Outcome::Error,
                         "no display to open a window on; --headless runs without one"};
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay;
-    // Without a display SDL falls back to drawing nowhere; nobody would see the game.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        SDL_Quit();
-        return noDisplay;
-    }
+    if (!startVideo()) return noDisplay;
     RunReport result;
     try {
-        KeptSettings kept;
+        KeptSettings kept("seaward");
         WindowStart start = windowStart(options, withOverrides(kept.kept(), options.settings));
-        start.notice = kept.notice();
-        start.message = kept.message();
+        const SettingsSaid said = settingsSaid(kept);
+        start.notice = said.notice;
+        start.message = said.message;
         SdlHost host(start,
                      [&](WindowSetting s, const Settings& now) { return kept.change(s, now); });
         result = play(options, host);
         // The next screen (the result screen, the next game) opens where this one was.
-        kept.place(host);
-        kept.carryInto(options, host.settings());
+        kept.place(host.windowedPlace());
+        kept.carryInto(options.settings, host.settings());
     } catch (...) {
         SDL_Quit();
         throw;

@@ -1,6 +1,20 @@
 # What the Debian package holds beyond the binaries and the data, and how CPack builds it.
-set(SEAWARD_HOMEPAGE "https://seaward.invalid" CACHE STRING
+set(SEAWARD_HOMEPAGE "" CACHE STRING
     "Where the project lives; the metainfo's screenshot is SEAWARD_HOMEPAGE/screenshot.png")
+# Without a homepage the package names none, rather than an address that leads nowhere.
+set(SEAWARD_METAINFO_LINKS "")
+set(SEAWARD_COPYRIGHT_SOURCE "")
+if(SEAWARD_HOMEPAGE)
+  string(CONCAT SEAWARD_METAINFO_LINKS
+         "  <url type=\"homepage\">${SEAWARD_HOMEPAGE}</url>\n"
+         "  <screenshots>\n"
+         "    <screenshot type=\"default\">\n"
+         "      <caption>The ship over the coral terraces, a bomb falling and a gull overhead</caption>\n"
+         "      <image>${SEAWARD_HOMEPAGE}/screenshot.png</image>\n"
+         "    </screenshot>\n"
+         "  </screenshots>\n")
+  set(SEAWARD_COPYRIGHT_SOURCE "Source: ${SEAWARD_HOMEPAGE}\n")
+  endif()
 set(SEAWARD_MAINTAINER "The Seaward authors <authors@seaward.invalid>" CACHE STRING
     "The package's maintainer, name and address")
 set(SEAWARD_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
@@ -20,13 +34,21 @@ configure_file("${SEAWARD_PACKAGING_DIR}/seaward.metainfo.xml.in"
 
 # Manual pages and the changelog, compressed as the packaging rules ask; the icon in every
 # size, drawn from the sprite art.
+# The game's page is filled in from the tables --help and the key cards come from.
 set(SEAWARD_MANUALS seaward.6 seaward-result.6)
 set(SEAWARD_PACKAGING_FILES)
+set(SEAWARD_MANUAL_seaward.6 "${SEAWARD_PACKAGING_OUT}/seaward.6")
+add_custom_command(
+  OUTPUT "${SEAWARD_PACKAGING_OUT}/seaward.6"
+  COMMAND seaward-manpage "${SEAWARD_PACKAGING_DIR}/seaward.6.in" "${SEAWARD_PACKAGING_OUT}/seaward.6"
+  DEPENDS seaward-manpage "${SEAWARD_PACKAGING_DIR}/seaward.6.in"
+  VERBATIM)
+set(SEAWARD_MANUAL_seaward-result.6 "${SEAWARD_PACKAGING_DIR}/seaward-result.6")
 foreach(page IN LISTS SEAWARD_MANUALS)
   add_custom_command(
     OUTPUT "${SEAWARD_PACKAGING_OUT}/${page}.gz"
-    COMMAND gzip -9n -c "${SEAWARD_PACKAGING_DIR}/${page}" > "${SEAWARD_PACKAGING_OUT}/${page}.gz"
-    DEPENDS "${SEAWARD_PACKAGING_DIR}/${page}")
+    COMMAND gzip -9n -c "${SEAWARD_MANUAL_${page}}" > "${SEAWARD_PACKAGING_OUT}/${page}.gz"
+    DEPENDS "${SEAWARD_MANUAL_${page}}")
   list(APPEND SEAWARD_PACKAGING_FILES "${SEAWARD_PACKAGING_OUT}/${page}.gz")
   install(FILES "${SEAWARD_PACKAGING_OUT}/${page}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
@@ -83,7 +105,6 @@ the last games, and Enter plays again.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SEAWARD_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

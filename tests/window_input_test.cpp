@@ -191,6 +191,8 @@ TEST(DrawCells, EveryWindowPixelShowsTheNearestPagePixel) {
         {1000, 800, {20, 0, 960, 800}},    // 3 by 4, centred
         {1280, 960, {0, 0, 1280, 960}},    // 4 by 4.8: rows of 4 and 5
         {300, 200, {-10, 0, 320, 200}},    // smaller than the picture: its middle
+        {200, 150, {0, 0, 200, 150}},      // scaled down: page columns passed over
+        {333, 250, {0, 0, 333, 250}},      // a little over 1 by 1.25
     };
     for (const Case& c : cases) {
         std::vector<Uint32> window(static_cast<std::size_t>(c.w * c.h), 0xFFFFFFFF);

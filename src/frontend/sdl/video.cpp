@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -142,6 +143,9 @@ void Video::show(const Picture& picture, const std::vector<bool>* rows) {
 }
 
 void Video::redraw() {
+    // Whole, borders and all: the picture may have moved (integer scaling) or the window
+    // lost what it showed.
+    surface_ = nullptr;
     draw(std::vector<CellRow>(kScreenHeight, kAllCells));
 }
 
@@ -163,38 +167,46 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
     const int x0 = std::max(0, rect.x), x1 = std::min(window.w, rect.x + rect.w);
     const int y0 = std::max(0, rect.y), y1 = std::min(window.h, rect.y + rect.h);
     if (x1 <= x0 || y1 <= y0) return drawn;
-    // The page column of every window column, and the first window column of a page column.
-    std::vector<int> sourceColumn(static_cast<std::size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-        sourceColumn[static_cast<std::size_t>(x - x0)] = (x - rect.x) * kScreenWidth / rect.w;
-    }
-    const int* column = sourceColumn.data() - x0;
-    const auto firstColumn = [&](int sx) {
-        return std::clamp(rect.x + (sx * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
-    };
+    // The first window column of each cell, and of the page column past the last.
+    std::array<int, kCellsPerRow + 1> cellStart{};
+    for (int c = 0; c <= kCellsPerRow; ++c)
+        cellStart[static_cast<std::size_t>(c)] = std::clamp(
+            rect.x + (c * kCellWidth * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
     // Scan lines only where a page row has rows to spare.
     if (rect.h < 3 * kScreenHeight) scanLines = nullptr;
+    // Page rows and columns are stepped to by their remainders: a division per run, not per
+    // pixel or row.
+    const auto sourceRow = [&](int wy) { return (wy - rect.y) * kScreenHeight / rect.h; };
     int drawnSource = -1;
     for (int wy = y0; wy < y1; ++wy) {
-        const int sy = (wy - rect.y) * kScreenHeight / rect.h;
-        const CellRow row = cells[static_cast<std::size_t>(sy)];
+        const int sy = sourceRow(wy);
+        CellRow row = cells[static_cast<std::size_t>(sy)] & kAllCells;
         if (row == 0) continue;
-        const bool scanLine = scanLines && (wy + 1 - rect.y) * kScreenHeight / rect.h != sy;
+        const bool scanLine = scanLines && sourceRow(wy + 1) != sy;
+        const PixelTable& table = scanLine ? *scanLines : colours;
         Uint32* out = window.pixels + static_cast<std::ptrdiff_t>(wy) * window.pitch;
         const Rgb* in = &picture.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
         int from = x1, to = x0;
-        for (int c = 0; c < kCellsPerRow; ++c) {
-            if (!(row & (CellRow{1} << c))) continue;
-            const int a = firstColumn(c * kCellWidth), b = firstColumn((c + 1) * kCellWidth);
+        // Each run of changed cells side by side at once.
+        while (row != 0) {
+            const int first = std::countr_zero(row);
+            const int past = first + std::countr_one(row >> first);
+            row &= past >= 64 ? 0 : ~CellRow{0} << past;
+            const int a = cellStart[static_cast<std::size_t>(first)];
+            const int b = cellStart[static_cast<std::size_t>(past)];
             if (a >= b) continue;
             from = std::min(from, a);
             to = std::max(to, b);
-            if (scanLine) {
-                for (int x = a; x < b; ++x) out[x] = (*scanLines)(in[column[x]]);
-            } else if (sy == drawnSource) {
-                std::copy(out - window.pitch + a, out - window.pitch + b, out + a);  // repeated
-            } else {
-                for (int x = a; x < b; ++x) out[x] = colours(in[column[x]]);
+            if (!scanLine && sy == drawnSource) {
+                std::memcpy(out + a, out - window.pitch + a, static_cast<std::size_t>(b - a) * 4);
+                continue;
+            }
+            const long long at = static_cast<long long>(a - rect.x) * kScreenWidth;
+            int sx = static_cast<int>(at / rect.w);
+            int rest = static_cast<int>(at % rect.w);
+            for (int x = a; x < b; ++x) {
+                out[x] = table(in[sx]);
+                for (rest += kScreenWidth; rest >= rect.w; rest -= rect.w) ++sx;
             }
         }
         drawnSource = scanLine ? -1 : sy;
@@ -214,10 +226,12 @@ bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel != 4) return false;
     const SDL_Rect rect = pictureRect(surface->w, surface->h, integerScale_);
-    // A new surface (the window was resized) holds nothing yet.
-    const bool all =
-        surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
-        std::all_of(changed.begin(), changed.end(), [](CellRow c) { return c == kAllCells; });
+    // A new surface (the window was resized) holds nothing yet: it is cleared and drawn
+    // whole. Otherwise the black around the picture stays, even when every cell changed (a
+    // flash of the background colour), and only the picture goes to the window.
+    const bool fresh = surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_;
+    const bool all = fresh || std::all_of(changed.begin(), changed.end(),
+                                          [](CellRow c) { return c == kAllCells; });
     surface_ = surface;
     surfaceW_ = surface->w;
     surfaceH_ = surface->h;
@@ -226,7 +240,7 @@ bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
         colours_ = pixelTable(surface->format);
         dimmed_ = dimmedTable(surface->format);
     }
-    if (all) SDL_FillRect(surface, nullptr, 0);
+    if (fresh) SDL_FillRect(surface, nullptr, 0);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const WindowPixels window{static_cast<Uint32*>(surface->pixels), surface->pitch / 4, surface->w,
                               surface->h};
@@ -234,7 +248,7 @@ bool Video::drawOnProcessor(const std::vector<CellRow>& changed) {
         drawCells(shown_, all ? std::vector<CellRow>(kScreenHeight, kAllCells) : changed, rect,
                   colours_, window, screenEffects_ ? &dimmed_ : nullptr);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (all) return SDL_UpdateWindowSurface(window_) == 0;
+    if (fresh) return SDL_UpdateWindowSurface(window_) == 0;
     if (drawn.empty()) return true;
     return SDL_UpdateWindowSurfaceRects(window_, drawn.data(), static_cast<int>(drawn.size())) == 0;
 }

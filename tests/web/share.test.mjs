@@ -6,10 +6,10 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { later, launch, nativeGame, openPage, serve } from './harness.mjs';
+import { golden, later, launch, nativeGame, openPage, serve } from './harness.mjs';
 
 const run = promisify(execFile);
 let server;
@@ -28,8 +28,20 @@ after(async () => {
 });
 
 const packed = (link) => link.slice(link.indexOf('#replay=') + '#replay='.length);
-const unpack = (data) => inflateRawSync(Buffer.from(data, 'base64url')).toString('utf8');
-const linkOf = (text) => `${server.origin}/index.html#replay=${deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+// The fragment holds each event's reading as the step from the one before.
+const steps = (text, back) => {
+  let last = 0;
+  return text.split('\n').map((line) => {
+    const m = /^(\d+)( .*)$/.exec(line);
+    if (!m) return line;
+    const n = back ? Number(m[1]) + last : Number(m[1]) - last;
+    last = back ? n : Number(m[1]);
+    return n + m[2];
+  }).join('\n');
+};
+const unpack = (data) => steps(inflateRawSync(Buffer.from(data, 'base64url')).toString('utf8'), true);
+const linkOf = (text) =>
+  `${server.origin}/index.html#replay=${deflateRawSync(Buffer.from(steps(text, false))).toString('base64url')}`;
 
 test('a shared link round-trips to the same verified result, natively too', { timeout: 120000 }, async () => {
   const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=8`, '"SHARER"\r\n\x1a');
@@ -79,6 +91,24 @@ test('a shared link round-trips to the same verified result, natively too', { ti
   await r.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
   assert.match(await r.$eval('#result-text', (e) => e.textContent), /Not verified: the link claims score/);
   await r.close();
+});
+
+// The whole golden campaign, every enemy ship rammed and a cavern visit, fits a short link;
+// the page's packing reads back to the same text.
+test('a whole campaign packs into a link under 2,000 characters', { timeout: 60000 }, async () => {
+  const keys = await readFile(path.join(golden, 'keys.txt'), 'utf8');
+  const { page: p } = await openPage(chromium.browser, `${server.origin}/index.html?speed=1`, null);
+  const [length, back] = await p.evaluate(async (text) => {
+    const { shareLink, openLink } = await import('/share.js');
+    const header = '# replay of seaward page\n# asset IMAGES.MVT sha256 ' + 'a'.repeat(64) +
+      '\n# asset MORVANTE.TXT sha256 ' + 'b'.repeat(64) +
+      '\n# claim handed-over score 4100 level 1 cave 0 readings 2690\n';
+    const link = await shareLink(location.href, header + text);
+    return [link.length, (await openLink(link.slice(link.indexOf('#replay=') + 8))) === header + text];
+  }, keys);
+  assert.ok(length < 2000, `${length} characters`);
+  assert.equal(back, true);
+  await p.close();
 });
 
 test('a damaged link and one made on other assets are said plainly and play nothing', { timeout: 60000 }, async () => {

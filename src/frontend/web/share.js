@@ -65,9 +65,25 @@ async function through(bytes, stream) {
   return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
 }
 
+// Each event's reading as the step from the one before: the small numbers that repeat pack
+// about nine times tighter than readings that only grow.
+function byStep(text, step) {
+  let last = 0;
+  return text.split('\n').map((line) => {
+    const m = /^(\d+)( .*)$/.exec(line);
+    if (!m) return line;
+    const n = step(Number(m[1]), last);
+    last = step === fromStep ? n : Number(m[1]);
+    return String(n) + m[2];
+  }).join('\n');
+}
+const toStep = (n, last) => n - last;
+const fromStep = (d, last) => d + last;
+
 // The link that opens this replay on this page.
 export async function shareLink(pageAddress, replayText) {
-  const packed = await through(new TextEncoder().encode(replayText), new CompressionStream('deflate-raw'));
+  const packed = await through(new TextEncoder().encode(byStep(replayText, toStep)),
+    new CompressionStream('deflate-raw'));
   return pageAddress.split('#')[0] + kFragment + base64url(packed);
 }
 
@@ -79,8 +95,8 @@ export function linkedReplay(hash) {
 // The replay a link carries; throws an Error that says so plainly when it is damaged.
 export async function openLink(packed) {
   try {
-    const text = new TextDecoder('utf-8', { fatal: true }).decode(
-      await through(unbase64url(packed), new DecompressionStream('deflate-raw')));
+    const text = byStep(new TextDecoder('utf-8', { fatal: true }).decode(
+      await through(unbase64url(packed), new DecompressionStream('deflate-raw'))), fromStep);
     if (!readHeader(text)) throw new Error('no header');
     return text;
   } catch (e) {

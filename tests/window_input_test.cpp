@@ -193,6 +193,7 @@ TEST(DrawCells, EveryWindowPixelShowsTheNearestPagePixel) {
         {300, 200, {-10, 0, 320, 200}},    // smaller than the picture: its middle
         {200, 150, {0, 0, 200, 150}},      // scaled down: page columns passed over
         {333, 250, {0, 0, 333, 250}},      // a little over 1 by 1.25
+        {333, 200, {0, -7, 333, 250}},     // cut at the top and bottom: rows start part-way
     };
     for (const Case& c : cases) {
         std::vector<Uint32> window(static_cast<std::size_t>(c.w * c.h), 0xFFFFFFFF);
@@ -211,10 +212,10 @@ TEST(DrawCells, EveryWindowPixelShowsTheNearestPagePixel) {
         }
         EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
         ASSERT_EQ(drawn.size(), 1u) << c.w << "x" << c.h;
-        const int x0 = std::max(0, c.rect.x);
-        EXPECT_EQ(
-            std::vector<int>({drawn[0].x, drawn[0].y, drawn[0].w, drawn[0].h}),
-            std::vector<int>({x0, c.rect.y, std::min(c.w, c.rect.x + c.rect.w) - x0, c.rect.h}))
+        const int x0 = std::max(0, c.rect.x), y0 = std::max(0, c.rect.y);
+        EXPECT_EQ(std::vector<int>({drawn[0].x, drawn[0].y, drawn[0].w, drawn[0].h}),
+                  std::vector<int>({x0, y0, std::min(c.w, c.rect.x + c.rect.w) - x0,
+                                    std::min(c.h, c.rect.y + c.rect.h) - y0}))
             << c.w << "x" << c.h;
     }
 }

@@ -167,22 +167,29 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
     const int x0 = std::max(0, rect.x), x1 = std::min(window.w, rect.x + rect.w);
     const int y0 = std::max(0, rect.y), y1 = std::min(window.h, rect.y + rect.h);
     if (x1 <= x0 || y1 <= y0) return drawn;
-    // The first window column of each cell, and of the page column past the last.
-    std::array<int, kCellsPerRow + 1> cellStart{};
-    for (int c = 0; c <= kCellsPerRow; ++c)
-        cellStart[static_cast<std::size_t>(c)] = std::clamp(
-            rect.x + (c * kCellWidth * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
+    // The first window column of each page column, and of the one past the last; none is a
+    // division by the window's size, which costs more than the drawing of a few cells.
+    std::array<int, kScreenWidth + 1> columnStart{};
+    for (int sx = 0; sx <= kScreenWidth; ++sx)
+        columnStart[static_cast<std::size_t>(sx)] =
+            std::clamp(rect.x + (sx * rect.w + kScreenWidth - 1) / kScreenWidth, x0, x1);
+    const auto cellStart = [&](int c) {
+        return columnStart[static_cast<std::size_t>(c * kCellWidth)];
+    };
     // Scan lines only where a page row has rows to spare.
     if (rect.h < 3 * kScreenHeight) scanLines = nullptr;
-    // Page rows and columns are stepped to by their remainders: a division per run, not per
-    // pixel or row.
-    const auto sourceRow = [&](int wy) { return (wy - rect.y) * kScreenHeight / rect.h; };
+    // The page row of each window row, stepped to by its remainder.
+    const long long top = static_cast<long long>(y0 - rect.y) * kScreenHeight;
+    int sy = static_cast<int>(top / rect.h);
+    int rest = static_cast<int>(top % rect.h);
+    const auto nextRow = [&] {
+        for (rest += kScreenHeight; rest >= rect.h; rest -= rect.h) ++sy;
+    };
     int drawnSource = -1;
-    for (int wy = y0; wy < y1; ++wy) {
-        const int sy = sourceRow(wy);
+    for (int wy = y0; wy < y1; ++wy, nextRow()) {
         CellRow row = cells[static_cast<std::size_t>(sy)] & kAllCells;
         if (row == 0) continue;
-        const bool scanLine = scanLines && sourceRow(wy + 1) != sy;
+        const bool scanLine = scanLines && rest + kScreenHeight >= rect.h;
         const PixelTable& table = scanLine ? *scanLines : colours;
         Uint32* out = window.pixels + static_cast<std::ptrdiff_t>(wy) * window.pitch;
         const Rgb* in = &picture.pixels[static_cast<std::size_t>(sy * kScreenWidth)];
@@ -192,8 +199,8 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
             const int first = std::countr_zero(row);
             const int past = first + std::countr_one(row >> first);
             row &= past >= 64 ? 0 : ~CellRow{0} << past;
-            const int a = cellStart[static_cast<std::size_t>(first)];
-            const int b = cellStart[static_cast<std::size_t>(past)];
+            const int a = cellStart(first);
+            const int b = cellStart(past);
             if (a >= b) continue;
             from = std::min(from, a);
             to = std::max(to, b);
@@ -201,12 +208,10 @@ std::vector<SDL_Rect> drawCells(const Picture& picture, const std::vector<CellRo
                 std::memcpy(out + a, out - window.pitch + a, static_cast<std::size_t>(b - a) * 4);
                 continue;
             }
-            const long long at = static_cast<long long>(a - rect.x) * kScreenWidth;
-            int sx = static_cast<int>(at / rect.w);
-            int rest = static_cast<int>(at % rect.w);
-            for (int x = a; x < b; ++x) {
-                out[x] = table(in[sx]);
-                for (rest += kScreenWidth; rest >= rect.w; rest -= rect.w) ++sx;
+            for (int sx = first * kCellWidth; sx < past * kCellWidth; ++sx) {
+                const Uint32 v = table(in[sx]);
+                const int end = columnStart[static_cast<std::size_t>(sx + 1)];
+                for (int x = columnStart[static_cast<std::size_t>(sx)]; x < end; ++x) out[x] = v;
             }
         }
         drawnSource = scanLine ? -1 : sy;

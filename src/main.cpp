@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,20 @@ RunReport runNamedWindow(Options& options) {
 
 }  // namespace
 
+// The game's own data gone from where it is installed (and none here): nothing in the game
+// can mend that, the package must be installed again.
+std::optional<std::string> missingInstallation(const Options& options) {
+    std::error_code ec;
+    if (options.dataDirGiven || std::filesystem::is_regular_file("IMAGES.MVT", ec)) return {};
+    const std::filesystem::path self = ownExecutable();
+    if (findInstallation(self)) return {};
+    const std::filesystem::path shared =
+        (self.parent_path() / ".." / "share" / "seaward").lexically_normal();
+    return "The game's data is missing:\n" + shared.string() +
+           " should hold IMAGES.MVT and MORVANTE.TXT.\nInstall the package seaward again (as "
+           "root: apt-get install --reinstall seaward).";
+}
+
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitStatus) return *parsed.exitStatus;
@@ -116,6 +132,15 @@ int main(int argc, char** argv) {
 #ifdef SEAWARD_HAVE_SDL
             return finish(runNamedWindow(options), options);
 #endif
+        }
+        if (const auto why = missingInstallation(options)) {
+            std::string line = *why;
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            std::cerr << "seaward: " << line << "\n";
+#ifdef SEAWARD_HAVE_SDL
+            if (!options.headless) showStartProblem(*why);
+#endif
+            return 1;
         }
         if (!options.dataDirGiven)
             if (const auto folder = choosePlayFolder()) options.dataDir = *folder;

@@ -297,4 +297,8 @@ RunReport runWindowed(Options& options) {
     return result;
 }
 
+void showStartProblem(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Seaward cannot start", text.c_str(), nullptr);
+}
+
 }  // namespace seaward

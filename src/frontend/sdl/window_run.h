@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "frontend/common/options.h"
 #include "frontend/common/run_report.h"
 #include "game/game.h"
@@ -11,5 +13,9 @@ namespace seaward {
 // window's options the player changed with its keys are changed in options too, so that a
 // game played again starts as this one ended.
 RunReport runWindowed(Options& options);
+
+// What keeps the game from starting at all, in a message box of the desktop's own, until
+// the player has read it; nothing where there is no display.
+void showStartProblem(const std::string& text);
 
 }  // namespace seaward

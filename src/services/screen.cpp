@@ -42,6 +42,24 @@ std::uint8_t pixelMask(int first, int last) {
 
 }  // namespace
 
+bool Sprite::packed() const {
+    if (packedWidth != width || packedFrom.size() != pixels.size()) return false;
+    // At every put: eight pixels a compare, where the browser build's memcmp takes one.
+    const std::uint8_t* a = packedFrom.data();
+    const std::uint8_t* b = pixels.data();
+    std::size_t n = pixels.size();
+    for (; n >= 8; n -= 8, a += 8, b += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++) return false;
+    return true;
+}
+
 void Sprite::pack() {
     packedWidth = 0;
     packedFrom.clear();

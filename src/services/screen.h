@@ -28,7 +28,7 @@ struct Sprite {
     // from, so a sprite built or changed by hand afterwards is put pixel by pixel until it
     // is packed again, never from a stale packing.
     void pack();
-    bool packed() const { return packedWidth == width && packedFrom == pixels; }
+    bool packed() const;
     std::array<std::vector<std::uint8_t>, 4> packedRows{};
     int packedWords = 0;  // 8-byte words a packed row spans
     std::vector<std::uint8_t> packedFrom{};

@@ -14,6 +14,8 @@ const params = new URLSearchParams(location.search);
 const kReplayKey = 'seaward/replay';
 // The test hook: a run it starts plays on a storage of its own and never the player's.
 const testRun = params.has('keys') || params.has('fast') || params.has('maxReads');
+// A practice keeps nothing: the ships never run out and the player may go back at will.
+const practice = params.get('practice') === '1';
 // A replay the player opened waits for this page in the tab's storage, once; a browser that
 // keeps nothing has no replay to give.
 function takeReplay() {
@@ -34,7 +36,8 @@ const request = {
   keysUrl: testRun ? params.get('keys') : null,
   keysFile: false,
   maxReads: testRun ? Math.max(0, Math.floor(Number(params.get('maxReads')) || 0)) : 0,
-  replay: replayText !== null || linked !== null,
+  replay: !practice && (replayText !== null || linked !== null),
+  practice,
   linked: linked !== null,
   test: testRun,
 };
@@ -47,7 +50,8 @@ const $ = (id) => document.getElementById(id);
 const playerStore = makeStore('local');
 // A replay may name the player's captain but keeps nothing.
 const store = testRun ? makeStore('memory', window.seawardTestStorage ?? {})
-  : request.replay ? makeStore('memory', { 'DATA.TXT': playerStore.get('DATA.TXT') ?? freshData(kDefaultName) })
+  : request.replay || request.practice
+    ? makeStore('memory', { 'DATA.TXT': playerStore.get('DATA.TXT') ?? freshData(kDefaultName) })
     : playerStore;
 
 const screen = $('screen');
@@ -59,7 +63,7 @@ const picture = screenCtx.createImageData(kWidth, kHeight);
 const page = {
   request,
   store,
-  started: request.fast || request.replay,
+  started: request.fast || request.replay || request.practice,
   paused: false,
   pausedBy: null,
   running: false,
@@ -425,13 +429,13 @@ function bestTable(best) {
 }
 
 function showResult(state, name, best) {
-  let title = request.replay ? 'Replay over' : 'Game over';
+  let title = request.replay ? 'Replay over' : request.practice ? 'Practice over' : 'Game over';
   let text;
   if (state.outcome === 'handed-over') {
     text = 'Score ' + state.score + '\nLevel ' + state.level;
     if (state.caveSection >= 0) text += ', cavern section ' + state.caveSection;
   } else if (state.outcome === 'stopped') {
-    title = request.replay ? 'Replay over' : 'Stopped';
+    title = request.replay ? 'Replay over' : request.practice ? 'Practice over' : 'Stopped';
     text = 'Score ' + state.score + '\n' + state.message;
   } else {
     title = 'The game stopped';
@@ -445,11 +449,11 @@ function showResult(state, name, best) {
   $('result-text').textContent = text;
   bestTable(best);
   $('name').value = name;
-  $('name-row').hidden = request.replay;
-  $('share').hidden = request.replay || state.outcome === 'error';
+  $('name-row').hidden = request.replay || request.practice;
+  $('share').hidden = request.replay || request.practice || state.outcome === 'error';
   page.lastState = state;
   $('kept-as').textContent = '';
-  $('again').textContent = request.replay ? 'play a game' : 'play again';
+  $('again').textContent = request.replay || request.practice ? 'play a game' : 'play again';
   $('result').hidden = false;
   $('again').focus();
 }
@@ -460,6 +464,10 @@ $('name').addEventListener('input', () => {
 });
 $('result').addEventListener('submit', (e) => {
   e.preventDefault();
+  if (request.practice) {
+    location.replace(location.pathname);
+    return;
+  }
   if (request.replay) {
     // Without the shared link's fragment, or the page would play it again.
     if (request.linked) location.replace(location.pathname + location.search);
@@ -478,6 +486,28 @@ page.takePlayAgain = () => {
   page.runStartMillis = performance.now();
   return true;
 };
+
+// --- Practice: a button starts one; Backspace, the rewind button and a two-finger tap go
+// back five seconds.
+page.rewindWanted = false;
+page.takeRewind = () => {
+  const wanted = page.rewindWanted;
+  page.rewindWanted = false;
+  return wanted;
+};
+$('practice').addEventListener('click', () => { location.href = location.pathname + '?practice=1'; });
+$('rewind').addEventListener('click', (e) => {
+  e.currentTarget.blur();
+  page.rewindWanted = true;
+});
+document.addEventListener('keydown', (e) => {
+  if (!request.practice || e.key !== 'Backspace' || resultShown()) return;
+  e.preventDefault();
+  page.rewindWanted = true;
+});
+document.addEventListener('touchstart', (e) => {
+  if (request.practice && e.touches.length === 2) page.rewindWanted = true;
+}, { passive: true });
 
 // --- Keeping and watching games.
 $('save-replay').addEventListener('click', () => download(page.lastKeys ?? '', replayFileName(new Date())));
@@ -571,7 +601,12 @@ function checkLinkAssets(Module) {
 async function boot() {
   if (request.test) $('mode').textContent = 'TEST RUN: nothing of it is kept';
   if (request.replay) $('mode').textContent = 'REPLAY: nothing of it is kept';
-  $('mode').hidden = !request.test && !request.replay;
+  if (request.practice) {
+    $('mode').textContent = 'PRACTICE: the ships never run out; Backspace, "back 5 s" or a two-finger ' +
+      'tap goes back 5 seconds; Q ends it. Nothing of it is kept.';
+  }
+  $('mode').hidden = !request.test && !request.replay && !request.practice;
+  $('rewind').hidden = !request.practice;
   if (linked !== null) {
     $('mode').textContent = 'REPLAY of a shared link: nothing of it is kept';
     replayText = await openLink(linked);

@@ -23,6 +23,8 @@ EM_JS(double, jsSpeed, (), { return Seaward.request.speed; });
 EM_JS(double, jsMaxReads, (), { return Seaward.request.maxReads; });
 EM_JS(int, jsHasKeys, (), { return Seaward.request.keysFile ? 1 : 0; });
 EM_JS(int, jsReplay, (), { return Seaward.request.replay ? 1 : 0; });
+EM_JS(int, jsPractice, (), { return Seaward.request.practice ? 1 : 0; });
+EM_JS(int, jsTakeRewind, (), { return Seaward.takeRewind() ? 1 : 0; });
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int bytes, int overlay), {
     Seaward.present(HEAPU8.subarray(rgba, rgba + bytes), overlay !== 0);
 });
@@ -67,7 +69,12 @@ PageRequest pageRequest() {
     if (jsHasKeys()) r.keysFile = "/keys.txt";
     r.maxReads = static_cast<std::uint64_t>(jsMaxReads());
     r.replay = jsReplay() != 0;
+    r.practice = jsPractice() != 0;
     return r;
+}
+
+bool pageTakeRewind() {
+    return jsTakeRewind() != 0;
 }
 
 void pagePresent(const std::uint8_t* rgba, bool overlay) {

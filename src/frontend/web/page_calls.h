@@ -15,6 +15,7 @@ struct PageRequest {
     std::string keysFile;        // a key script the page fetched or the player opened, or empty
     std::uint64_t maxReads = 0;  // 0: none asked
     bool replay = false;         // a replay the player opened: REPLAY on the picture, no scores
+    bool practice = false;       // a practice: PRACTICE on the picture, nothing kept
 };
 PageRequest pageRequest();
 
@@ -31,6 +32,9 @@ struct PageEvent {
 PageEvent pageNextEvent();
 
 bool pagePaused();
+// In a practice: the player asked to go back (Backspace, the rewind button, two fingers)
+// since this was last asked.
+bool pageTakeRewind();
 // The start card was answered (a key, a click, a tap or a pad's button); it also lets the
 // sound start.
 bool pageStarted();

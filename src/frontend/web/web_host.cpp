@@ -132,6 +132,7 @@ void WebHost::present(const Machine& machine, bool paused) {
         renderPicture(shown_.page(), shown_.background(), shown_.sync(), shown_.rows());
     if (label_ == Label::Demo) drawDemo(picture);
     if (label_ == Label::Replay) drawReplay(picture);
+    if (label_ == Label::Practice) drawPractice(picture);
     if (paused) drawPaused(picture);
     toRgba(picture, rgba_);
     pagePresent(rgba_.data(), paused);

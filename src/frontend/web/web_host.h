@@ -23,7 +23,7 @@ namespace seaward {
 class WebHost : public Host {
   public:
     // What the picture says the run is.
-    enum class Label { None, Demo, Replay };
+    enum class Label { None, Demo, Replay, Practice };
     // The script's events (the page's test hook or a replay) come at their readings, as
     // headless.
     WebHost(const PageRequest& request, KeyScript script, Label label);
@@ -45,6 +45,13 @@ class WebHost : public Host {
     std::string recording() const { return recording_.str(); }
     // The last picture of a finished run.
     void showLast(const Machine& machine);
+    // A practice keeps what reaches the machine; after a rewind the picture is drawn anew
+    // and real time ties on afresh.
+    void keepDelivered(std::vector<ScriptEvent>* into) { input_.keepDelivered(into); }
+    void rewound() {
+        pace_.restart();
+        shown_.forget();
+    }
 
   private:
     void wake(Machine& machine);

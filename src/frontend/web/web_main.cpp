@@ -9,11 +9,14 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "frontend/common/best_scores.h"
 #include "frontend/common/first_item.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/options.h"
+#include "frontend/common/practice.h"
 #include "frontend/common/run_report.h"
 #include "frontend/session/game_run.h"
 #include "frontend/web/page_calls.h"
@@ -99,6 +102,43 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     pageGameOver(over);
 }
 
+// A practice from the game's first section: the ships never run out, a rewind goes back five
+// seconds, Q ends it; nothing is kept. The page shows how it ended.
+void playPractice(const PageRequest& request) {
+    Options options;
+    options.dataDir = kDataDir;
+    WebHost host(request, KeyScript{}, WebHost::Label::Practice);
+    std::vector<ScriptEvent> delivered;
+    host.keepDelivered(&delivered);
+    Practice practice(machineSettings(options), PracticeStart{});
+    practice.outer = &host;
+    bool first = true;
+    practice.onMachine = [&](Machine&) {
+        if (!first) host.rewound();
+        first = false;
+    };
+    const RunReport report = practice.run([&](Game& g, std::uint64_t) {
+        PracticeInput input;
+        host.watch(&g.s);
+        if (pageTakeRewind()) {
+            input.rewind = true;
+            return input;
+        }
+        host.beforeKeyRead(g.m, g.m.keyReads());
+        input.events = std::exchange(delivered, {});
+        input.applied = true;
+        for (const ScriptEvent& e : input.events)
+            if (e.kind == ScriptEvent::Kind::Key && e.key == "Q") input.end = true;
+        return input;
+    });
+    PageGameOver over;
+    over.stateJson = stateJson(report);
+    over.page = report.page.data();
+    over.pageBytes = static_cast<int>(report.page.size());
+    over.keys = practiceKeysText({}, practice.kept());
+    pageGameOver(over);
+}
+
 // The autopilot plays at the normal pace until the player ends the demo; a demo game that
 // ends plays again.
 void playDemoGames(const PageRequest& request) {
@@ -134,8 +174,14 @@ int main() {
             return 1;
         }
         checkData();
-        if (!request.fast && !request.replay) {
+        if (!request.fast && !request.replay && !request.practice) {
             while (!showStartCard()) playDemoGames(request);
+        }
+        if (request.practice) {
+            for (;;) {
+                playPractice(request);
+                while (!pagePlayAgain()) pageSleep(100);
+            }
         }
         for (;;) {
             playOnce(request, script);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "finale/finale.h"
 #include "run/run.h"
@@ -101,6 +102,23 @@ class Practice::LiveHost : public Host {
     std::size_t next_ = 0;
 };
 
+PracticeSource livePracticeSource(Host& host, std::vector<ScriptEvent>& delivered,
+                                  std::function<bool()> takeRewind) {
+    return [&host, &delivered, takeRewind = std::move(takeRewind)](Game& g, std::uint64_t) {
+        PracticeInput input;
+        if (takeRewind()) {
+            input.rewind = true;
+            return input;
+        }
+        host.beforeKeyRead(g.m, g.m.keyReads());
+        input.events = std::exchange(delivered, {});
+        input.applied = true;
+        for (const ScriptEvent& e : input.events)
+            if (e.kind == ScriptEvent::Kind::Key && e.key == "Q") input.end = true;
+        return input;
+    };
+}
+
 std::string practiceKeysText(const PracticeStart& start, const KeyScript& kept) {
     const std::string from =
         start.cavern ? "the cavern"
@@ -133,7 +151,7 @@ RunReport Practice::run(const PracticeSource& source) {
         Machine machine(settings, &host);
         Game game(machine);
         host.game = &game;
-        if (onMachine) onMachine(machine);
+        if (replayTo && onRewind) onRewind();
         RunResult result;
         try {
             runActivities(game, startPractice(game, start_));

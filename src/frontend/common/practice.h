@@ -50,8 +50,8 @@ class Practice {
     // The game's reading each rewind went back to: a fresh practice of the kept keys cut
     // there is in the same state.
     const std::vector<std::uint64_t>& landings() const { return landings_; }
-    // Called on each fresh machine (the first and one per rewind) before it runs.
-    std::function<void(Machine&)> onMachine;
+    // Called as a rewound machine starts playing the kept keys again.
+    std::function<void()> onRewind;
     // Presents the live part of the practice; the replayed part is never shown.
     Host* outer = nullptr;
 
@@ -64,6 +64,12 @@ class Practice {
     std::vector<std::uint64_t> cutMicros_;
     std::vector<std::uint64_t> landings_;
 };
+
+// The source of a practice played live: a rewind when takeRewind says the player asked for
+// one, else what the host's relay typed into the machine at this reading (collected in
+// delivered), Q ending the practice before the game takes it as giving up.
+PracticeSource livePracticeSource(Host& host, std::vector<ScriptEvent>& delivered,
+                                  std::function<bool()> takeRewind);
 
 // The kept keys as a key script that plays the practice again, with a line saying how.
 std::string practiceKeysText(const PracticeStart& start, const KeyScript& kept);

@@ -189,25 +189,9 @@ RunReport practise(const Options& options, SdlHost& host) {
     run.practice = true;
     run.delivered = &delivered;
     host.beginRun(std::move(run));
-    bool first = true;
-    practice.onMachine = [&](Machine&) {
-        if (!first) host.rewound();
-        first = false;
-    };
-    const RunReport report = practice.run([&](Game& g, std::uint64_t) {
-        PracticeInput input;
-        if (host.takeRewind()) {
-            input.rewind = true;
-            return input;
-        }
-        host.beforeKeyRead(g.m, g.m.keyReads());
-        input.events = std::exchange(delivered, {});
-        input.applied = true;
-        // Q ends a practice before the game takes it as giving up.
-        for (const ScriptEvent& e : input.events)
-            if (e.kind == ScriptEvent::Kind::Key && e.key == "Q") input.end = true;
-        return input;
-    });
+    practice.onRewind = [&] { host.rewound(); };
+    const RunReport report =
+        practice.run(livePracticeSource(host, delivered, [&] { return host.takeRewind(); }));
     finishDiagnostics(report.result.outcome, [&] { writeEndFiles(options, report); });
     if (options.record)
         writeFileAtomically(*options.record, practiceKeysText(start, practice.kept()));

@@ -112,24 +112,12 @@ void playPractice(const PageRequest& request) {
     host.keepDelivered(&delivered);
     Practice practice(machineSettings(options), PracticeStart{});
     practice.outer = &host;
-    bool first = true;
-    practice.onMachine = [&](Machine&) {
-        if (!first) host.rewound();
-        first = false;
-    };
-    const RunReport report = practice.run([&](Game& g, std::uint64_t) {
-        PracticeInput input;
-        host.watch(&g.s);
-        if (pageTakeRewind()) {
-            input.rewind = true;
-            return input;
-        }
-        host.beforeKeyRead(g.m, g.m.keyReads());
-        input.events = std::exchange(delivered, {});
-        input.applied = true;
-        for (const ScriptEvent& e : input.events)
-            if (e.kind == ScriptEvent::Kind::Key && e.key == "Q") input.end = true;
-        return input;
+    practice.onRewind = [&] { host.rewound(); };
+    Game* watched = nullptr;
+    const PracticeSource live = livePracticeSource(host, delivered, pageTakeRewind);
+    const RunReport report = practice.run([&](Game& g, std::uint64_t lived) {
+        if (watched != &g) host.watch(&(watched = &g)->s);
+        return live(g, lived);
     });
     PageGameOver over;
     over.stateJson = stateJson(report);

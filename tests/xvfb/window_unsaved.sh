@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A game whose end cannot be written (its folder allows no writing) ends on a screen that
-# says so, what was kept where and what to do; the replay goes beside the settings, and the
-# run still ends with status 1 and the reason on standard error.
+# A game whose end cannot be written (its folder allows no writing; as root also a full
+# disk) ends on a screen that says so, what was kept where and what to do; the replay goes
+# beside the settings, and the run still ends with status 1 and the reason on standard error.
 # Usage: window_unsaved.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
 seaward="$1"
@@ -62,3 +62,32 @@ game_pid=""
 grep -q "DATA.TXT: cannot be written" "$work/game.log" || fail "no reason given: $(cat "$work/game.log")"
 chmod 755 "$work/play"
 echo "the unsaved game was shown, its replay kept in $kept"
+
+# A full disk, where root may mount one of its own: the same screen, the disk named.
+[ "$(id -u)" = 0 ] || exit 0
+mkdir "$work/full"
+mount -t tmpfs -o size=128k tmpfs "$work/full" 2>/dev/null || { echo "no tmpfs to fill: full disk not tried"; exit 0; }
+trap 'umount "$work/full" 2>/dev/null || true; xvfb_cleanup' EXIT
+setup_dir "$work/full"
+dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true
+rm -rf "$XDG_CONFIG_HOME/seaward/replays"
+window_seaward --data-dir "$work/full" --mute --scale 4 --no-start-card >"$work/full.log" 2>&1 &
+game_pid=$!
+focus_window '^Seaward' "$work/full.log"
+for _ in $(seq 40); do
+  [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Seaward ] || break
+  xdotool key --delay 0 Q
+  sleep 0.25
+done
+title_is "Seaward (not saved: Escape or close to quit)" 30
+${SEAWARD_CAPTURES:+import -window "$window" "$SEAWARD_CAPTURES/window-disk-full.png"}
+find "$XDG_CONFIG_HOME/seaward/replays" -name 'seaward-*.txt' | grep -q . ||
+  fail "the full disk's replay was not kept beside the settings: $(cat "$work/full.log")"
+xdotool key --delay 0 Escape
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 1 ] || fail "the full disk's run ended with status $status, not 1"
+grep -q "No space left on device" "$work/full.log" || fail "the full disk is not named: $(cat "$work/full.log")"
+echo "a full disk's game was shown too"
+

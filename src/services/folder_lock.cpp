@@ -108,7 +108,7 @@ std::string seconds(std::chrono::milliseconds ms) {
     return text.str();
 }
 
-// Waits for the lock, saying so once the wait has lasted; false when it was given up.
+// Waits for the lock, saying so once the wait has lasted; throws when it was given up.
 bool waitForLock(int fd, const fs::path& folder, const LockWait& wait) {
     using std::chrono::milliseconds;
     milliseconds waited{0}, step{1};
@@ -118,7 +118,6 @@ bool waitForLock(int fd, const fs::path& folder, const LockWait& wait) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
             const int error = errno;
-            ::close(fd);
             throw lockFailure(folder,
                               std::string("cannot be locked (") + std::strerror(error) + ")");
         }
@@ -131,7 +130,6 @@ bool waitForLock(int fd, const fs::path& folder, const LockWait& wait) {
             const auto who = holder();
             const std::string why =
                 "still held after " + seconds(waited) + (who.empty() ? "" : " by " + who);
-            ::close(fd);
             throw lockFailure(folder, why + "; gave up waiting");
         }
         if (!said && waited >= wait.sayAfter) {
@@ -175,7 +173,12 @@ FolderLock::FolderLock(const fs::path& folder, const LockWait& wait) {
     }
     const int fd = openLockFile(dir.get(), folder);
     if (fd < 0) return;
-    waitForLock(fd, folder, wait);
+    try {
+        waitForLock(fd, folder, wait);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     heldLocks()[key] = {fd, 1, false};
     key_ = key;
 #else

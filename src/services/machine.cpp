@@ -258,7 +258,9 @@ void Machine::writeTexts(const std::vector<std::pair<std::string, TextFile>>& fi
     for (const auto& [name, file] : files) contents.push_back({dataPath(name), file.closedBytes()});
     std::optional<FolderLock> lock;
     try {
-        lock.emplace(settings_.dataDir);
+        lock.emplace(settings_.dataDir, host_ ? host_->folderLockWait(*this) : LockWait{});
+    } catch (const RunEnded&) {
+        throw;  // the player gave the wait up
     } catch (const std::runtime_error& e) {
         throw RunEnded::error(e.what());
     }

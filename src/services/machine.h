@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/files.h"
+#include "services/folder_lock.h"
 #include "services/joystick.h"
 #include "services/keyboard.h"
 #include "services/rnd.h"
@@ -44,6 +45,12 @@ class Host {
     }
     virtual void backgroundChanged(int colour, std::uint64_t atMicros) {
         (void)colour, (void)atMicros;
+    }
+    // How the end of a game waits for the folder's lock while another game holds it: a
+    // frontend with a window says so there and stays alive meanwhile.
+    virtual LockWait folderLockWait(Machine& machine) {
+        (void)machine;
+        return {};
     }
 };
 

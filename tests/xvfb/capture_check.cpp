@@ -3,6 +3,7 @@
 //                                            and rows; prints them, writes the 320x200 picture
 //   capture_check overlay card|help|paused|demo|replay PICTURE.png
 //   capture_check overlay notice PICTURE.png TEXT
+//   capture_check overlay folder-wait|folder-wait-closing PICTURE.png TEXT
 //                                            the overlay shows in the 320x200 picture
 #include <png.h>
 
@@ -108,6 +109,8 @@ int overlay(const std::string& which, const char* file, const std::string& text)
         if (which == "replay") drawReplay(p);
         if (which == "practice") drawPractice(p);
         if (which == "notice") drawNotice(p, text);
+        if (which == "folder-wait") drawMessage(p, folderWaitMessage(text, false));
+        if (which == "folder-wait-closing") drawMessage(p, folderWaitMessage(text, true));
     };
     // The overlay's own pixels: what it draws the same over any picture.
     Picture black, white;

@@ -210,4 +210,10 @@ void drawNotice(Picture& picture, std::string_view text) {
     noticeAt(picture, 36, text);
 }
 
+std::string folderWaitMessage(std::string_view said, bool closeAsked) {
+    return std::string(said) + "\n\n" +
+           (closeAsked ? "close once more to quit without keeping this game"
+                       : "closing the window twice quits without keeping this game");
+}
+
 }  // namespace seaward

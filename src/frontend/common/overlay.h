@@ -52,6 +52,9 @@ void drawNotice(Picture& picture, std::string_view text);
 // spaces (a long path after a slash) and at each newline; the first line stands out.
 void drawMessage(Picture& picture, std::string_view text);
 std::vector<std::string> wrapText(std::string_view text, std::size_t width);
+// The message while the game's end waits for the folder's lock: what the wait said, and
+// what closing the window does (once asked: quitting is one more close away).
+std::string folderWaitMessage(std::string_view said, bool closeAsked);
 
 // Text in the font, its top-left corner at pixel (x, y), each font pixel scale x scale;
 // whatever falls outside the picture is left out.

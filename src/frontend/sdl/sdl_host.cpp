@@ -16,6 +16,7 @@ constexpr int kVolumeStep = 10;
 constexpr auto kNoticeTime = std::chrono::seconds(2);
 // Long enough to read a few lines.
 constexpr auto kMessageTime = std::chrono::seconds(12);
+constexpr const char* kFolderWaitTitle = "Seaward (waiting for the folder: nothing is lost)";
 
 const char* onOff(bool on) {
     return on ? "on" : "off";
@@ -57,6 +58,7 @@ void SdlHost::beginRun(WindowRun run) {
     relay_->keepDelivered(run_.delivered);
     pace_.restart();
     demoEnded_ = false;
+    folderWait_.clear();
     controllerReadings_ = {kStickRest, kStickRest};  // the new machine's stick is at rest
     // The card shows from the first picture: a key pressed while the game starts answers it.
     cardWaiting_ = run_.startCard;
@@ -485,6 +487,47 @@ void SdlHost::holdWithMessage(Machine& machine, const char* title, std::string t
     message_ = std::move(text);
     messageStays_ = true;
     holdLastPicture(machine, title);
+}
+
+LockWait SdlHost::folderLockWait(Machine& machine) {
+    folderCloseAsked_ = false;
+    LockWait wait;
+    wait.say = [this, &machine](const std::string& text) {
+        std::cerr << "seaward: " << text << std::endl;
+        stopSound(true);
+        folderWait_ = text;
+        message_ = folderWaitMessage(folderWait_, folderCloseAsked_);
+        messageStays_ = true;
+        video_.setTitle(kFolderWaitTitle);
+        showIfChanged(machine);
+    };
+    wait.pause = [this, &machine](std::chrono::milliseconds step) { waitForFolder(machine, step); };
+    return wait;
+}
+
+void SdlHost::waitForFolder(Machine& machine, std::chrono::milliseconds step) {
+    const auto until = std::chrono::steady_clock::now() + step;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        SDL_Event e;
+        if (left.count() <= 0 || !SDL_WaitEventTimeout(&e, static_cast<int>(left.count()))) break;
+        if (e.type == SDL_WINDOWEVENT) redrawWanted_ = true;
+        if (e.type != SDL_QUIT) continue;
+        if (folderCloseAsked_) {
+            closed_ = true;
+            throw RunEnded::error(
+                "the window was closed while " +
+                (folderWait_.empty() ? std::string("waiting for the folder") : folderWait_) +
+                "; this game was not kept");
+        }
+        // Closing would lose the game: the first close only asks.
+        folderCloseAsked_ = true;
+        if (!folderWait_.empty()) message_ = folderWaitMessage(folderWait_, true);
+        std::cerr << "seaward: close the window once more to quit without keeping this game"
+                  << std::endl;
+    }
+    showIfChanged(machine);
 }
 
 void SdlHost::holdLastPicture(Machine& machine, const char* title, bool anyKey) {

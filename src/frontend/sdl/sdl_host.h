@@ -74,6 +74,9 @@ class SdlHost : public Host {
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
     void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
     void speakerSilenced(std::uint64_t atMicros) override;
+    // Said in the window, which stays alive meanwhile; a second close quits the wait, and
+    // the game is not kept.
+    LockWait folderLockWait(Machine& machine) override;
 
     // After the run: shows the last picture until the window is closed or Escape is pressed
     // (any key, with anyKey).
@@ -116,6 +119,7 @@ class SdlHost : public Host {
     void applySound();
     void screenshot(const Machine& machine);
     const char* runTitle() const;
+    void waitForFolder(Machine& machine, std::chrono::milliseconds step);
 
     Settings settings_;
     std::optional<std::filesystem::path> screenshotDir_;
@@ -151,6 +155,9 @@ class SdlHost : public Host {
     // Whether a window key's change is written to the settings file.
     bool settingsKept_ = true;
     std::string shownMessage_;
+    // What a wait for the folder's lock said, and whether the window was closed once since.
+    std::string folderWait_;
+    bool folderCloseAsked_ = false;
 
     // What the window shows now, to draw only what changed.
     ShownScreen shown_;

@@ -55,6 +55,7 @@ TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
     const std::string missingFolder = (dir / "missing" / "s.json").string();
     const std::string folder = (dir / "folder").string();
+    const std::string trace = (dir / "t.txt").string(), verified = (dir / "v.json").string();
     const std::vector<std::vector<const char*>> bad = {
         {"--speed", "nan"},
         {"--speed", "inf"},
@@ -74,6 +75,13 @@ TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
         {"--record", missingFolder.c_str()},
         {"--headless", "--trace", folder.c_str()},
         {"--headless", "--tones", missingFolder.c_str()},
+        {"--practice", "--keys", keys.c_str()},
+        {"--practice", "--headless", "--trace", trace.c_str()},
+        {"--verify", keys.c_str(), "--state", verified.c_str()},
+        {"--practice", "--section", "14"},
+        {"--practice", "--section", "3", "--cavern"},
+        {"--section", "3"},
+        {"--verify", keys.c_str(), "--practice"},
     };
     for (const auto& args : bad) {
         std::string line;
@@ -89,6 +97,9 @@ TEST(CommandLine, WhatARunWouldIgnoreOrFailOnLaterIsRefused) {
         {"--headless", "--autopilot", "--campaigns", "3"},
         {"--headless", "--keys", keys.c_str(), "--state", newState.c_str()},
         {"--headless", "--screenshot", screenshot.c_str()},
+        {"--practice", "--headless", "--keys", keys.c_str(), "--section", "13"},
+        {"--practice", "--cavern"},
+        {"--verify", keys.c_str(), "--data-dir", folder.c_str()},
     };
     for (const auto& args : good) EXPECT_FALSE(parse(args).exitStatus) << args[0] << args[1];
 }

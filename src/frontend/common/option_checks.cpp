@@ -50,6 +50,13 @@ std::filesystem::path followedPath(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> refuseOptions(const Options& o) {
+    if (o.practice && o.keys && !o.headless)
+        return std::string("--keys plays a practice only with --headless");
+    if (o.practice && o.trace) return std::string("--trace is not written by a practice");
+    if (o.verify && (o.state || o.screenshot || o.trace || o.record))
+        return std::string(
+            "--verify prints its one line and writes no --state, --screenshot, "
+            "--trace or --record");
     for (const auto& [option, path] : diagnosticsOf(o)) {
         if (!*path) continue;
         if (const auto why = whyNotWritable(**path))

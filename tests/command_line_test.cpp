@@ -318,14 +318,16 @@ struct Ran {
     std::string out, err;
 };
 
-// The game executable in a folder of its own, with no display and a home of its own.
-Ran runAlone(const std::string& args) {
+// The game executable in a folder of its own, with no display (unless env names one) and a
+// home of its own.
+Ran runAlone(const std::string& args, const std::string& env = "") {
     const fs::path dir =
         fs::temp_directory_path() / ("seaward-alone-" + std::to_string(::getpid()));
     fs::create_directories(dir / "home");
     const std::string command =
-        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='" +
-        (dir / "home").string() + "' XDG_DATA_HOME='" + (dir / "home" / "data").string() + "' '" +
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env +
+        " HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" +
+        (dir / "home" / "data").string() + "' '" +
         (fs::path(SEAWARD_BINARY_DIR) / "seaward").string() + "' " + args + " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
     const auto slurp = [&](const char* name) {
@@ -346,6 +348,23 @@ TEST(CommandLine, TheProgramWithNoArgumentsHelpOrVersion) {
     EXPECT_NE(bare.err.find("seaward: no display to open a window on; --headless runs without one"),
               std::string::npos)
         << bare.err;
+    // It says why: what the player set, and what SDL made of it.
+    const struct {
+        const char* env;
+        const char* why;
+    } displays[] = {
+        {"", "(neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"SDL_VIDEODRIVER=x11", "(neither DISPLAY nor WAYLAND_DISPLAY is set; SDL says: x11"},
+        {"DISPLAY=/nowhere/x:0", "(the display /nowhere/x:0 could not be opened; SDL has only"},
+        {"DISPLAY=/nowhere/x:0 SDL_VIDEODRIVER=x11",
+         "(the display /nowhere/x:0 could not be opened; SDL says: x11"},
+        {"WAYLAND_DISPLAY=/nowhere/w", "(the Wayland display /nowhere/w could not be opened"},
+    };
+    for (const auto& d : displays) {
+        const Ran ran = runAlone("", d.env);
+        EXPECT_EQ(ran.status, 1) << d.env;
+        EXPECT_NE(ran.err.find(d.why), std::string::npos) << d.env << ": " << ran.err;
+    }
     const Ran help = runAlone("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"--headless", "--keys", "--state", "--screenshot", "--trace",

@@ -13,8 +13,11 @@ xvfb_cleanup() {
 trap xvfb_cleanup EXIT
 
 # start_xvfb WIDTHxHEIGHT: Xvfb names a free display, so tests can run side by side.
+# -noreset: by default the server starts over whenever its last client leaves, and a program
+# connecting just then (the next game, as the last xdotool quits) is turned away and finds
+# no display. A desktop never empties like that; its window manager stays.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

@@ -12,8 +12,9 @@ namespace seaward {
 // SDL's video and events, when there is a display to show a window on: false, with SDL
 // quit again, when there is none. One is named by DISPLAY or WAYLAND_DISPLAY, or a driver
 // by SDL_VIDEODRIVER; without one SDL falls back to drawing nowhere, which no one would
-// see, unless that is the driver SDL_VIDEODRIVER asked for.
-bool startVideo();
+// see, unless that is the driver SDL_VIDEODRIVER asked for. When there is none, why says so
+// in the player's words, with what SDL made of it.
+bool startVideo(std::string* why = nullptr);
 
 // A screenshot: the picture 4:3 in whole-pixel blocks, saved in folder (by default Seaward
 // in the pictures folder) and said on the terminal as "PROGRAM: screenshot FILE". Throws

@@ -255,10 +255,14 @@ RunReport play(const Options& options, SdlHost& host) {
 }  // namespace
 
 RunReport runWindowed(Options& options) {
-    RunReport noDisplay;
-    noDisplay.result = {Outcome::Error,
-                        "no display to open a window on; --headless runs without one"};
-    if (!startVideo()) return noDisplay;
+    std::string why;
+    if (!startVideo(&why)) {
+        RunReport noDisplay;
+        noDisplay.result = {
+            Outcome::Error,
+            "no display to open a window on; --headless runs without one (" + why + ")"};
+        return noDisplay;
+    }
     RunReport result;
     try {
         KeptSettings kept("seaward");

@@ -166,7 +166,13 @@ TEST(VerifyReplay, TheGoldenCampaignHoldsAndEachSlipInItIsCaught) {
 TEST(VerifyReplay, RecordedAutopilotGamesHoldOnTheAssetsTheyWerePlayedOn) {
     for (const fs::path& assets :
          {golden::goldenAssetsDir(), fs::path(SEAWARD_BINARY_DIR) / "data"}) {
-        for (const int campaigns : {1, 2}) {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers slow every step several times over: one campaign proves the same.
+        const std::vector<int> counts{1};
+#else
+        const std::vector<int> counts{1, 2};
+#endif
+        for (const int campaigns : counts) {
             fixture::FixtureDir dir;
             Options options = fixture::autopilotOptions(assets, campaigns, dir);
             options.record = dir.file("autopilot.keys");

@@ -1,9 +1,12 @@
 #include "frontend/common/settings.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -362,4 +365,78 @@ TEST_F(SettingsFolder, AChangeIsKeptIntoTheFileAsItIsThenAndADamagedFileIsLeftAl
     std::ofstream(file, std::ios::trunc) << "[window]\nscale = lots\n";
     before.change(WindowSetting::Mute, now);
     EXPECT_EQ(fileBytes(file), damaged);
+}
+
+// Root keeps no settings in a folder of another user's (HOME or XDG_CONFIG_HOME a
+// player's, or a link the player planted there): it says so in one line, plays with the
+// defaults, and reads, makes, writes and gives away nothing there.
+TEST_F(SettingsFolder, RootKeepsNoSettingsInAnotherUsersFolder) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
+    const auto give = [&](const fs::path& p) {
+        ASSERT_EQ(::lchown(p.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << p;
+    };
+    const fs::path home = root / "home", rootsOwn = root / "roots-own";
+    fs::create_directories(home);
+    fs::create_directories(rootsOwn);
+    give(home);
+    fs::create_directories(root / "own-home/.config/seaward");
+    give(root / "own-home");
+    give(root / "own-home/.config");
+    give(root / "own-home/.config/seaward");
+    std::ofstream(root / "own-home/.config/seaward/settings.ini") << "[sound]\nvolume = 30\n";
+    give(root / "own-home/.config/seaward/settings.ini");
+    fs::create_directories(root / "xdg-home");
+    give(root / "xdg-home");
+    fs::create_symlink(rootsOwn, root / "xdg-home/config");
+    give(root / "xdg-home/config");
+    fs::create_symlink(rootsOwn, root / "planted");
+    give(root / "planted");
+    struct Case {
+        const char* what;
+        fs::path file;
+        fs::path refusedAt;
+    };
+    const Case cases[] = {
+        {"a fresh home of nobody's", home / ".config/seaward/settings.ini", home},
+        {"nobody's own settings", root / "own-home/.config/seaward/settings.ini",
+         root / "own-home"},
+        {"XDG_CONFIG_HOME a link of nobody's to root's folder",
+         root / "xdg-home/config/seaward/settings.ini", root / "xdg-home"},
+        {"the configuration folder itself such a link", root / "planted/seaward/settings.ini",
+         root / "planted"},
+    };
+    Settings loud;
+    loud.volume = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        KeptSettings kept("seaward", c.file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(kept.kept(), Settings{});
+        EXPECT_FALSE(kept.change(WindowSetting::Volume, loud));
+        EXPECT_FALSE(kept.place({800, 600, true, 10, 20}));
+        EXPECT_EQ(said.rfind("seaward: the settings are not kept in " + c.file.string() +
+                                 ", played with the defaults: ",
+                             0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find(c.refusedAt.string()), std::string::npos) << said;
+        EXPECT_NE(said.find("nobody"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_THROW(writeSettings(c.file, loud), std::runtime_error);
+    }
+    EXPECT_FALSE(fs::exists(home / ".config")) << "root made a folder in the player's home";
+    EXPECT_EQ(fileBytes(root / "own-home/.config/seaward/settings.ini"), "[sound]\nvolume = 30\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(rootsOwn.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_TRUE(fs::is_empty(rootsOwn));
+    // Root's own folder: kept as ever, and root's.
+    const fs::path roots = root / "roots-home/.config/seaward/settings.ini";
+    KeptSettings own("seaward", roots);
+    EXPECT_TRUE(own.change(WindowSetting::Volume, loud));
+    EXPECT_EQ(readSettings(roots).settings.volume, 90);
+    ASSERT_EQ(::stat(roots.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
 }

@@ -8,6 +8,11 @@ namespace seaward {
 
 KeptSettings::KeptSettings(std::string program, std::filesystem::path file)
     : program_(std::move(program)), file_(std::move(file)) {
+    if (const auto why = whyRootKeepsNoSettings(file_)) {
+        std::cerr << program_ << ": " << *why << "\n";
+        file_.clear();  // nothing read, nothing written
+        return;
+    }
     SettingsRead read = readSettings(file_);
     kept_ = read.settings;
     problem_ = std::move(read.problem);

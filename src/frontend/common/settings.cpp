@@ -1,6 +1,7 @@
 #include "frontend/common/settings.h"
 
 #include <ini.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -330,9 +331,40 @@ std::string formatSettings(const Settings& s) {
     return out.str();
 }
 
+namespace {
+bool asRoot() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the page's one user
+#else
+    return ::geteuid() == 0;
+#endif
+}
+}  // namespace
+
+std::optional<std::string> whyRootKeepsNoSettings(const fs::path& file) {
+    if (!asRoot() || file.empty()) return std::nullopt;
+    // The folders that are there already: root makes the rest in the last of them.
+    fs::path there = file.parent_path();
+    std::error_code ec;
+    while (there.has_relative_path() && !fs::exists(fs::symlink_status(there, ec)))
+        there = there.parent_path();
+    try {
+        reachFolder(there);
+    } catch (const std::runtime_error& e) {
+        return "the settings are not kept in " + file.string() +
+               ", played with the defaults: " + e.what();
+    }
+    return std::nullopt;
+}
+
 void writeSettings(const fs::path& file, const Settings& settings) {
     if (file.empty()) throw std::runtime_error("no folder for the settings (HOME is not set)");
-    makeFolders(file.parent_path());
+    if (const auto why = whyRootKeepsNoSettings(file)) throw std::runtime_error(*why);
+    // Root makes what is missing through the folders it reached, never giving them away.
+    if (asRoot())
+        reachFolder(file.parent_path(), true);
+    else
+        makeFolders(file.parent_path());
     writeFileAtomically(file, formatSettings(settings));
 }
 

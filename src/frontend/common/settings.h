@@ -96,6 +96,10 @@ void overrideSetting(WindowSetting which, const Settings& from, SettingsOverride
 std::filesystem::path settingsFileFor(const char* xdgConfigHome, const char* home);
 // The same from this process's environment.
 std::filesystem::path settingsFile();
+// Why root keeps no settings in that file: a folder on the way to it is another user's
+// (HOME or XDG_CONFIG_HOME a player's), where root reads and writes nothing, as it plays
+// in no folder of another user's.
+std::optional<std::string> whyRootKeepsNoSettings(const std::filesystem::path& file);
 
 // A file that is missing gives the defaults quietly; a damaged one gives the defaults and
 // says where: "FILE line N: why".

@@ -138,7 +138,8 @@ KeptReplay keepReplay(const std::filesystem::path& dataDir, const std::string& s
                       const RunReport& report, bool elsewhereToo) {
     std::vector<std::filesystem::path> folders{replaysFolder(dataDir)};
     const std::filesystem::path settings = settingsFile();
-    if (elsewhereToo && !settings.empty()) folders.push_back(replaysFolder(settings.parent_path()));
+    if (elsewhereToo && !settings.empty() && !whyRootKeepsNoSettings(settings))
+        folders.push_back(replaysFolder(settings.parent_path()));
     KeptReplay kept;
     for (const std::filesystem::path& folder : folders) {
         try {

@@ -71,6 +71,8 @@ trap 'umount "$work/full" 2>/dev/null || true; xvfb_cleanup' EXIT
 setup_dir "$work/full"
 dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true
 rm -rf "$XDG_CONFIG_HOME/seaward/replays"
+# Root plays now, in a home of its own: root keeps nothing in a home of nobody's.
+chown -R root:root "$HOME"
 window_seaward --data-dir "$work/full" --mute --scale 4 --no-start-card >"$work/full.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward' "$work/full.log"

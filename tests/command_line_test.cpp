@@ -319,14 +319,18 @@ struct Ran {
 };
 
 // The game executable in a folder of its own, with no display (unless env names one) and a
-// home of its own.
+// home of its own. The display libraries keep what a failed connection allocated, which the
+// leak checker would take for the game's.
 Ran runAlone(const std::string& args, const std::string& env = "") {
     const fs::path dir =
         fs::temp_directory_path() / ("seaward-alone-" + std::to_string(::getpid()));
     fs::create_directories(dir / "home");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string leaks = std::string(" ASAN_OPTIONS='") +
+                              (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0'";
     const std::string command =
-        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env +
-        " HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" +
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER" +
+        leaks + " " + env + " HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" +
         (dir / "home" / "data").string() + "' '" +
         (fs::path(SEAWARD_BINARY_DIR) / "seaward").string() + "' " + args + " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());

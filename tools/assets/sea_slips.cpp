@@ -253,7 +253,7 @@ void reportDiveColumns(const GameRig& start, const Voyage& v, Findings& out) {
                 if (fc == 0)
                     meetImage(f, spr.sprShipRight, x, y, met);
                 else
-                    meetImage(f, spr.sprShipLeft, x + 3, y - 2, met);
+                    meetImage(f, spr.sprShipLeft, x + kShipLeftImageDX, y + kShipLeftImageDY, met);
                 for (const auto& [l, p] : met)
                     if (sinking.emplace(l, p).second) sinkFrom[l] = highest;
             }

@@ -207,6 +207,26 @@ TEST(VerifyReplay, ARunCutShortClaimsItsStop) {
     EXPECT_EQ(verifyReplay(*options.record, dir.path()).exitStatus, 0);
 }
 
+// A run that a failing folder ended (here: no DATA.TXT to hand over through) still records
+// its keys, but claims nothing that another folder would contradict.
+TEST(VerifyReplay, ARunEndedByItsFolderClaimsNothing) {
+    fixture::FixtureDir dir;
+    fs::remove(dir.path() / "DATA.TXT");
+    const fs::path keys = dir.file("given-up.txt");
+    std::ofstream(keys) << "5 Q\n";
+    Options options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    options.keys = keys;
+    options.record = dir.file("given-up.keys");
+    const RunReport run = runHeadless(options);
+    ASSERT_EQ(run.result.outcome, Outcome::Error) << run.result.message;
+    const std::string recorded = test::readWholeFile(*options.record);
+    EXPECT_EQ(recorded.find("# claim"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("5 Q\n"), std::string::npos) << recorded;
+    EXPECT_EQ(verifyReplay(*options.record, dir.path()).exitStatus, 2);
+}
+
 // The program prints one JSON line and exits with the status; nothing is written beside.
 TEST(VerifyReplay, TheProgramSaysItInOneLineAndItsStatus) {
     const fs::path game = fs::path(SEAWARD_BINARY_DIR) / "seaward";

@@ -41,6 +41,8 @@ ReplayClaim claimOf(const RunReport& run) {
 }
 
 std::string replayHeaderFor(const std::filesystem::path& dataDir, const RunReport& run) {
+    // A run the folder failed ended where no other folder would end it: nothing to claim.
+    if (run.result.outcome == Outcome::Error) return {};
     try {
         const GameAssets assets = readGameAssets(dataDir);
         return formatReplayHeader(

@@ -23,7 +23,16 @@ export function makeInput(page, actions) {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     used('keys');
     if (page.inForm()) return; // the result screen's field and buttons take the keys
-    const ch = kArrows[e.key] || (e.key.length === 1 ? e.key : null);
+    if (page.choosingKey()) {
+      e.preventDefault();
+      if (!e.repeat) actions.chooseKey(e.key);
+      return;
+    }
+    if (page.keysShown()) {
+      if (e.key === 'Escape') actions.keysPanel(false);
+      return;
+    }
+    const ch = kArrows[e.key] || page.bindings.typed(e.key);
     const pauseKey = e.key === 'Escape' || e.key === 'Pause' || e.key === 'p' || e.key === 'P';
     const pageKey = kPageKeys[e.key];
     if (ch || pauseKey || pageKey) e.preventDefault();

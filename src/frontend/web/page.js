@@ -1,6 +1,7 @@
 // The page around the game: canvas, sound, input, storage and the result screen. The game
 // (seaward.js and .wasm) calls the Seaward object; everything it asks for is here.
 import { makeSound } from './sound.js';
+import { keyName as keyNameOf, kGameKeyActions, makeBindings } from './bindings.js';
 import { kHoldQMillis, makeInput } from './input.js';
 import {
   asciiName, bytesOf, freshData, kDefaultName, latin1, makeStore, nameCheck, renamedData, shownBytes,
@@ -256,6 +257,71 @@ for (const [id, action] of [['fullscreen', 'fullscreen'], ['mute', 'mute'], ['he
   });
 }
 $('mute').setAttribute('aria-pressed', String(sound.muted));
+
+// --- The game's keys as the player binds them: a small panel, and the help says them.
+page.bindings = makeBindings(testRun ? store : playerStore);
+let choosing = null;
+page.choosingKey = () => choosing !== null;
+page.keysShown = () => !$('keys-panel').hidden;
+const shownKey = (key) => (key === 'Space' ? 'space' : key);
+function showKeys() {
+  const help = $('help-keys');
+  for (const el of help.parentElement.querySelectorAll('.bound')) el.remove();
+  for (const a of kGameKeyActions) {
+    const dt = document.createElement('dt');
+    const dd = document.createElement('dd');
+    dt.className = dd.className = 'bound';
+    dt.textContent = shownKey(page.bindings.key(a.name));
+    dd.textContent = a.says + (a.name === 'give-up' ? ' (on the touch pad: hold Q)' : '');
+    help.before(dt, dd);
+  }
+  const table = $('keys-table');
+  table.replaceChildren();
+  for (const a of kGameKeyActions) {
+    const row = table.insertRow();
+    row.insertCell().textContent = a.name;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.action = a.name;
+    button.textContent = choosing === a.name ? 'press a key' : shownKey(page.bindings.key(a.name));
+    button.addEventListener('click', (e) => {
+      e.currentTarget.blur();
+      choosing = a.name;
+      showKeys();
+    });
+    row.insertCell().append(button);
+  }
+}
+function keysPanel(show) {
+  choosing = null;
+  $('keys-panel').hidden = !show;
+  if (show) actions.pause('keys');
+  else actions.resume('keys');
+  showKeys();
+}
+actions.keysPanel = keysPanel;
+// A refused key leaves the binding as it was and says why.
+actions.chooseKey = (key) => {
+  const name = choosing;
+  choosing = null;
+  if (key !== 'Escape') {
+    const refused = page.bindings.bind(name, keyNameOf(key));
+    if (refused) hint(`Refused: ${refused}.`);
+  }
+  showKeys();
+};
+$('keys').addEventListener('click', (e) => {
+  e.currentTarget.blur();
+  keysPanel($('keys-panel').hidden);
+});
+$('keys-close').addEventListener('click', () => keysPanel(false));
+$('keys-defaults').addEventListener('click', (e) => {
+  e.currentTarget.blur();
+  page.bindings.defaults();
+  choosing = null;
+  showKeys();
+});
+showKeys();
 $('help').addEventListener('pointerdown', () => actions.help(false));
 
 // Back to the game as soon as the browser has done what is waiting (drawing, input).

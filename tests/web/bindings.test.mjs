@@ -1,0 +1,90 @@
+// The game's keys bound in the page's keys panel: a rebound key types its action's character,
+// so the same presses on other keys play the same game; a key another action or the page
+// takes is refused and the binding stays; the help shows the keys as bound.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openPage, serve } from './harness.mjs';
+
+let server;
+let chromium;
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+const kRebound = { left: 'a', right: 'd', up: 'w', down: 'x', stop: 'k', fire: 'j', 'give-up': 'z' };
+// One press per action, in this order, as [key, shift] on the default keys and on kRebound.
+const kOrder = ['left', 'fire', 'stop', 'right', 'up', 'stop', 'down', 'fire', 'give-up'];
+const kDefault = { left: ['4'], right: ['6'], up: ['8'], down: ['2'], stop: ['S', true], fire: ['Space'],
+  'give-up': ['Q', true] };
+
+async function opened() {
+  const { page, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`,
+    '"KEYS"\r\n\x1a');
+  await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+  return { page, errors };
+}
+const reads = (p) => p.evaluate(() => Seaward.live?.keyReads ?? 0);
+async function pass(p, n = 3) {
+  const from = await reads(p);
+  await p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 30000 }, from + n);
+}
+async function press(p, key, shift = false) {
+  if (shift) await p.keyboard.down('Shift');
+  await p.keyboard.press(key);
+  if (shift) await p.keyboard.up('Shift');
+}
+async function bind(p, action, key) {
+  await p.click(`#keys-table button[data-action="${action}"]`);
+  await p.keyboard.press(key);
+  return p.$eval(`#keys-table button[data-action="${action}"]`, (b) => b.textContent);
+}
+// What reached the game, reading numbers left out: presses at other moments shift the readings.
+async function played(p, keyOf, extra = []) {
+  await press(p, 'Enter');
+  await pass(p);
+  for (const action of kOrder) {
+    for (const k of extra) await press(p, k);
+    await press(p, ...keyOf(action));
+    if (action !== 'give-up') await pass(p);
+  }
+  await p.waitForFunction(() => !document.getElementById('result').hidden, { timeout: 30000 });
+  return (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l))
+    .map((l) => l.split(' ').slice(1).join(' '));
+}
+
+test('rebound keys play the game the default keys play, and clashes are refused', { timeout: 120000 }, async () => {
+  const standard = await opened();
+  const typedByDefaults = await played(standard.page, (a) => kDefault[a]);
+  assert.deepEqual(standard.errors, []);
+  await standard.page.close();
+  assert.equal(typedByDefaults.at(-1), 'Q');
+
+  const { page: p, errors } = await opened();
+  await p.click('#keys');
+  assert.equal(await p.$eval('#keys-panel', (e) => e.hidden), false);
+  for (const [action, key] of Object.entries(kRebound)) assert.equal(await bind(p, action, key), key.toUpperCase());
+  // Another action's key, a page key, an arrow: each refused with a notice, the key kept.
+  for (const [action, key, why] of [['fire', 'a', /A is the key of left; fire stays on J/],
+    ['stop', 'm', /M is the page's sound key; stop stays on K/], ['up', 'ArrowLeft', /steering/]]) {
+    const kept = await p.$eval(`#keys-table button[data-action="${action}"]`, (b) => b.textContent);
+    assert.equal(await bind(p, action, key), kept, `${action} on ${key}`);
+    assert.match(await p.$eval('#hint', (e) => e.textContent), why);
+    assert.equal(await p.$eval('#hint', (e) => e.hidden), false);
+  }
+  // Esc while choosing leaves the key as it was.
+  assert.equal(await bind(p, 'left', 'Escape'), 'A');
+  const help = await p.$$eval('#help dt.bound', (l) => l.map((e) => e.textContent));
+  assert.deepEqual(help, ['A', 'D', 'W', 'X', 'K', 'J', 'Z']);
+  await p.click('#keys-close');
+  // The old keys of the rebound actions now type nothing.
+  const typedRebound = await played(p, (a) => [kRebound[a]], ['4', 'Space']);
+  assert.deepEqual(typedRebound, typedByDefaults);
+  assert.equal(await p.evaluate(() => localStorage.getItem('seaward/key.give-up')), 'Z');
+  assert.deepEqual(errors, []);
+  await p.close();
+});

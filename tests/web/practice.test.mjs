@@ -57,3 +57,27 @@ test('practice in the page goes back by key, button and two fingers, and keeps n
   assert.deepEqual(errors, []);
   await p.close();
 });
+
+// The choice beside the button starts a practice where the headless --section N / --cavern would.
+test('practice starts at the chosen section or the cavern', { timeout: 60000 }, async () => {
+  const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`,
+    '"PRACTISER"\r\n\x1a');
+  await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+  const seen = {};
+  for (const from of ['1', '7', 'cavern', '']) {
+    await p.select('#practice-from', from);
+    await Promise.all([p.waitForNavigation(), p.click('#practice')]);
+    await p.waitForFunction(() => (Seaward.live?.keyReads ?? 0) > 5, { timeout: 30000 });
+    seen[from] = await p.evaluate(() => ({ ...Seaward.live, kept: document.getElementById('practice-from').value }));
+  }
+  assert.equal(seen['1'].section, 1);
+  assert.equal(seen['7'].section, 7);
+  // Off the respawn spot: the cavern's dive spot, where the first pass goes down.
+  assert.equal(seen.cavern.section, 13);
+  assert.ok(seen.cavern.shipY > 100, JSON.stringify(seen.cavern));
+  assert.equal(seen[''].section, 13, 'the game\'s own start');
+  assert.ok(seen[''].shipY < 100);
+  for (const from of Object.keys(seen)) assert.equal(seen[from].kept, from, 'the choice stays shown');
+  assert.deepEqual(errors, []);
+  await p.close();
+});

@@ -17,6 +17,10 @@ const kReplayKey = 'seaward/replay';
 const testRun = params.has('keys') || params.has('fast') || params.has('maxReads');
 // A practice keeps nothing: the ships never run out and the player may go back at will.
 const practice = params.get('practice') === '1';
+// Where it starts: 'section=N' (1 to 13) or 'cavern=1'; else the game's own start.
+const practiceSection = Number(params.get('section'));
+const practiceFrom = params.get('cavern') === '1' ? -1
+  : Number.isInteger(practiceSection) && practiceSection >= 1 && practiceSection <= 13 ? practiceSection : 0;
 // A replay the player opened waits for this page in the tab's storage, once; a browser that
 // keeps nothing has no replay to give.
 function takeReplay() {
@@ -39,6 +43,7 @@ const request = {
   maxReads: testRun ? Math.max(0, Math.floor(Number(params.get('maxReads')) || 0)) : 0,
   replay: !practice && (replayText !== null || linked !== null),
   practice,
+  practiceFrom,
   linked: linked !== null,
   test: testRun,
 };
@@ -561,7 +566,11 @@ page.takeRewind = () => {
   page.rewindWanted = false;
   return wanted;
 };
-$('practice').addEventListener('click', () => { location.href = location.pathname + '?practice=1'; });
+$('practice').addEventListener('click', () => {
+  const from = $('practice-from').value;
+  location.href = location.pathname + '?practice=1' + (from === 'cavern' ? '&cavern=1' : from ? `&section=${from}` : '');
+});
+$('practice-from').value = practiceFrom < 0 ? 'cavern' : practiceFrom ? String(practiceFrom) : '';
 $('rewind').addEventListener('click', (e) => {
   e.currentTarget.blur();
   page.rewindWanted = true;

@@ -24,6 +24,8 @@ EM_JS(double, jsMaxReads, (), { return Seaward.request.maxReads; });
 EM_JS(int, jsHasKeys, (), { return Seaward.request.keysFile ? 1 : 0; });
 EM_JS(int, jsReplay, (), { return Seaward.request.replay ? 1 : 0; });
 EM_JS(int, jsPractice, (), { return Seaward.request.practice ? 1 : 0; });
+// Where a practice starts: a section 1 to 13, -1 the cavern, 0 the game's own start.
+EM_JS(int, jsPracticeFrom, (), { return Seaward.request.practiceFrom | 0; });
 EM_JS(int, jsTakeRewind, (), { return Seaward.takeRewind() ? 1 : 0; });
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int bytes, int overlay), {
     Seaward.present(HEAPU8.subarray(rgba, rgba + bytes), overlay !== 0);
@@ -70,6 +72,7 @@ PageRequest pageRequest() {
     r.maxReads = static_cast<std::uint64_t>(jsMaxReads());
     r.replay = jsReplay() != 0;
     r.practice = jsPractice() != 0;
+    r.practiceFrom = jsPracticeFrom();
     return r;
 }
 

@@ -16,6 +16,7 @@ struct PageRequest {
     std::uint64_t maxReads = 0;  // 0: none asked
     bool replay = false;         // a replay the player opened: REPLAY on the picture, no scores
     bool practice = false;       // a practice: PRACTICE on the picture, nothing kept
+    int practiceFrom = 0;        // its section 1 to 13, -1 the cavern, 0 the game's own start
 };
 PageRequest pageRequest();
 

@@ -102,15 +102,20 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     pageGameOver(over);
 }
 
-// A practice from the game's first section: the ships never run out, a rewind goes back five
-// seconds, Q ends it; nothing is kept. The page shows how it ended.
+// A practice from the section or the cavern the player chose: the ships never run out, a rewind
+// goes back five seconds, Q ends it; nothing is kept. The page shows how it ended.
 void playPractice(const PageRequest& request) {
     Options options;
     options.dataDir = kDataDir;
     WebHost host(request, KeyScript{}, WebHost::Label::Practice);
     std::vector<ScriptEvent> delivered;
     host.keepDelivered(&delivered);
-    Practice practice(machineSettings(options), PracticeStart{});
+    PracticeStart start;
+    if (request.practiceFrom < 0)
+        start.cavern = true;
+    else if (request.practiceFrom <= 13)
+        start.section = request.practiceFrom;
+    Practice practice(machineSettings(options), start);
     practice.outer = &host;
     practice.onRewind = [&] { host.rewound(); };
     Game* watched = nullptr;

@@ -98,8 +98,14 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -n "$replay" ] || fail "W started no replay: $(cat "$work/result.log")"
-grep -q -- "--replay $folder/replays/seaward-2026-12-24-090500-score-0-level-1.txt" \
-  <(tr '\0' ' ' <"/proc/$replay/cmdline") || fail "the replay ran as $(tr '\0' ' ' <"/proc/$replay/cmdline")"
+# While seaward becomes seaward-window its command line reads empty for a moment.
+ran_as() { tr '\0' ' ' <"/proc/$replay/cmdline" 2>/dev/null || true; }
+for _ in $(seq 100); do
+  ran_as | grep -q -- "--replay $folder/replays/seaward-2026-12-24-090500-score-0-level-1.txt" && break
+  sleep 0.05
+done
+ran_as | grep -q -- "--replay $folder/replays/seaward-2026-12-24-090500-score-0-level-1.txt" ||
+  fail "the replay ran as $(ran_as)"
 # Any key ends a replay; it ends by itself too, at its Q.
 for _ in $(seq 300); do
   kill -0 "$replay" 2>/dev/null || break

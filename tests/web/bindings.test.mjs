@@ -1,20 +1,11 @@
 // The game's keys bound in the page's keys panel: a rebound key types its action's character,
 // so the same presses on other keys play the same game; a key another action or the page
 // takes is refused and the binding stays; the help shows the keys as bound.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, serve } from './harness.mjs';
+import { openPage, useBrowser } from './harness.mjs';
 
-let server;
-let chromium;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const { server, chromium } = useBrowser('seaward-bindings-');
 
 const kRebound = { left: 'a', right: 'd', up: 'w', down: 'x', stop: 'k', fire: 'j', 'give-up': 'z' };
 // One press per action, in this order, as [key, shift] on the default keys and on kRebound.

@@ -3,10 +3,10 @@
 // is kept.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage } from './harness.mjs';
-import { fakePad, withBrowser } from './suite.mjs';
+import { openPage, useBrowser } from './harness.mjs';
+import { fakePad } from './suite.mjs';
 
-const it = withBrowser();
+const it = useBrowser('seaward-demo-');
 
 
 const kEnders = [

@@ -1,7 +1,7 @@
 // The golden campaign played through the page's test hook in headless Chromium: the final
 // state, the page on the canvas and the hand-over files must be the golden ones, and the
 // same as the native game's.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
@@ -10,24 +10,14 @@ import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  golden, goldenAssets, kept as keptFile, launch, latin1, nativeGame, openPage, pageFromCanvas,
-  pageRows, serve, site, siteOnGoldenAssets,
+  golden, goldenAssets, kept as keptFile, latin1, nativeGame, openPage, pageFromCanvas,
+  pageRows, serve, site, useBrowser,
 } from './harness.mjs';
 
 const run = promisify(execFile);
-let server;
-let chromium;
-let goldenSite;
-
-before(async () => {
-  goldenSite = await siteOnGoldenAssets();
-  server = await serve([['/golden/', golden], ['/', goldenSite]]);
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  if (goldenSite) await rm(goldenSite, { recursive: true, force: true });
+const { server, chromium } = useBrowser('seaward-golden-', {
+  goldenSite: true,
+  serve: ({ site }) => serve([['/golden/', golden], ['/', site]]),
 });
 
 function goldenState(text) {

@@ -1,10 +1,12 @@
 // What the browser tests share: the page served on 127.0.0.1, headless Chromium from the
 // system, the golden campaign and the native game to compare with.
 import { createServer } from 'node:http';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { cp, readFile, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -16,9 +18,9 @@ export const goldenAssets = path.join(root, 'tests/data/golden-assets');
 export const nativeGame = process.env.SEAWARD_BIN ?? path.join(root, 'build/release/seaward');
 
 // A copy of the site whose packed data holds the golden runs' assets in place of the game's,
-// file for file at the places the loader's table in seaward.js gives.
-export async function siteOnGoldenAssets() {
-  const dir = await mkdtemp(path.join(tmpdir(), 'seaward-golden-site-'));
+// file for file at the places the loader's table in seaward.js gives; in dir when given.
+export async function siteOnGoldenAssets(dir = null) {
+  dir ??= await mkdtemp(path.join(tmpdir(), 'seaward-golden-site-'));
   await cp(site, dir, { recursive: true });
   // Both builds of the game, the JSPI one and seaward-asyncify, carry the data.
   for (const game of ['seaward', 'seaward-asyncify']) {
@@ -126,6 +128,34 @@ export async function launch() {
       await rm(profile, { recursive: true, force: true });
     },
   };
+}
+
+// What a browser test file sets up from before its first test to after its last, all of it
+// closed and removed afterwards: a scratch folder of its own named from prefix, holding
+// files (name: contents) at once; with goldenSite, the site on the golden runs' assets in its
+// site/ (siteOnGoldenAssets); the server serve(it) starts, serve() when not given, none for
+// null; one headless Chromium; then ready(it), what else the file's tests need. server and
+// chromium are filled in before the first test, so a file may take them apart at once:
+//   const { server, chromium, scratch } = useBrowser('seaward-replay-');
+// The file's own set-up goes in ready: node runs a file's top-level before hooks at once,
+// each without waiting for the one before.
+export function useBrowser(prefix = 'seaward-web-', { files = {}, goldenSite = false, serve: start, ready } = {}) {
+  const it = { server: null, chromium: {}, scratch: mkdtempSync(path.join(tmpdir(), prefix)) };
+  for (const [name, contents] of Object.entries(files)) writeFileSync(path.join(it.scratch, name), contents);
+  if (goldenSite) it.site = path.join(it.scratch, 'site');
+  if (start !== null) it.server = {};
+  before(async () => {
+    if (goldenSite) await siteOnGoldenAssets(it.site);
+    if (it.server) Object.assign(it.server, await (start ?? (() => serve()))(it));
+    Object.assign(it.chromium, await launch());
+    await ready?.(it);
+  });
+  after(async () => {
+    await it.chromium.close?.();
+    await it.server?.close?.();
+    await rm(it.scratch, { recursive: true, force: true });
+  });
+  return it;
 }
 
 // A page whose DATA.TXT is set before the game starts: in the browser's storage, and as the

@@ -1,22 +1,18 @@
 // The test hook from a hostile link's side: a run it starts keeps nothing of the player's,
 // its key script comes from this site alone and whole, and whatever is wrong with one is
 // said on the page, never left at "Loading".
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { launch, openPage, serve } from './harness.mjs';
+import { openPage, serve, useBrowser } from './harness.mjs';
 
-let server;
-let other;
-let chromium;
-let scripts;
 const otherHits = [];
-
-before(async () => {
-  scripts = await mkdtemp(path.join(tmpdir(), 'seaward-scripts-'));
-  const bad = {
+let other;
+const redirect = (to) => (req, res) => {
+  res.writeHead(302, { Location: to() });
+  res.end();
+};
+const { server, chromium } = useBrowser('seaward-scripts-', {
+  files: {
     'words.keys': '1 hello there\n',
     'huge-number.keys': '99999999999999999999 4\n',
     'negative.keys': '-5 4\n',
@@ -25,36 +21,27 @@ before(async () => {
     'long-line.keys': '1 ' + 'x'.repeat(100 * 1024) + '\n',
     'too-large.keys': '1 4\n'.repeat(2.5 * 1024 * 1024),
     'quit.keys': '30 4\n60 Q\n',
-  };
-  for (const [name, text] of Object.entries(bad)) await writeFile(path.join(scripts, name), text);
-  // Another site that lets anyone read its script.
-  other = await serve([], {
-    routes: {
-      '/keys.txt': (req, res) => {
-        otherHits.push(req.url);
-        res.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'text/plain' });
-        res.end('1 Q\n');
-      },
-    },
-  });
-  const redirect = (to) => (req, res) => {
-    res.writeHead(302, { Location: to() });
-    res.end();
-  };
-  server = await serve([['/scripts/', scripts]], {
+  },
+  serve: ({ scratch }) => serve([['/scripts/', scratch]], {
     routes: {
       '/away.keys': redirect(() => `${other.origin}/keys.txt`),
       '/here.keys': redirect(() => '/scripts/quit.keys'),
     },
-  });
-  chromium = await launch();
+  }),
+  // Another site that lets anyone read its script.
+  ready: async () => {
+    other = await serve([], {
+      routes: {
+        '/keys.txt': (req, res) => {
+          otherHits.push(req.url);
+          res.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'text/plain' });
+          res.end('1 Q\n');
+        },
+      },
+    });
+  },
 });
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  await other?.close();
-  await rm(scripts, { recursive: true, force: true });
-});
+after(() => other?.close());
 
 const planted = {
   'DATA.TXT': '"ALICE"\r\n 5000          3             2 \r\n\x1a',

@@ -3,10 +3,10 @@
 // the window losing focus pauses; the page's own keys never reach the game.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage } from './harness.mjs';
-import { fakePad, withBrowser } from './suite.mjs';
+import { openPage, useBrowser } from './harness.mjs';
+import { fakePad } from './suite.mjs';
 
-const it = withBrowser();
+const it = useBrowser('seaward-input-');
 
 // A gamepad the page finds through navigator.getGamepads, whose buttons the test presses.
 const frames = (p) => p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));

@@ -1,23 +1,16 @@
 // Real key presses through the browser's input: the arrow keys steer as 4, 6, 8 and 2, a
 // capital S stops and restarts the ship (a small s does nothing), a hidden tab pauses, and
 // the touch pad and a gamepad steer too.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, serve } from './harness.mjs';
+import { openPage, useBrowser } from './harness.mjs';
 
-let server;
-let chromium;
 let page;
-
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-  ({ page } = await openPage(chromium.browser, `${server.origin}/index.html?speed=2`, '"KEYS"\r\n\x1a'));
-  await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
+const { server, chromium } = useBrowser('seaward-keys-', {
+  ready: async () => {
+    ({ page } = await openPage(chromium.browser, `${server.origin}/index.html?speed=2`, '"KEYS"\r\n\x1a'));
+    await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+  },
 });
 
 const liveOf = (p) => p.evaluate(() => Seaward.live);

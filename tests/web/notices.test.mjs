@@ -4,16 +4,13 @@
 // SEAWARD_SHOTS=DIR keeps a picture of the blocked storage's notice.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { goldenRuns, kept, openPage } from './harness.mjs';
-import { withBrowser } from './suite.mjs';
+import { goldenRuns, kept, openPage, serve, useBrowser } from './harness.mjs';
 
-const scripts = await mkdtemp(path.join(tmpdir(), 'seaward-notice-scripts-'));
-await writeFile(path.join(scripts, 'quit.keys'), '30 4\n60 Q\n');
-const it = withBrowser([['/scripts/', scripts], ['/golden-runs/', goldenRuns]]);
-process.on('exit', () => rm(scripts, { recursive: true, force: true }));
+const it = useBrowser('seaward-notice-scripts-', {
+  files: { 'quit.keys': '30 4\n60 Q\n' },
+  serve: ({ scratch }) => serve([['/scripts/', scratch], ['/golden-runs/', goldenRuns]]),
+});
 
 const kPhone = { isMobile: true, hasTouch: true };
 const noticesNow = (p) => p.$$eval('.notice', (ns) => ns.map((n) => {

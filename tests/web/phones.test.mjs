@@ -3,16 +3,13 @@
 // game. SEAWARD_SHOTS=DIR keeps a picture of each.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openPage } from './harness.mjs';
-import { withBrowser } from './suite.mjs';
+import { openPage, serve, useBrowser } from './harness.mjs';
 
-const scripts = await mkdtemp(path.join(tmpdir(), 'seaward-phone-scripts-'));
-await writeFile(path.join(scripts, 'quit.keys'), '30 4\n60 Q\n');
-const it = withBrowser([['/scripts/', scripts]]);
-process.on('exit', () => rm(scripts, { recursive: true, force: true }));
+const it = useBrowser('seaward-phone-scripts-', {
+  files: { 'quit.keys': '30 4\n60 Q\n' },
+  serve: ({ scratch }) => serve([['/scripts/', scratch]]),
+});
 
 const kPhones = [[360, 640], [375, 667], [390, 844]];
 // Five games with the longest names kept, and none before this game's.

@@ -1,19 +1,10 @@
 // Practice in the page: the "practice" button starts one under PRACTICE; Backspace, the
 // "back 5 s" button and a two-finger tap each go back; Q ends it; nothing is kept.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { later, launch, openPage, serve } from './harness.mjs';
+import { later, openPage, useBrowser } from './harness.mjs';
 
-let server;
-let chromium;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const { server, chromium } = useBrowser('seaward-practice-');
 
 const reads = (p) => p.evaluate(() => Seaward.live?.keyReads ?? 0);
 // Plays on until well past five seconds, asks for a rewind and waits until the game stands

@@ -1,31 +1,17 @@
 // Keeping and sharing a game: a game played in the page is saved as a key script that the
 // native game replays to the same end, and a native recording opened in the page plays
 // there to the same end under REPLAY, keeping nothing.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { chmod, copyFile, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { chmod, copyFile, mkdtemp, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { later, launch, nativeGame, openPage, pageFromCanvas, pageRows, serve } from './harness.mjs';
+import { later, nativeGame, openPage, pageFromCanvas, pageRows, useBrowser } from './harness.mjs';
 import { fakePad } from './suite.mjs';
 
 const run = promisify(execFile);
-let server;
-let chromium;
-let scratch;
-
-before(async () => {
-  scratch = await mkdtemp(path.join(tmpdir(), 'seaward-replay-'));
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  await rm(scratch, { recursive: true, force: true });
-});
+const { server, chromium, scratch } = useBrowser('seaward-replay-');
 
 // The native game on a key script, in a folder of its own with the page's assets; its
 // state, and its recording when asked.

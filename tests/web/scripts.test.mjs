@@ -2,9 +2,9 @@
 // script or replay of exactly the largest size plays and one byte more is refused, whether
 // the server gives its length or not; every byte of plain text passes and every other is
 // named; a saved replay's name gives the date and time it was saved.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, serve } from './harness.mjs';
+import { serve, useBrowser } from './harness.mjs';
 
 const kMB = 1024 * 1024;
 // Comment lines up to n bytes, then a game that ends.
@@ -16,10 +16,8 @@ function scriptOf(n) {
   return Buffer.from(body + (rest > 0 ? '#'.repeat(rest - 1) + '\n' : '') + tail, 'latin1');
 }
 
-let server;
-let chromium;
 let page;
-before(async () => {
+useBrowser('seaward-script-edges-', { serve: () => {
   const scripts = {};
   for (const [name, n] of [['8mb', 8 * kMB], ['8mb-and-1', 8 * kMB + 1]]) {
     const bytes = scriptOf(n);
@@ -39,15 +37,11 @@ before(async () => {
     res.writeHead(200, { 'Content-Type': 'text/html' });
     res.end('<!doctype html><title>scripts</title>');
   };
-  server = await serve([], { routes: scripts });
-  chromium = await launch();
+  return serve([], { routes: scripts });
+}, ready: async ({ server, chromium }) => {
   page = await chromium.browser.newPage();
   await page.goto(`${server.origin}/blank.html`);
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+} });
 
 // What the page's own module makes of a script: its length, or the message it refuses it with.
 const fetched = (url) => page.evaluate(async (u) => {

@@ -2,18 +2,25 @@
 // rules its worker can live with; the golden game under that policy with no violation;
 // a second visit with no network plays; a new build replaces the kept one and is announced
 // on the first visit after it is installed; it installs.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { cp, readFile, rm, writeFile } from 'node:fs/promises';
+import { cp, readFile, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import path from 'node:path';
-import { golden, launch, openPage, root, siteOnGoldenAssets } from './harness.mjs';
+import { golden, openPage, root, useBrowser } from './harness.mjs';
 
 const kPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'";
-let copy;
+// The golden campaign needs the assets it was made on.
 let port;
-let chromium;
+const { chromium, site: copy } = useBrowser('seaward-served-', {
+  goldenSite: true,
+  serve: null,
+  ready: async () => {
+    await cp(golden, path.join(copy, 'golden'), { recursive: true });
+    port = await freePort();
+  },
+});
 
 async function freePort() {
   const s = createServer();
@@ -38,17 +45,6 @@ async function startServer() {
   return { stop: () => new Promise((r) => { child.on('exit', r); child.kill('SIGKILL'); }) };
 }
 
-before(async () => {
-  // The golden campaign needs the assets it was made on.
-  copy = await siteOnGoldenAssets();
-  await cp(golden, path.join(copy, 'golden'), { recursive: true });
-  port = await freePort();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await rm(copy, { recursive: true, force: true });
-});
 
 test('served with compression, the policy, nosniff and revalidation', { timeout: 60000 }, async () => {
   const server = await startServer();

@@ -1,31 +1,17 @@
 // A game shared by a link: "Share" packs its replay into the address's fragment; the link
 // plays it under REPLAY to the same end and says the claim holds; the native game verifies
 // the same replay; a damaged link and one made on other assets are said plainly, unplayed.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { golden, later, launch, nativeGame, openPage, serve } from './harness.mjs';
+import { golden, later, nativeGame, openPage, useBrowser } from './harness.mjs';
 
 const run = promisify(execFile);
-let server;
-let chromium;
-let scratch;
-
-before(async () => {
-  scratch = await mkdtemp(path.join(tmpdir(), 'seaward-share-'));
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  await rm(scratch, { recursive: true, force: true });
-});
+const { server, chromium, scratch } = useBrowser('seaward-share-');
 
 const packed = (link) => link.slice(link.indexOf('#replay=') + '#replay='.length);
 // The fragment holds each event's reading as the step from the one before.

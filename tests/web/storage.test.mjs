@@ -1,27 +1,13 @@
 // The player's storage: a DATA.TXT that gives no first item is replaced when the page
 // loads, not lost at the end of a game; names keep their letters in ASCII; the best
 // scores are the window's rule over the games kept.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { kept, launch, openPage, serve } from './harness.mjs';
+import { kept, openPage, serve, useBrowser } from './harness.mjs';
 
-let server;
-let chromium;
-let scripts;
-
-before(async () => {
-  scripts = await mkdtemp(path.join(tmpdir(), 'seaward-scripts-'));
-  await writeFile(path.join(scripts, 'quit.keys'), '30 4\n60 Q\n');
-  server = await serve([['/scripts/', scripts]]);
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  await rm(scripts, { recursive: true, force: true });
+const { server, chromium } = useBrowser('seaward-scripts-', {
+  files: { 'quit.keys': '30 4\n60 Q\n' },
+  serve: ({ scratch }) => serve([['/scripts/', scratch]]),
 });
 
 const firstPicture = (p) => p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined,

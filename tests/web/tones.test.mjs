@@ -1,28 +1,18 @@
 // The golden runs' sound in the page: played in headless Chromium at a real pace, the tones
 // the page is asked to sound are the golden tone log's, call for call, each in its turn.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, rm } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { goldenRuns, launch, latin1, openPage, serve, siteOnGoldenAssets } from './harness.mjs';
+import { goldenRuns, latin1, openPage, serve, useBrowser } from './harness.mjs';
 
 // One tick of the PC timer in units of 1/32, in milliseconds.
 const kUnitMillis = 1000 / 18.2 / 32;
 const kSpeed = 8;
 
-let server;
-let chromium;
-let goldenSite;
-
-before(async () => {
-  goldenSite = await siteOnGoldenAssets();
-  server = await serve([['/golden-runs/', goldenRuns], ['/', goldenSite]]);
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  if (goldenSite) await rm(goldenSite, { recursive: true, force: true });
+const { server, chromium } = useBrowser('seaward-tones-', {
+  goldenSite: true,
+  serve: ({ site }) => serve([['/golden-runs/', goldenRuns], ['/', site]]),
 });
 
 // The golden log's calls as [keyReads, frequency, units].

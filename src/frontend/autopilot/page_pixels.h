@@ -27,6 +27,20 @@ inline bool drawnAt(const DrawnBits& bits, int x, int y) {
     return (bits[static_cast<std::size_t>(y * kDrawnRowWords + x / 64)] >> (x % 64)) & 1;
 }
 
+// For each place of a row, whether a probe dx across meets a set bit of the probe's row
+// (the screen's outside counts as set): ORs it into met, a bit a place. |dx| < 64.
+inline void probeMeets(const std::uint64_t* bitsRow, int dx, std::uint64_t* met) {
+    // The probe's row moved by its dx, with a word of "set" on either side of the screen.
+    std::uint64_t row[kDrawnRowWords + 2];
+    row[0] = row[kDrawnRowWords + 1] = ~std::uint64_t{0};
+    for (int w = 0; w < kDrawnRowWords; ++w) row[w + 1] = bitsRow[w];
+    for (int w = 0; w < kDrawnRowWords; ++w) {
+        const int from = 64 * (w + 1) + dx;
+        const int q = from / 64, s = from % 64;
+        met[w] |= s == 0 ? row[q] : (row[q] >> s) | (row[q + 1] << (64 - s));
+    }
+}
+
 // Takes a sprite out of (or puts it into) such a copy, as putSprite would, clipped.
 void xorSprite(std::vector<std::uint8_t>& pixels, int x, int y, const Sprite& sprite);
 

@@ -103,16 +103,7 @@ const std::uint64_t* SeaForecast::clearRowAt(int f, int y) const {
             for (auto& word : met) word = ~std::uint64_t{0};
             break;
         }
-        // The probe's row moved by its dx, with a word of "met" on either side of the screen.
-        std::uint64_t row[kDrawnRowWords + 2];
-        row[0] = row[kDrawnRowWords + 1] = ~std::uint64_t{0};
-        const std::uint64_t* drawn = drawnRowAt(f, py);
-        for (int w = 0; w < kDrawnRowWords; ++w) row[w + 1] = drawn[w];
-        for (int w = 0; w < kDrawnRowWords; ++w) {
-            const int from = 64 * (w + 1) + dx_[p];
-            const int q = from / 64, s = from % 64;
-            met[w] |= s == 0 ? row[q] : (row[q] >> s) | (row[q + 1] << (64 - s));
-        }
+        probeMeets(drawnRowAt(f, py), dx_[p], met);
     }
     for (int w = 0; w < kDrawnRowWords; ++w) clear[w] = ~met[w];
     return clear;

@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 
 #include "finale/finale.h"
 #include "frontend/autopilot/page_pixels.h"
 #include "frontend/autopilot/rehearsal.h"
+#include "frontend/autopilot/search_layers.h"
 #include "hostiles/hostiles.h"
 #include "play/play.h"
 #include "sections/sections.h"
@@ -34,6 +34,22 @@ void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& 
 
 int r(float v) {
     return static_cast<int>(std::lround(v));
+}
+
+// The searches over every pose keep their storage from one search to the next.
+struct PoseTree {
+    FrameMarks seen{kShipPoses};
+    std::vector<std::int32_t> parent = std::vector<std::int32_t>(kShipPoses);
+    std::vector<std::uint8_t> viaKey = std::vector<std::uint8_t>(kShipPoses);
+    std::vector<std::uint16_t> source = std::vector<std::uint16_t>(kShipPoses);
+    std::vector<ShipPose> queue;
+};
+
+PoseTree& poseTree() {
+    thread_local PoseTree tree;
+    tree.seen.nextFrame();
+    tree.queue.clear();
+    return tree;
 }
 
 }  // namespace
@@ -96,7 +112,43 @@ SeaChart::SeaChart(const Game& g, const Page& page)
         dx_[i] = r(s.shipProbeDX[i]);
         dy_[i] = r(s.shipProbeDY[i]);
     }
-    openSeen_.assign(kPagePixels, 0);
+    for (int k = 1; k <= kShipsPerSection; ++k)
+        ramPlaces_[static_cast<std::size_t>(k)] = ramPlaces(slot(s.section, k));
+    findOpenPlaces();
+}
+
+void SeaChart::findOpenPlaces() {
+    openRows_.assign(std::size_t{kDrawnRowWords} * kH, 0);
+    bool near = true;
+    for (std::size_t i = 1; i <= 7; ++i) near = near && std::abs(dx_[i]) < 64;
+    if (!near) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (probesOpen(x, y))
+                    openRows_[static_cast<std::size_t>(y * kDrawnRowWords + x / 64)] |=
+                        std::uint64_t{1} << (x % 64);
+        return;
+    }
+    // A row at a time: what each probe meets, its row of blocked bits moved by its dx.
+    std::vector<std::uint64_t> blockedRows(openRows_.size(), 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (blocked_[pixelIndex(x, y)])
+                blockedRows[static_cast<std::size_t>(y * kDrawnRowWords + x / 64)] |=
+                    std::uint64_t{1} << (x % 64);
+    for (int y = 0; y < kH; ++y) {
+        std::uint64_t met[kDrawnRowWords] = {};
+        for (std::size_t i = 1; i <= 7; ++i) {
+            const int py = y + dy_[i];
+            if (py < 0 || py >= kH) {
+                for (auto& word : met) word = ~std::uint64_t{0};
+                break;
+            }
+            probeMeets(&blockedRows[static_cast<std::size_t>(py * kDrawnRowWords)], dx_[i], met);
+        }
+        for (int w = 0; w < kDrawnRowWords; ++w)
+            openRows_[static_cast<std::size_t>(y * kDrawnRowWords + w)] = ~met[w];
+    }
 }
 
 SeaChart::Box SeaChart::ramPlaces(std::size_t enemy) const {
@@ -109,6 +161,8 @@ SeaChart::Box SeaChart::ramPlaces(std::size_t enemy) const {
 
 bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
     if (!onScreen(x, y)) return false;
+    const Box& near = ramPlaces_[enemy % 10];
+    if (x < near.x0 || x > near.x1 || y < near.y0 || y > near.y1) return false;
     std::uint8_t met = 0;
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];
@@ -124,13 +178,6 @@ bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
             return false;
     }
     return true;
-}
-
-bool SeaChart::open(int x, int y) const {
-    if (!onScreen(x, y)) return false;
-    std::uint8_t& seen = openSeen_[pixelIndex(x, y)];
-    if (seen == 0) seen = probesOpen(x, y) ? 1 : 2;
-    return seen == 1;
 }
 
 bool SeaChart::probesOpen(int x, int y) const {
@@ -163,18 +210,17 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
         }
     };
 
-    const std::size_t states = kShipPoses;
-    constexpr std::int32_t kUnseen = -1;
-    std::vector<std::int32_t> parent(states, kUnseen);
-    std::vector<std::uint8_t> viaKey(states, 0);
-    std::vector<std::uint16_t> source(states, 0);
-    std::deque<ShipPose> queue;
+    PoseTree& tree = poseTree();
+    auto& parent = tree.parent;
+    auto& viaKey = tree.viaKey;
+    auto& source = tree.source;
+    auto& queue = tree.queue;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const ShipPose& p = starts[i];
         if (p.y < 0 || p.y >= kH || p.x < 0 || p.x >= kW) continue;
         if (isGoal(p)) return SeaRoute{i, {}};
         const std::size_t at = poseIndex(p);
-        if (parent[at] != kUnseen) continue;
+        if (!tree.seen.markFirst(at)) continue;
         parent[at] = static_cast<std::int32_t>(at);
         source[at] = static_cast<std::uint16_t>(i);
         queue.push_back(p);
@@ -193,9 +239,8 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
         return route;
     };
 
-    while (!queue.empty()) {
-        const ShipPose p = queue.front();
-        queue.pop_front();
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const ShipPose p = queue[head];
         const std::size_t at = poseIndex(p);
         for (std::uint8_t k = 0; k < kSeaKeys.size(); ++k) {
             int exit = 0;
@@ -208,7 +253,8 @@ std::optional<SeaRoute> planSeaFromAny(const Game& g, const SeaChart& chart,
             }
             if (!chart.onScreen(next->x, next->y)) continue;
             const std::size_t to = poseIndex(*next);
-            if (parent[to] != kUnseen) continue;
+            // A pose neither the goal nor open stays so: it need not be asked about again.
+            if (!tree.seen.markFirst(to)) continue;
             if (isGoal(*next)) {
                 parent[to] = static_cast<std::int32_t>(at);
                 viaKey[to] = k;
@@ -235,14 +281,14 @@ std::optional<std::vector<std::string>> planSea(const Game& g, const SeaChart& c
 std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPose& from,
                              bool right) {
     (void)g;
-    std::vector<std::uint8_t> seen(kShipPoses, 0);
     std::vector<bool> heights(kH, false);
-    std::deque<ShipPose> queue{from};
     if (from.y < 0 || from.y >= kH || from.x < 0 || from.x >= kW) return {};
-    seen[poseIndex(from)] = 1;
-    while (!queue.empty()) {
-        const ShipPose p = queue.front();
-        queue.pop_front();
+    PoseTree& tree = poseTree();
+    auto& queue = tree.queue;
+    queue.push_back(from);
+    tree.seen.markFirst(poseIndex(from));
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const ShipPose p = queue[head];
         for (std::uint8_t k = 0; k < kSeaKeys.size(); ++k) {
             int exit = 0;
             const auto next = stepPose(p, static_cast<SeaKey>(k), &exit);
@@ -251,9 +297,7 @@ std::vector<int> exitHeights(const Game& g, const SeaChart& chart, const ShipPos
                 continue;
             }
             if (!chart.open(next->x, next->y)) continue;
-            const std::size_t to = poseIndex(*next);
-            if (seen[to]) continue;
-            seen[to] = 1;
+            if (!tree.seen.markFirst(poseIndex(*next))) continue;
             queue.push_back(*next);
         }
     }

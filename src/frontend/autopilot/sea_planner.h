@@ -93,7 +93,10 @@ class SeaChart {
   public:
     SeaChart(const Game& g, const Page& page);
     // No probe point of a ship at (x, y) meets anything.
-    bool open(int x, int y) const;
+    bool open(int x, int y) const {
+        return onScreen(x, y) &&
+               ((openRows_[static_cast<std::size_t>(y * kDrawnRowWords + x / 64)] >> (x % 64)) & 1);
+    }
     // Some probe point of a ship at (x, y) meets something.
     bool touches(int x, int y) const { return onScreen(x, y) && !open(x, y); }
     // A ship at (x, y) rams the enemy ship in that slot and nothing else: its probes meet
@@ -117,9 +120,11 @@ class SeaChart {
     std::vector<std::uint8_t> blocked_;
     std::array<int, 8> dx_{}, dy_{};
     std::array<Box, kShipsPerSection + 1> enemyPixels_{};
+    std::array<Box, kShipsPerSection + 1> ramPlaces_{};
     bool probesOpen(int x, int y) const;
-    // open() as found so far: 0 not yet asked, 1 open, 2 not.
-    mutable std::vector<std::uint8_t> openSeen_;
+    void findOpenPlaces();
+    // open() for every place, a bit a place, row by row as DrawnBits.
+    std::vector<std::uint64_t> openRows_;
 };
 
 // The keys, one per pass, that take the ship from its pose to the goal without touching

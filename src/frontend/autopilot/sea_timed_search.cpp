@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 
 #include "finale/finale.h"
 #include "frontend/autopilot/page_pixels.h"
@@ -96,7 +95,8 @@ bool SeaTimedSearch::isGoalPlace(int x, int y) const {
 void SeaTimedSearch::measure() {
     constexpr int climb = static_cast<int>(kShipClimb);
     toGoal_.assign(kPagePixels, kFar);
-    std::deque<std::pair<int, int>> queue;
+    auto& queue = places_;
+    queue.clear();
     // A ram's places lie near the enemy ships it may ram: the rest need no asking.
     SeaChart::Box box{0, static_cast<int>(kShipTopRow), kW - 1, kH - 1};
     if (ramming(goal_)) {
@@ -119,9 +119,8 @@ void SeaTimedSearch::measure() {
                 toGoal_[pixelIndex(x, y)] = 0;
                 queue.emplace_back(x, y);
             }
-    while (!queue.empty()) {
-        const auto [x, y] = queue.front();
-        queue.pop_front();
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const auto [x, y] = queue[head];
         const std::uint16_t d = toGoal_[pixelIndex(x, y)];
         for (int dy = -climb; dy <= climb; dy += climb)
             for (int dx = -climb; dx <= climb; dx += climb) {
@@ -195,7 +194,8 @@ void SeaTimedSearch::prune(std::vector<Node>& next) {
         if (!patches_.markFirst(patch * 2 + (p.speed == 0 ? 1 : 0))) continue;
         kept_.push_back(node);
     }
-    next.swap(kept_);
+    // Copied back, so that every layer keeps the storage it grew to.
+    next.assign(kept_.begin(), kept_.end());
 }
 
 TimedPlan SeaTimedSearch::reach(std::vector<Node>& next, const Node& node) {

@@ -79,3 +79,66 @@ test('rebound keys play the game the default keys play, and clashes are refused'
   assert.deepEqual(errors, []);
   await p.close();
 });
+
+// The start card's text read off the canvas, cell by cell, by the glyphs the default card
+// shows at known places: its key column (x 16) and its action column (x 104), from y 52,
+// one row of 8 pixels a line.
+const kCardKeys = ['4 6', '8 2', 'arrows', 'space', 'S', 'Q', 'joystick', 'Shift or Caps Lock makes S and Q', '',
+  'Esc P', 'F', 'M', 'H'];
+const kCardActions = ['sail left / right', 'up / down', 'steer like 4 6 8 2', 'fire a torpedo',
+  'stop / restart the ship', 'give up the game', 'steer, A fire, B stop'];
+const cells = (p, x, y, n) => p.evaluate((x0, y0, count) => {
+  const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 200).data;
+  const out = [];
+  for (let k = 0; k < count; ++k) {
+    let bits = '';
+    for (let y = y0; y < y0 + 8; ++y) {
+      for (let x = x0 + 8 * k; x < x0 + 8 * k + 8; ++x) bits += data[(y * 320 + x) * 4 + 1] > 0 ? '1' : '0';
+    }
+    out.push(bits);
+  }
+  return out;
+}, x, y, n);
+async function glyphs(p) {
+  const known = new Map();
+  for (const [x, texts] of [[16, kCardKeys], [104, kCardActions]]) {
+    for (const [i, text] of texts.entries()) {
+      const seen = await cells(p, x, 52 + 8 * i, text.length);
+      for (const [k, ch] of [...text].entries()) known.set(seen[k], ch);
+    }
+  }
+  return known;
+}
+async function cardKeys(p, known) {
+  const rows = [];
+  for (let i = 0; i < kCardKeys.length; ++i) {
+    const seen = await cells(p, 16, 52 + 8 * i, i === 7 ? 32 : 10);
+    rows.push(seen.map((c) => known.get(c) ?? '?').join('').trimEnd());
+  }
+  return rows;
+}
+
+test('the start card shows the keys as bound, bound now or before the page opened', { timeout: 60000 }, async () => {
+  const { page: p, errors } = await opened();
+  const known = await glyphs(p);
+  assert.deepEqual(await cardKeys(p, known), kCardKeys, 'the default card as it stands');
+  await p.click('#keys');
+  for (const [action, key] of [['fire', 'a'], ['give-up', 'b'], ['left', 'e']]) assert.equal(await bind(p, action, key), key.toUpperCase());
+  await p.click('#keys-close');
+  const bound = ['E 6', '8 2', 'arrows', 'A', 'S', 'B', 'joystick', 'Shift or Caps Lock makes S', '', 'Esc P', 'F', 'M', 'H'];
+  // Until the E of left stands at the card's first key cell.
+  const e = [...known].find(([, ch]) => ch === 'E')[0];
+  await p.waitForFunction((bits) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(16, 52, 8, 8).data;
+    let seen = '';
+    for (let i = 0; i < 64; ++i) seen += data[i * 4 + 1] > 0 ? '1' : '0';
+    return seen === bits;
+  }, { timeout: 10000 }, e);
+  assert.deepEqual(await cardKeys(p, known), bound, 'the card drawn anew as the panel binds');
+  await p.reload({ waitUntil: 'load' });
+  await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+  assert.deepEqual(await cardKeys(p, known), bound, 'the kept bindings on the first card');
+  assert.deepEqual(await p.$$eval('#help dt.bound', (l) => l.map((e) => e.textContent)), ['E', '6', '8', '2', 'S', 'A', 'B']);
+  assert.deepEqual(errors, []);
+  await p.close();
+});

@@ -17,6 +17,7 @@ namespace seaward {
 struct CardKey {
     std::string key;
     std::string action;
+    bool operator==(const CardKey&) const = default;
 };
 
 // The game's own controls as the card lists them, by the keys they are bound to; arrowKeys:
@@ -34,6 +35,7 @@ struct StartCard {
     std::vector<CardKey> frontendKeys;
     std::string note = "Shift or Caps Lock makes S and Q";  // noteFor() with bindings
     std::string prompt = "press any key";
+    bool operator==(const StartCard&) const = default;
 };
 void drawStartCard(Picture& picture, const StartCard& card);
 // The card's note for these bindings: none when neither S nor Q is typed as a capital.

@@ -297,6 +297,11 @@ function showKeys() {
     row.insertCell().append(button);
   }
 }
+// The game draws its start card with the keys as bound: it reads them from its file system.
+function writeBoundKeys(FS = window.Module?.FS) {
+  if (!FS) return;
+  FS.writeFile('/bound-keys', kGameKeyActions.map((a) => `${a.name}=${page.bindings.key(a.name)}\n`).join(''));
+}
 function keysPanel(show) {
   choosing = null;
   $('keys-panel').hidden = !show;
@@ -313,6 +318,7 @@ actions.chooseKey = (key) => {
     const refused = page.bindings.bind(name, keyNameOf(key));
     if (refused) hint(`Refused: ${refused}.`);
   }
+  writeBoundKeys();
   showKeys();
 };
 $('keys').addEventListener('click', (e) => {
@@ -324,6 +330,7 @@ $('keys-defaults').addEventListener('click', (e) => {
   e.currentTarget.blur();
   page.bindings.defaults();
   choosing = null;
+  writeBoundKeys();
   showKeys();
 });
 showKeys();
@@ -360,6 +367,7 @@ function prepareFiles(FS, keysText) {
     if (text !== null) FS.writeFile('/data/' + name, bytesOf(text));
   }
   storageProblems();
+  writeBoundKeys(FS);
   // The main program the game hands over to is this page's result screen; the game only
   // needs to find it.
   FS.writeFile('/data/MORVANTE', '# the page shows the result\n');

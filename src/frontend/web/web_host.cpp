@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "frontend/common/overlay.h"
@@ -165,15 +166,15 @@ void WebHost::speakerSilenced(std::uint64_t atMicros) {
 
 bool showStartCard() {
     std::vector<std::uint8_t> rgba;
-    int shown = -1;
+    std::optional<StartCard> shown;
     while (!pageStarted()) {
         if (pageDemoWanted()) return false;
-        // The card lists the controls of whatever the player last touched.
-        const PageInput input = pageInput();
-        if (static_cast<int>(input) != shown) {
-            shown = static_cast<int>(input);
+        // The card lists the controls of whatever the player last touched, as bound now.
+        StartCard now = pageCard(pageInput());
+        if (now != shown) {
+            shown = std::move(now);
             Picture card = renderPicture(Page{}, 0, kCrtNormalSync, kCrtNormalRows);
-            drawStartCard(card, pageCard(input));
+            drawStartCard(card, *shown);
             toRgba(card, rgba);
             pagePresent(rgba.data(), true);
         }

@@ -1,33 +1,42 @@
 // A game shared by a link: "Share" packs its replay into the address's fragment; the link
 // plays it under REPLAY to the same end and says the claim holds; the native game verifies
-// the same replay; a damaged link and one made on other assets are said plainly, unplayed.
+// the same replay; a damaged link and one made on other assets are said plainly, unplayed;
+// links made before the events were packed as bytes still open.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import { readFile, writeFile } from 'node:fs/promises';
+import { deflateRawSync } from 'node:zlib';
+import { cp, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { golden, later, nativeGame, openPage, useBrowser } from './harness.mjs';
+import { golden, later, nativeGame, openPage, serve, useBrowser } from './harness.mjs';
 
 const run = promisify(execFile);
-const { server, chromium, scratch } = useBrowser('seaward-share-');
+// The autopilot's recording is played from the scratch folder, on the page's own site.
+const { server, chromium, scratch } = useBrowser('seaward-share-',
+  { serve: (it) => serve([['/scratch/', it.scratch]]) });
 
-const packed = (link) => link.slice(link.indexOf('#replay=') + '#replay='.length);
-// The fragment holds each event's reading as the step from the one before.
-const steps = (text, back) => {
+// The links first made: the text, each event's reading as the step from the one before.
+const steps = (text) => {
   let last = 0;
   return text.split('\n').map((line) => {
     const m = /^(\d+)( .*)$/.exec(line);
     if (!m) return line;
-    const n = back ? Number(m[1]) + last : Number(m[1]) - last;
-    last = back ? n : Number(m[1]);
+    const n = Number(m[1]) - last;
+    last = Number(m[1]);
     return n + m[2];
   }).join('\n');
 };
-const unpack = (data) => steps(inflateRawSync(Buffer.from(data, 'base64url')).toString('utf8'), true);
 const linkOf = (text) =>
-  `${server.origin}/index.html#replay=${deflateRawSync(Buffer.from(steps(text, false))).toString('base64url')}`;
+  `${server.origin}/index.html#replay=${deflateRawSync(Buffer.from(steps(text))).toString('base64url')}`;
+// The page's own packing, both ways.
+const linkIn = (p, text) => p.evaluate(async (t) => (await import('/share.js')).shareLink(location.href, t), text);
+const unpackIn = (p, link) => p.evaluate(async (l) => {
+  const { linkedReplay, openLink } = await import('/share.js');
+  return openLink(linkedReplay(l.slice(l.indexOf('#'))));
+}, link);
+const header = (claim) => '# replay of seaward page\n# asset IMAGES.MVT sha256 ' + 'a'.repeat(64) +
+  '\n# asset MORVANTE.TXT sha256 ' + 'b'.repeat(64) + `\n# claim ${claim}\n`;
 
 test('a shared link round-trips to the same verified result, natively too', { timeout: 120000 }, async () => {
   const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=8`, '"SHARER"\r\n\x1a');
@@ -48,22 +57,26 @@ test('a shared link round-trips to the same verified result, natively too', { ti
   const link = await p.evaluate(() => window.seawardShareLink);
   assert.ok(link.length < 2000, `${link.length} characters`);
   assert.ok((await p.evaluate(() => window.seawardNotices.join('\n'))).includes(`${link.length} characters`));
-  const replay = unpack(packed(link));
+  assert.match(link, /#replay2=/);
+  const replay = await unpackIn(p, link);
   assert.match(replay, /^# claim handed-over score \d+ level 1 cave -1 readings \d+$/m);
   await p.close();
 
   // The link, in a page of its own: REPLAY, the same end, the claim verified, nothing kept.
-  const { page: q, errors: qErrors } = await openPage(chromium.browser, link, '"VIEWER"\r\n\x1a');
-  await q.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
-  assert.match(await q.$eval('#mode', (e) => e.textContent), /REPLAY of a shared link/);
-  const watched = JSON.parse(await q.evaluate(() => window.seawardResult));
-  for (const k of ['outcome', 'score', 'level', 'caveSection', 'keyReads', 'timeMicros', 'section']) {
-    assert.equal(watched[k], played[k], k);
+  // A link as first made, of the same replay, opens the same.
+  for (const opened of [link, linkOf(replay)]) {
+    const { page: q, errors: qErrors } = await openPage(chromium.browser, opened, '"VIEWER"\r\n\x1a');
+    await q.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
+    assert.match(await q.$eval('#mode', (e) => e.textContent), /REPLAY of a shared link/);
+    const watched = JSON.parse(await q.evaluate(() => window.seawardResult));
+    for (const k of ['outcome', 'score', 'level', 'caveSection', 'keyReads', 'timeMicros', 'section']) {
+      assert.equal(watched[k], played[k], k);
+    }
+    assert.match(await q.$eval('#result-text', (e) => e.textContent), /Verified: score \d+, level 1, as the link claims\./);
+    assert.equal(await q.evaluate(() => localStorage.getItem('seaward/DATA.TXT')), '"VIEWER"\r\n\x1a');
+    assert.deepEqual([...errors, ...qErrors], []);
+    await q.close();
   }
-  assert.match(await q.$eval('#result-text', (e) => e.textContent), /Verified: score \d+, level 1, as the link claims\./);
-  assert.equal(await q.evaluate(() => localStorage.getItem('seaward/DATA.TXT')), '"VIEWER"\r\n\x1a');
-  assert.deepEqual([...errors, ...qErrors], []);
-  await q.close();
 
   // The native game verifies the replay the link carries, on the page's assets.
   const file = path.join(scratch, 'shared.keys');
@@ -79,35 +92,87 @@ test('a shared link round-trips to the same verified result, natively too', { ti
   await r.close();
 });
 
-// The whole golden campaign, every enemy ship rammed and a cavern visit, fits a short link;
-// the page's packing reads back to the same text.
-test('a whole campaign packs into a link under 2,000 characters', { timeout: 60000 }, async () => {
-  const keys = await readFile(path.join(golden, 'keys.txt'), 'utf8');
-  const { page: p } = await openPage(chromium.browser, `${server.origin}/index.html?speed=1`, null);
-  const [length, back] = await p.evaluate(async (text) => {
-    const { shareLink, openLink } = await import('/share.js');
-    const header = '# replay of seaward page\n# asset IMAGES.MVT sha256 ' + 'a'.repeat(64) +
-      '\n# asset MORVANTE.TXT sha256 ' + 'b'.repeat(64) +
-      '\n# claim handed-over score 4100 level 1 cave 0 readings 2690\n';
-    const link = await shareLink(location.href, header + text);
-    return [link.length, (await openLink(link.slice(link.indexOf('#replay=') + 8))) === header + text];
-  }, keys);
-  assert.ok(length < 2000, `${length} characters`);
-  assert.equal(back, true);
-  await p.close();
-});
+// A game of ten minutes fits a short link when its player types now and then (about one key a
+// second, some held a moment); the autopilot's, a key on most readings, does not, and the
+// page says how long it is. The whole golden campaign fits. Each reads back as it was.
+const kTenMinutes = 15000; // readings
+function fewKeys() {
+  let seed = 7;
+  const next = (n) => Math.floor(((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648) * n);
+  const keys = ['4', '6', '8', '2', 'space', 'S', '8', '2', 'space'];
+  let text = '';
+  let n = 0;
+  while (n < kTenMinutes) {
+    n += 10 + next(50);
+    const key = keys[next(keys.length)];
+    for (let held = next(10) < 3 ? 1 + next(12) : 1; held > 0; --held) text += `${n++} ${key}\n`;
+  }
+  return `${text}${n} Q\n${n} end\n`;
+}
+
+test('ten minutes of a few keys and a whole campaign pack into links under 2,000 characters; the autopilot\'s ten minutes say their length',
+  { timeout: 120000 }, async () => {
+    const data = path.join(scratch, 'auto');
+    await cp(path.join(path.dirname(nativeGame), 'data'), data, { recursive: true });
+    await writeFile(path.join(data, 'DATA.TXT'), '"AUTOPILOT"\r\n\x1a');
+    await run(nativeGame, ['--autopilot', '--headless', '--campaigns', '5', '--data-dir', data,
+      '--main-program', '/bin/true', '--record', path.join(scratch, 'auto.keys')]);
+    const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=1`, null);
+    const lengths = {};
+    for (const [name, text] of [
+      ['campaign', header('handed-over score 4100 level 1 cave 0 readings 2690') +
+        await readFile(path.join(golden, 'keys.txt'), 'utf8')],
+      ['few keys', header(`handed-over score 0 level 1 cave -1 readings ${kTenMinutes}`) + fewKeys()],
+    ]) {
+      const link = await linkIn(p, text);
+      lengths[name] = link.length;
+      assert.ok(link.length < 2000, `${name}: ${link.length} characters`);
+      assert.ok(link.length < linkOf(text).length, `${name}: shorter than the first links`);
+      assert.equal(await unpackIn(p, link), text, name);
+    }
+    await p.close();
+
+    // The autopilot's game, played again in the page and shared from its result screen.
+    const { page: q, errors: qErrors } = await openPage(chromium.browser,
+      `${server.origin}/index.html?keys=/scratch/auto.keys&fast=1`, '"AUTOPILOT"\r\n\x1a');
+    await q.waitForFunction(() => window.seawardRuns === 1, { timeout: 90000 });
+    const played = JSON.parse(await q.evaluate(() => window.seawardResult));
+    assert.ok(played.timeMicros > 9 * 60e6 && played.outcome === 'handed-over', JSON.stringify(played));
+    await q.click('#share');
+    await q.waitForFunction(() => window.seawardShareLink !== undefined, { timeout: 10000 });
+    const link = await q.evaluate(() => window.seawardShareLink);
+    lengths.autopilot = link.length;
+    const said = await q.evaluate(() => window.seawardNotices.join('\n'));
+    assert.ok(said.includes(`(${link.length.toLocaleString('en')} characters)`), said);
+    if (link.length > 2000) assert.match(said, /longer than 2,000: some mail and chat programs cut such links/);
+    const replay = await unpackIn(q, link);
+    assert.match(replay, new RegExp(`^# claim handed-over score ${played.score} level 1 cave ${played.caveSection} readings ${played.keyReads}$`, 'm'));
+    assert.ok(link.length < linkOf(replay).length * 0.9, `${link.length} against ${linkOf(replay).length} as first made`);
+    console.log(`# link lengths: ${JSON.stringify(lengths)}, the autopilot's as first made ${linkOf(replay).length}`);
+    assert.deepEqual([...errors, ...qErrors], []);
+    await q.close();
+  });
 
 test('a damaged link and one made on other assets are said plainly and play nothing', { timeout: 60000 }, async () => {
   const other = '# replay of seaward page\n# asset IMAGES.MVT sha256 ' + '0'.repeat(64) +
     '\n# asset MORVANTE.TXT sha256 ' + '1'.repeat(64) +
     '\n# claim handed-over score 0 level 1 cave -1 readings 2\n2 Q\n';
-  const good = linkOf(other);
-  const cases = [
-    [good, /made on other assets: its IMAGES\.MVT has sha256 0{64}, this page's [0-9a-f]{64}/],
-    [good.slice(0, -6), /shared link is damaged/],
-    [good.replace('#replay=', '#replay=!!'), /shared link is damaged/],
-    [linkOf('1 Q\n'), /shared link is damaged/],
-  ];
+  const { page: maker } = await openPage(chromium.browser, `${server.origin}/index.html?speed=1`, null);
+  const packedAsBytes = await linkIn(maker, other);
+  await maker.close();
+  const cases = [];
+  for (const [good, mark] of [[linkOf(other), '#replay='], [packedAsBytes, '#replay2=']]) {
+    cases.push(
+      [good, /made on other assets: its IMAGES\.MVT has sha256 0{64}, this page's [0-9a-f]{64}/],
+      [good.slice(0, -6), /shared link is damaged/],
+      [good.replace(mark, `${mark}!!`), /shared link is damaged/]);
+  }
+  cases.push([linkOf('1 Q\n'), /shared link is damaged/]);
+  // Bytes that inflate but are no replay: another format mark, a run cut short.
+  for (const bytes of [[3, 0, 0, 0], [2, 0, 0, 1, 1, 81]]) {
+    cases.push([`${server.origin}/index.html#replay2=${deflateRawSync(Buffer.from(bytes)).toString('base64url')}`,
+      /shared link is damaged/]);
+  }
   for (const [link, said] of cases) {
     const { page: p } = await openPage(chromium.browser, link, null);
     await p.waitForFunction(() => window.seawardError !== undefined, { timeout: 30000 });

@@ -66,7 +66,8 @@ async function through(bytes, stream) {
 }
 
 // Each event's reading as the step from the one before: the small numbers that repeat pack
-// about nine times tighter than readings that only grow.
+// about nine times tighter than readings that only grow. The links first made carried this
+// text; they still open.
 function byStep(text, step) {
   let last = 0;
   return text.split('\n').map((line) => {
@@ -80,23 +81,128 @@ function byStep(text, step) {
 const toStep = (n, last) => n - last;
 const fromStep = (d, last) => d + last;
 
+// The links made now carry the events as bytes: a run of one key typed at readings one
+// apart (the game holds a key down that way) is its first reading's step, the key and the
+// run's length, which packs about a third tighter again. The lines before the first event
+// (the header) and after the last stay text.
+const kCompactFragment = '#replay2=';
+const kEvent = /^(\d+) (\S|space|backspace|stick (\d+) (\d+)|button [AB]|end)$/;
+const kCodes = { space: 32, backspace: 8, 'button A': 2, 'button B': 3, end: 4 };
+const kStick = 1;
+const kNames = Object.fromEntries(Object.entries(kCodes).map(([k, v]) => [v, k]));
+
+function pushNumber(out, n) {
+  for (; n >= 0x80; n = Math.floor(n / 0x80)) out.push((n % 0x80) | 0x80);
+  out.push(n);
+}
+function pushText(out, text) {
+  const bytes = new TextEncoder().encode(text);
+  pushNumber(out, bytes.length);
+  for (const b of bytes) out.push(b);
+}
+// The event of a line as its bytes, or null when it is none this format holds.
+function eventBytes(what, x, y) {
+  if (what.startsWith('stick')) return Number(x) <= 255 && Number(y) <= 255 ? [kStick, Number(x), Number(y)] : null;
+  if (kCodes[what] !== undefined) return [kCodes[what]];
+  const c = what.charCodeAt(0);
+  return what.length === 1 && c > 32 && c < 127 ? [c] : null;
+}
+
+// The replay's bytes, or null when its text is not one these bytes give back as it stands.
+function compact(text) {
+  const lines = text.split('\n');
+  const first = lines.findIndex((l) => kEvent.test(l));
+  if (first < 0) return null;
+  let end = first;
+  const runs = [];
+  let last = 0;
+  for (; end < lines.length; ++end) {
+    const m = kEvent.exec(lines[end]);
+    if (!m) break;
+    const n = Number(m[1]);
+    const bytes = eventBytes(m[2], m[3], m[4]);
+    if (bytes === null || n < last || !Number.isSafeInteger(n)) return null;
+    const run = runs.at(-1);
+    if (run && n === last + 1 && run.bytes.join() === bytes.join()) ++run.length;
+    else runs.push({ step: n - last, bytes, length: 1 });
+    last = n;
+  }
+  const out = [2];
+  pushText(out, first > 0 ? lines.slice(0, first).join('\n') + '\n' : '');
+  pushText(out, end < lines.length ? '\n' + lines.slice(end).join('\n') : '');
+  pushNumber(out, runs.length);
+  for (const run of runs) {
+    pushNumber(out, run.step);
+    out.push(...run.bytes);
+    pushNumber(out, run.length);
+  }
+  const packed = Uint8Array.from(out);
+  return uncompact(packed) === text ? packed : null;
+}
+
+// Throws on bytes that are not such a replay.
+function uncompact(bytes) {
+  let at = 0;
+  const byte = () => {
+    if (at >= bytes.length) throw new Error('cut short');
+    return bytes[at++];
+  };
+  const number = () => {
+    let n = 0;
+    for (let scale = 1; ; scale *= 0x80) {
+      const b = byte();
+      n += (b & 0x7f) * scale;
+      if (b < 0x80) return n;
+      if (scale > 2 ** 42) throw new Error('number too long');
+    }
+  };
+  const text = () => {
+    const length = number();
+    if (at + length > bytes.length) throw new Error('cut short');
+    at += length;
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes.subarray(at - length, at));
+  };
+  if (byte() !== 2) throw new Error('not this format');
+  const before = text();
+  const after = text();
+  const lines = [];
+  let reading = 0;
+  for (let runs = number(); runs > 0; --runs) {
+    reading += number();
+    const c = byte();
+    const what = c === kStick ? `stick ${byte()} ${byte()}` : kNames[c] ?? (c > 32 && c < 127 ? String.fromCharCode(c) : null);
+    if (what === null) throw new Error('no such event');
+    const length = number();
+    if (length < 1 || lines.length + length > 1e7) throw new Error('no such run');
+    for (let i = 0; i < length; ++i) lines.push(`${reading + i} ${what}`);
+    reading += length - 1;
+  }
+  if (at !== bytes.length) throw new Error('more than a replay');
+  return before + lines.join('\n') + after;
+}
+
 // The link that opens this replay on this page.
 export async function shareLink(pageAddress, replayText) {
-  const packed = await through(new TextEncoder().encode(byStep(replayText, toStep)),
+  const bytes = compact(replayText);
+  const packed = await through(bytes ?? new TextEncoder().encode(byStep(replayText, toStep)),
     new CompressionStream('deflate-raw'));
-  return pageAddress.split('#')[0] + kFragment + base64url(packed);
+  return pageAddress.split('#')[0] + (bytes ? kCompactFragment : kFragment) + base64url(packed);
 }
 
 // The fragment's packed replay, or null when the address carries none.
 export function linkedReplay(hash) {
-  return hash.startsWith(kFragment) ? hash.slice(kFragment.length) : null;
+  for (const [mark, version] of [[kCompactFragment, 2], [kFragment, 1]]) {
+    if (hash.startsWith(mark)) return { version, packed: hash.slice(mark.length) };
+  }
+  return null;
 }
 
 // The replay a link carries; throws an Error that says so plainly when it is damaged.
-export async function openLink(packed) {
+export async function openLink({ version, packed }) {
   try {
-    const text = byStep(new TextDecoder('utf-8', { fatal: true }).decode(
-      await through(unbase64url(packed), new DecompressionStream('deflate-raw'))), fromStep);
+    const bytes = await through(unbase64url(packed), new DecompressionStream('deflate-raw'));
+    const text = version === 2 ? uncompact(bytes)
+      : byStep(new TextDecoder('utf-8', { fatal: true }).decode(bytes), fromStep);
     if (!readHeader(text)) throw new Error('no header');
     return text;
   } catch (e) {

@@ -1,6 +1,6 @@
 // Practice plays the game's own steps from any section or the cavern, keeps its ships, writes
 // nothing, and a rewind lands exactly where a fresh practice of the same keys cut there stands.
-#include "frontend/common/practice.h"
+#include "frontend/session/practice.h"
 
 #include <gtest/gtest.h>
 

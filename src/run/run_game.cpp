@@ -27,8 +27,12 @@ void runActivities(Game& g, Next next, const BuildScreen& build) {
 }
 
 RunResult runGame(Game& g) {
+    return runGame(g, startUp);
+}
+
+RunResult runGame(Game& g, const StartRun& start) {
     try {
-        runActivities(g, startUp(g));
+        runActivities(g, start(g));
     } catch (const RunEnded& end) {
         return {end.outcome(), end.what()};
     }

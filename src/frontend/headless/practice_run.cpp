@@ -1,7 +1,7 @@
 #include "frontend/headless/practice_run.h"
 
 #include "frontend/common/end_files.h"
-#include "frontend/common/practice.h"
+#include "frontend/session/practice.h"
 #include "services/file_replace.h"
 
 namespace seaward {

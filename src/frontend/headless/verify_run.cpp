@@ -1,5 +1,6 @@
 #include "frontend/headless/verify_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -7,7 +8,7 @@
 
 #include "frontend/common/key_script.h"
 #include "frontend/common/replay_claim.h"
-#include "frontend/headless/headless_host.h"
+#include "frontend/session/scripted_game.h"
 #include "services/file_bytes.h"
 
 namespace seaward {
@@ -111,13 +112,9 @@ Verification verifyReplay(const fs::path& file, const fs::path& dataDir) {
     const PlayFolder folder(assets);
     MachineSettings settings;
     settings.dataDir = folder.path();
-    settings.writesDisabled = true;
     // A run cut short stops where it was cut; none goes on past its keys.
-    settings.maxKeyReads = std::min(header->claim.keyReads, readingsAfterScript(script));
-    HeadlessHost host(std::move(script));
-    Machine machine(settings, &host);
-    Game game(machine);
-    const RunReport run = reportRun(runGame(game), game);
+    const std::uint64_t readings = std::min(header->claim.keyReads, readingsAfterScript(script));
+    const RunReport run = playScriptTo(settings, std::move(script), readings)->report;
     const ReplayClaim verified = claimOf(run);
     const bool matches = verified == header->claim;
 

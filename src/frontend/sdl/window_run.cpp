@@ -17,7 +17,7 @@
 #include "frontend/common/input_relay.h"
 #include "frontend/common/kept_settings.h"
 #include "frontend/common/key_script.h"
-#include "frontend/common/practice.h"
+#include "frontend/session/practice.h"
 #include "frontend/common/replay_claim.h"
 #include "frontend/common/replays.h"
 #include "frontend/common/run_report.h"

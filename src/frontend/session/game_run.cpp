@@ -1,5 +1,7 @@
 #include "frontend/session/game_run.h"
 
+#include <utility>
+
 namespace seaward {
 
 GameRun::GameRun(const MachineSettings& settings, Host& host, int autopilotCampaigns)
@@ -9,12 +11,19 @@ GameRun::GameRun(const MachineSettings& settings, Host& host, int autopilotCampa
     if (autopilotCampaigns > 0) autopilot_.emplace(*game_, autopilotCampaigns);
 }
 
+GameRun::GameRun(const MachineSettings& settings, Host& host, RunRules rules)
+    : GameRun(settings, host) {
+    rules_ = std::move(rules);
+}
+
 std::string GameRun::autopilotTypes(Machine& machine, std::uint64_t readNumber) {
     return autopilot_ ? autopilot_->beforeKeyRead(machine, readNumber) : std::string();
 }
 
 RunReport GameRun::play() {
-    const RunResult result = runGame(*game_);
+    const RunResult result = rules_.start ? runGame(*game_, rules_.start) : runGame(*game_);
+    // A run cut at a reading stands as one going on from there would.
+    if (result.outcome == Outcome::Stopped) keepRules();
     RunReport report = reportRun(result, *game_);
     if (autopilot_) {
         report.campaigns = autopilot_->campaignsCompleted();

@@ -9,9 +9,17 @@
 #include "frontend/autopilot/autopilot.h"
 #include "frontend/common/run_report.h"
 #include "game/game.h"
+#include "run/run.h"
 #include "services/machine.h"
 
 namespace seaward {
+
+// What a run changes of the normal game, which changes nothing: where it starts, and a rule
+// it keeps just before every reading and where it is cut (practice's ships never run out).
+struct RunRules {
+    StartRun start;                   // empty: start-up, the game's own first section
+    std::function<void(Game&)> keep;  // empty: none
+};
 
 // One game from start-up to its end on a machine of its own, the autopilot playing it when
 // campaigns are asked of it. Every frontend plays its games with this.
@@ -19,6 +27,7 @@ class GameRun {
   public:
     // autopilotCampaigns: 0 for none; the host's input plays then.
     GameRun(const MachineSettings& settings, Host& host, int autopilotCampaigns = 0);
+    GameRun(const MachineSettings& settings, Host& host, RunRules rules);
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
@@ -30,8 +39,13 @@ class GameRun {
     // From the host's beforeKeyRead: the autopilot's key for this reading (typed already),
     // empty for none or without the autopilot.
     std::string autopilotTypes(Machine& machine, std::uint64_t readNumber);
+    // From the host's beforeKeyRead, before anything is typed: the run's rule, if it has one.
+    void keepRules() {
+        if (rules_.keep) rules_.keep(*game_);
+    }
 
     // Plays the game to its end: the report, with the autopilot's campaigns and ships lost.
+    // A host's own exception (a rewind) leaves it as it is thrown.
     RunReport play();
 
   private:
@@ -39,6 +53,7 @@ class GameRun {
     std::unique_ptr<Game> game_;
     std::optional<Autopilot> autopilot_;
     int campaigns_ = 0;
+    RunRules rules_;
 };
 
 // The demo: the autopilot plays game after game with nothing written, until over() says

@@ -16,7 +16,7 @@
 #include "frontend/common/first_item.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/options.h"
-#include "frontend/common/practice.h"
+#include "frontend/session/practice.h"
 #include "frontend/common/run_report.h"
 #include "frontend/session/game_run.h"
 #include "frontend/web/page_calls.h"

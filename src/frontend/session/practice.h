@@ -6,6 +6,7 @@
 
 #include "frontend/common/key_script.h"
 #include "frontend/common/run_report.h"
+#include "frontend/session/game_run.h"
 #include "game/game.h"
 
 namespace seaward {
@@ -36,7 +37,7 @@ using PracticeSource = std::function<PracticeInput(Game&, std::uint64_t lived)>;
 
 // A practice: the game's own steps from the chosen place, the ships never run out and nothing
 // is written. A rewind plays the keys kept so far from the start again up to the reading five
-// seconds back, on a fresh machine, and goes on live from there.
+// seconds back, in a fresh GameRun, and goes on live from there.
 class Practice {
   public:
     Practice(MachineSettings settings, PracticeStart start);
@@ -74,6 +75,9 @@ PracticeSource livePracticeSource(Host& host, std::vector<ScriptEvent>& delivere
 // The kept keys as a key script that plays the practice again, with a line saying how.
 std::string practiceKeysText(const PracticeStart& start, const KeyScript& kept);
 
+// A practice's rules for a GameRun: it starts at the chosen place and its ships never run
+// out. playScriptTo with them plays a fresh practice of a script, cut at a reading.
+RunRules practiceRules(const PracticeStart& start);
 // Start-up, then the practice's first place; the builder comes next.
 Next startPractice(Game& g, const PracticeStart& start);
 // A lost ship comes back to the count and the status line.

@@ -1,4 +1,4 @@
-#include "frontend/common/practice.h"
+#include "frontend/session/practice.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "finale/finale.h"
-#include "run/run.h"
 #include "startup/start_up.h"
 
 namespace seaward {
@@ -36,6 +35,10 @@ Next startPractice(Game& g, const PracticeStart& start) {
     return next;
 }
 
+RunRules practiceRules(const PracticeStart& start) {
+    return {[start](Game& g) { return startPractice(g, start); }, keepShips};
+}
+
 void keepShips(Game& g) {
     if (g.s.shipsLeft >= kPracticeShips) return;
     g.s.shipsLeft = kPracticeShips;
@@ -53,10 +56,10 @@ class Practice::LiveHost : public Host {
           lived_(lived),
           replayTo_(replayTo.value_or(0)),
           replaying_(replayTo.has_value()) {}
-    Game* game = nullptr;
+    GameRun* run = nullptr;
 
     void beforeKeyRead(Machine& m, std::uint64_t n) override {
-        keepShips(*game);
+        run->keepRules();
         if (p_.cutMicros_.size() < n) p_.cutMicros_.resize(n);
         p_.cutMicros_[n - 1] = m.nowMicros();
         if (replaying_ && n <= replayTo_) {
@@ -65,7 +68,7 @@ class Practice::LiveHost : public Host {
         } else {
             replaying_ = false;
             // The source sees the machine as a practice cut after the previous reading.
-            PracticeInput input = source_(*game, ++lived_);
+            PracticeInput input = source_(run->game(), ++lived_);
             if (input.end) throw RunEnded(Outcome::Stopped, "practice ended");
             if (input.rewind) throw Rewind{};
             for (ScriptEvent& e : input.events) {
@@ -148,21 +151,16 @@ RunReport Practice::run(const PracticeSource& source) {
         if (settings_.maxKeyReads)
             settings.maxKeyReads = replayTo.value_or(0) + *settings_.maxKeyReads -
                                    std::min(lived, *settings_.maxKeyReads);
-        Machine machine(settings, &host);
-        Game game(machine);
-        host.game = &game;
+        GameRun run(settings, host, practiceRules(start_));
+        host.run = &run;
         if (replayTo && onRewind) onRewind();
-        RunResult result;
+        RunReport report;
         try {
-            runActivities(game, startPractice(game, start_));
-        } catch (const RunEnded& end) {
-            // A practice cut at a reading stands as one going on from there would.
-            if (end.outcome() == Outcome::Stopped) keepShips(game);
-            result = {end.outcome(), end.what()};
+            report = run.play();
         } catch (const Rewind&) {
-            const std::uint64_t now = cutMicros_[machine.keyReads() - 1];
+            const std::uint64_t now = cutMicros_[run.machine().keyReads() - 1];
             // The last cut at least five seconds back, else the start.
-            std::uint64_t to = machine.keyReads() - 1;
+            std::uint64_t to = run.machine().keyReads() - 1;
             while (to > 0 && cutMicros_[to] + kRewindMicros > now) --to;
             cutMicros_.resize(to + 1);
             kept_.erase(std::find_if(kept_.begin(), kept_.end(),
@@ -173,8 +171,9 @@ RunReport Practice::run(const PracticeSource& source) {
             continue;
         }
         // Practice never hands over: nothing of the game's is written or started.
-        if (result.outcome == Outcome::HandedOver) result = {Outcome::Stopped, "practice ended"};
-        return reportRun(result, game);
+        if (report.result.outcome == Outcome::HandedOver)
+            report.result = {Outcome::Stopped, "practice ended"};
+        return report;
     }
 }
 

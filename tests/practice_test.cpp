@@ -8,6 +8,7 @@
 #include <map>
 
 #include "frontend/common/sha256.h"
+#include "frontend/session/scripted_game.h"
 #include "support/built.h"
 #include "support/golden_data.h"
 #include "support/run_command.h"
@@ -40,6 +41,16 @@ Cut freshCut(const PracticeStart& start, const KeyScript& keys, std::uint64_t re
         while (const auto e = cursor.next(lived)) input.events.push_back(*e);
         return input;
     });
+    EXPECT_EQ(run.result.outcome, Outcome::Stopped) << run.result.message;
+    return {run.state, run.page, run.keyReads, run.timeMicros};
+}
+
+// The session's own scripted practice of the keys, cut there: no Practice, no rewind.
+Cut scriptedCut(const PracticeStart& start, const KeyScript& keys, std::uint64_t readings) {
+    MachineSettings settings;
+    settings.dataDir = kAssets;
+    const auto game = playScriptTo(settings, keys, readings, practiceRules(start));
+    const RunReport& run = game->report;
     EXPECT_EQ(run.result.outcome, Outcome::Stopped) << run.result.message;
     return {run.state, run.page, run.keyReads, run.timeMicros};
 }
@@ -114,10 +125,31 @@ TEST(Practice, EveryRewindLandsWhereAFreshPracticeCutThereStands) {
                 EXPECT_GT(l.clockAt.at(to + 2) + kRewindMicros, l.askedAt);
             }
             EXPECT_TRUE(freshCut(start, l.kept, to) == l.cut);
+            EXPECT_TRUE(scriptedCut(start, l.kept, to) == l.cut);
         }
         // What the practice reached, rewinds and all, is what its kept keys reach afresh.
         EXPECT_TRUE(freshCut(start, practice.kept(), run.keyReads) ==
                     (Cut{run.state, run.page, run.keyReads, run.timeMicros}));
+    }
+}
+
+// Five ships into the scenery: the normal game ends, the practice keeps its five at every
+// cut, a cut just after a loss too, and the session's scripted practice stands there as the
+// practice played live does.
+TEST(Practice, KeepsItsShipsAtEveryCutOfAGameThatLosesThemAll) {
+    const KeyScript wrecks =
+        loadKeyScript(fs::path(SEAWARD_SOURCE_DIR) / "tests" / "sea_scripts" / "wrecks.keys");
+    MachineSettings settings;
+    settings.dataDir = kAssets;
+    const std::uint64_t end = wrecks.lastReading() + 40;
+    EXPECT_EQ(playScriptTo(settings, wrecks, end)->report.state.shipsLeft, 0);
+    for (const PracticeStart& start : {PracticeStart{}, PracticeStart{9, false}}) {
+        SCOPED_TRACE(startName(start));
+        for (std::uint64_t n = 1; n <= end; ++n) {
+            const Cut cut = scriptedCut(start, wrecks, n);
+            ASSERT_EQ(cut.state.shipsLeft, kPracticeShips) << "cut after reading " << n;
+            ASSERT_TRUE(freshCut(start, wrecks, n) == cut) << "cut after reading " << n;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "frontend/common/replay_header.h"
@@ -73,11 +74,11 @@ TEST(ReplayHeader, RefusesAHeaderThatLacksALineOrHoldsAMalformedOne) {
 
 // The golden campaign with a header made of the golden files alone: the digests the runs
 // were made on and the result the other implementation reached.
-std::string goldenReplay(long long scoreRaise = 0) {
+std::string goldenReplay(long long scoreRaise = 0, const std::string& run = "campaign-1") {
     std::istringstream digests(golden::readBytes(golden::goldenDir() / "assets.sha256"));
     std::string images, pictures, name;
     digests >> images >> name >> pictures >> name;
-    std::istringstream state(golden::readBytes(golden::goldenDir() / "campaign-1" / "STATE.TXT"));
+    std::istringstream state(golden::readBytes(golden::goldenDir() / run / "STATE.TXT"));
     ReplayClaim claim;
     for (std::string key, value; state >> key >> value;) {
         if (key == "score") claim.score = std::stoll(value) + scoreRaise;
@@ -87,7 +88,7 @@ std::string goldenReplay(long long scoreRaise = 0) {
         if (key == "outcome") claim.outcome = value;
     }
     return formatReplayHeader({"golden", images, pictures, claim}) +
-           golden::readBytes(golden::goldenDir() / "campaign-1" / "keys.txt");
+           golden::readBytes(golden::goldenDir() / run / "keys.txt");
 }
 
 // The replay with the key of one reading changed.
@@ -160,6 +161,48 @@ TEST(VerifyReplay, TheGoldenCampaignHoldsAndEachSlipInItIsCaught) {
         EXPECT_NE(got.v.json.find(c.said), std::string::npos) << c.what << ": " << got.v.json;
         EXPECT_EQ(got.v.problem.empty(), c.status != 2) << c.what << ": " << got.v.problem;
     }
+}
+
+// Every golden run verifies against the result the other implementation reached; one key
+// changed or a claim raised by 100 each fail with status 1, other assets with status 2.
+TEST(VerifyReplay, EveryGoldenRunHoldsAndFailsWhenSlipped) {
+    ASSERT_EQ(golden::assetsMismatch(), "");
+    test::TempFolder dir("seaward-verify-all");
+    fixture::FixtureDir other;
+    // For each run, a key line it reads and the same reading with another key.
+    const std::map<std::string, std::pair<std::string, std::string>> changed = {
+        {"campaign-1", {"1000 2", "1000 8"}},
+        {"losses-1", {"150 4", "150 6"}},
+    };
+    int runs = 0;
+    for (const auto& e : fs::directory_iterator(golden::goldenDir())) {
+        if (!fs::exists(e.path() / "keys.txt")) continue;
+        const std::string run = e.path().filename().string();
+        ++runs;
+        ASSERT_TRUE(changed.count(run)) << run << " has no key to change";
+        const auto& [line, now] = changed.at(run);
+        const struct Case {
+            const char* what;
+            std::string replay;
+            fs::path assets;
+            int status;
+            const char* said;
+        } cases[] = {
+            {"as played", goldenReplay(0, run), golden::goldenAssetsDir(), 0, "\"matches\":true"},
+            {"a claim raised by 100", goldenReplay(100, run), golden::goldenAssetsDir(), 1,
+             "\"matches\":false"},
+            {"one key changed", withKey(goldenReplay(0, run), line, now), golden::goldenAssetsDir(),
+             1, "\"matches\":false"},
+            {"other assets", goldenReplay(0, run), other.path(), 2, "was played on other assets"},
+        };
+        for (const Case& c : cases) {
+            const Checked got = check(dir, c.replay, c.assets);
+            EXPECT_EQ(got.v.exitStatus, c.status) << run << ", " << c.what << ": " << got.v.json;
+            EXPECT_NE(got.v.json.find(c.said), std::string::npos)
+                << run << ", " << c.what << ": " << got.v.json;
+        }
+    }
+    EXPECT_GE(runs, 2);
 }
 
 // Every recorded autopilot game, on the golden assets and on the game's own, verifies.

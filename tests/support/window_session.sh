@@ -1,10 +1,24 @@
-# Sourced by the scripts that play in a real window, after xvfb.sh: folders to play in,
-# the game started, its window found, captures read. The caller sets $data (the packed
-# assets) and $check (seaward-capture-check).
-for f in IMAGES.MVT MORVANTE.TXT; do
-  # The build always packs them: their absence is a fault, not a reason to skip.
-  [ -f "$data/$f" ] || { echo "no packed $data/$f" >&2; exit 1; }
-done
+# Sourced by the scripts that play in a real window: their start, folders to play in, the
+# game started, its window found, captures read; and xvfb.sh's display.
+# shellcheck source=xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# start_window_test SEAWARD DATA_DIR CAPTURE_CHECK TOOL...: the script's arguments as
+# $seaward, $data (the packed assets) and $check, a $work folder removed at the end, and a
+# skip unless every tool the script drives is installed.
+start_window_test() {
+  seaward="$1"
+  data="$2"
+  check="$3"
+  shift 3
+  work="$(mktemp -d)"
+  need_tools "$@"
+  local f
+  for f in IMAGES.MVT MORVANTE.TXT; do
+    # The build always packs them: their absence is a fault, not a reason to skip.
+    [ -f "$data/$f" ] || { echo "no packed $data/$f" >&2; exit 1; }
+  done
+}
 
 setup_dir() {
   mkdir -p "$1"

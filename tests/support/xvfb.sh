@@ -1,12 +1,14 @@
-# Sourced by the scripts that drive a real window: a virtual display of our own and the
-# cleanup of it and the game. The caller sets $work first.
+# Sourced by the scripts that drive a real window: a virtual display of our own, a window
+# manager on it when asked, and the cleanup of them and the game. The caller sets $work first.
 # shellcheck source=script_checks.sh
 . "$(dirname "${BASH_SOURCE[0]}")/script_checks.sh"
 
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 xvfb_cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -34,4 +36,15 @@ start_xvfb() {
   case "${XDG_DATA_HOME:-}" in "$work"/*) ;; *) export XDG_DATA_HOME="$HOME/.local/share" ;; esac
   unset XDG_PICTURES_DIR
   mkdir -p "$HOME"
+}
+
+# openbox looking after the display start_xvfb made, once it says it does.
+start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start: $(cat "$work/openbox.log")"
 }

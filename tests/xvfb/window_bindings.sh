@@ -5,16 +5,9 @@
 # bound; a binding that clashes with a window key is refused and named.
 # Usage: window_bindings.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
-seaward="$1"
-data="$2"
-check="$3"
-
-work="$(mktemp -d)"
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-need_tools Xvfb xdotool import convert compare
 # shellcheck source=../support/window_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+start_window_test "$1" "$2" "$3" Xvfb xdotool import convert compare
 
 start_xvfb 1920x1280
 mkdir -p "$XDG_CONFIG_HOME/seaward"

@@ -6,32 +6,19 @@
 # files as they were.
 # Usage: window_folder_wait.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
-seaward="$1"
-data="$2"
-check="$3"
-
-work="$(mktemp -d)"
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-need_tools Xvfb xdotool xprop openbox import flock
 # shellcheck source=../support/window_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+start_window_test "$1" "$2" "$3" Xvfb xdotool xprop openbox import flock
 
-wm_pid="" holder=""
+holder=""
 let_go() {
   # flock(1) holds the lock in itself and in the command it runs.
   [ -n "$holder" ] && { pkill -P "$holder" 2>/dev/null || true; kill "$holder" 2>/dev/null || true; }
   holder=""
 }
-trap 'let_go; [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; xvfb_cleanup' EXIT
+trap 'let_go; xvfb_cleanup' EXIT
 start_xvfb 1920x1280
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+start_openbox
 printf '1 Q\n' >"$work/give-up.txt"
 
 # wait_game NAME: starts a game in its own folder that gives up at once, while the lock is

@@ -6,16 +6,9 @@
 # the headless host, writing none of DATA.TXT, CHK.GME and SCORES.TXT.
 # Usage: window_keys.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
-seaward="$1"
-data="$2"
-check="$3"
-
-work="$(mktemp -d)"
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-need_tools Xvfb xdotool import convert compare sha256sum
 # shellcheck source=../support/window_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+start_window_test "$1" "$2" "$3" Xvfb xdotool import convert compare sha256sum
 
 start_xvfb 1920x1280
 settings="$XDG_CONFIG_HOME/seaward/settings.ini"

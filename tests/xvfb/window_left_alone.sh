@@ -4,16 +4,9 @@
 # same end, as --replay does in the window.
 # Usage: window_left_alone.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
-seaward="$1"
-data="$2"
-check="$3"
-
-work="$(mktemp -d)"
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-need_tools Xvfb xdotool
 # shellcheck source=../support/window_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+start_window_test "$1" "$2" "$3" Xvfb xdotool
 start_xvfb 1280x1024
 
 setup_dir "$work/alone"

@@ -5,18 +5,10 @@
 # the window as it was.
 # Usage: window_place.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
-seaward="$1"
-data="$2"
-check="$3"
-
-work="$(mktemp -d)"
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-need_tools Xvfb xdotool xwininfo xprop openbox import
 # shellcheck source=../support/window_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+start_window_test "$1" "$2" "$3" Xvfb xdotool xwininfo xprop openbox import
 
-wm_pid=""
 stop_display() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -28,13 +20,7 @@ trap 'stop_display; xvfb_cleanup' EXIT
 # A display of SIZE with openbox looking after it, once it says it does.
 start_display() {
   start_xvfb "$1"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not start: $(cat "$work/openbox.log")"
+  start_openbox
 }
 
 setting() { sed -n "s/^$1 = //p" "$XDG_CONFIG_HOME/seaward/settings.ini" | head -1; }

@@ -4,16 +4,9 @@
 # F7 on the start card practises instead of the game. No file of the folder changes.
 # Usage: window_practice.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
-seaward="$1"
-data="$2"
-check="$3"
-
-work="$(mktemp -d)"
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-need_tools Xvfb xdotool import convert compare sha256sum
 # shellcheck source=../support/window_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+start_window_test "$1" "$2" "$3" Xvfb xdotool import convert compare sha256sum
 
 setup_dir "$work/play"
 printf '1\r\n\x1a' >"$work/play/CHK.GME"

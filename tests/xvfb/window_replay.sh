@@ -6,17 +6,10 @@
 # demo ends at a key and a real game follows from start-up.
 # Usage: window_replay.sh SEAWARD DATA_DIR CAPTURE_CHECK   (exit 77: skipped)
 set -euo pipefail
-seaward="$1"
-data="$2"
-check="$3"
-reads="${SEAWARD_WINDOW_TEST_READS:-160}"
-
-work="$(mktemp -d)"
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-need_tools Xvfb xdotool import convert compare
 # shellcheck source=../support/window_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+start_window_test "$1" "$2" "$3" Xvfb xdotool import convert compare
+reads="${SEAWARD_WINDOW_TEST_READS:-160}"
 
 setup_dir "$work/window"
 setup_dir "$work/replay"

@@ -128,7 +128,7 @@ void playPractice(const PageRequest& request) {
     over.stateJson = stateJson(report);
     over.page = report.page.data();
     over.pageBytes = static_cast<int>(report.page.size());
-    over.keys = practiceKeysText({}, practice.kept());
+    over.keys = practiceKeysText(start, practice.kept());
     pageGameOver(over);
 }
 

@@ -1,9 +1,12 @@
 // The player's storage: a DATA.TXT that gives no first item is replaced when the page
 // loads, not lost at the end of a game; names keep their letters in ASCII; the best
-// scores are the window's rule over the games kept.
+// scores are the window's rule over the games kept; the best games keep their replays.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { kept, openPage, serve, useBrowser } from './harness.mjs';
+import { createHash } from 'node:crypto';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { kept, later, nativeGame, openPage, serve, useBrowser } from './harness.mjs';
 
 const { server, chromium } = useBrowser('seaward-scripts-', {
   files: { 'quit.keys': '30 4\n60 Q\n' },
@@ -118,7 +121,8 @@ test('the best scores follow the window\'s rule over the games kept', { timeout:
       });
     await runs(p, 1);
     const rows = await p.$$eval('#best tbody tr', (trs) => trs.map((tr) =>
-      [...tr.cells].map((c) => c.textContent).join('|') + (tr.classList.contains('this-game') ? ' *' : '')));
+      // The games' four columns; the replay's mark is the test below's.
+      [...tr.cells].slice(0, 4).map((c) => c.textContent).join('|') + (tr.classList.contains('this-game') ? ' *' : '')));
     assert.deepEqual(rows, shown);
     // A game that never reached a cavern names none.
     assert.equal(await p.$eval('#result-text', (e) => e.textContent), 'Score 0\nLevel 1');
@@ -127,4 +131,59 @@ test('the best scores follow the window\'s rule over the games kept', { timeout:
     assert.equal(await kept(p, 'SCORES.TXT', 'browser'), null, 'a test run keeps no score of the player\'s');
     await p.close();
   }
+});
+
+// A best game keeps its replay; its row in the best scores is marked when the replay, played
+// again at the game's end, reached what the game did, on the assets this page plays on; the
+// mark plays it back, verified. A kept replay said not to verify, or played on other assets,
+// marks nothing.
+test('a best game whose replay verifies is marked and plays back verified; others are not marked', { timeout: 90000 }, async () => {
+  // The page packs the native build's assets.
+  const digest = async (name) => createHash('sha256').update(await readFile(path.join(path.dirname(nativeGame), 'data', name)))
+    .digest('hex');
+  const here = `${await digest('IMAGES.MVT')} ${await digest('MORVANTE.TXT')}`;
+  const planted = [
+    { score: 9000, level: 1, cave: -1, player: 'FORGER', verified: false, assets: here, packed: '#replay2=' },
+    { score: 8000, level: 1, cave: -1, player: 'OLDSTER', verified: true, assets: `${'0'.repeat(64)} ${'1'.repeat(64)}`,
+      packed: '#replay2=' },
+  ];
+  const stored = { 'DATA.TXT': '"VERIFIER"\r\n\x1a', 'SCORES.TXT': '9000 1 -1 FORGER\n8000 1 -1 OLDSTER\n',
+    'best-replays': JSON.stringify(planted) };
+  const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=8`, null, {}, { stored });
+  await firstPicture(p);
+  await p.keyboard.press('Enter');
+  await later(p, 5);
+  await p.keyboard.press('6');
+  await later(p, 10);
+  await p.keyboard.down('Shift');
+  await p.keyboard.press('Q');
+  await p.keyboard.up('Shift');
+  await p.waitForFunction(() => window.seawardBestMarked === 1, { timeout: 30000 });
+  const rows = await p.$$eval('#best tbody tr', (l) => l.map((r) => [r.cells[1].textContent, r.cells[4].textContent]));
+  assert.deepEqual(rows, [['FORGER', ''], ['OLDSTER', ''], ['VERIFIER', '\u2605']]);
+  assert.equal(await p.$eval('#best-verified', (e) => e.hidden), false);
+  const keptNow = JSON.parse(await kept(p, 'best-replays', 'browser'));
+  assert.deepEqual(keptNow.map((e) => [e.player, e.verified]), [['FORGER', false], ['OLDSTER', true], ['VERIFIER', true]]);
+  assert.equal(keptNow[2].assets, here);
+  const played = JSON.parse(await p.evaluate(() => window.seawardResult));
+
+  // The mark plays the replay under REPLAY to the same end, verified, keeping nothing.
+  await Promise.all([p.waitForNavigation(), p.click('#best button.verified')]);
+  await runs(p, 1);
+  assert.match(await p.$eval('#mode', (e) => e.textContent), /^REPLAY/);
+  const watched = JSON.parse(await p.evaluate(() => window.seawardResult));
+  for (const k of ['outcome', 'score', 'level', 'caveSection', 'keyReads', 'timeMicros']) assert.equal(watched[k], played[k], k);
+  assert.match(await p.$eval('#result-text', (e) => e.textContent), new RegExp(`Verified: score ${played.score}, level 1`));
+  assert.deepEqual(JSON.parse(await kept(p, 'best-replays', 'browser')), keptNow);
+  assert.deepEqual(errors, []);
+
+  // As many as the window keeps: the highest scores, of equal scores the one kept first.
+  const order = await p.evaluate(async () => {
+    const { keepBestReplay, bestReplays, makeStore } = await import('/storage.js');
+    const store = makeStore('memory');
+    for (let i = 0; i < 12; ++i) keepBestReplay(store, { score: [5, 9, 5, 1][i % 4] * 100, player: `P${i}`, packed: '#' });
+    return bestReplays(store).map((e) => e.player);
+  });
+  assert.deepEqual(order, ['P1', 'P5', 'P9', 'P0', 'P2', 'P4', 'P6', 'P8', 'P10', 'P3']);
+  await p.close();
 });

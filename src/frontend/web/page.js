@@ -4,7 +4,8 @@ import { makeSound } from './sound.js';
 import { keyName as keyNameOf, kGameKeyActions, makeBindings } from './bindings.js';
 import { kHoldQMillis, makeInput } from './input.js';
 import {
-  asciiName, bytesOf, freshData, kDefaultName, latin1, makeStore, nameCheck, renamedData, shownBytes,
+  asciiName, bestReplays, bytesOf, freshData, keepBestReplay, kDefaultName, latin1, makeStore, nameCheck, renamedData,
+  shownBytes, verifiedRows,
 } from './storage.js';
 import { fetchScript, readReplayFile, replayFileName, scriptProblem } from './scripts.js';
 import {
@@ -413,7 +414,7 @@ page.dataUnreadable = () => {
   storageProblems();
 };
 
-page.gameOver = (json, pageBytes, keys, best, player, scoreProblems) => {
+page.gameOver = (json, pageBytes, keys, best, player, scoreProblems, verified) => {
   page.running = false;
   page.paused = false;
   page.lastKeys = keys;
@@ -428,7 +429,8 @@ page.gameOver = (json, pageBytes, keys, best, player, scoreProblems) => {
     }
   }
   const state = JSON.parse(json);
-  if (state.outcome === 'handed-over' && files['DATA.TXT'] && !request.replay) {
+  const counted = state.outcome === 'handed-over' && files['DATA.TXT'] && !request.replay && best !== '';
+  if (counted) {
     for (const name of kKept) if (files[name]) store.set(name, latin1(files[name]));
     if (player) store.set('player', player);
   }
@@ -443,7 +445,41 @@ page.gameOver = (json, pageBytes, keys, best, player, scoreProblems) => {
   window.seawardResult = json;
   window.seawardRuns = (window.seawardRuns || 0) + 1;
   showResult(state, player, best);
+  const runs = window.seawardRuns;
+  keptAndMarked(counted ? { state, keys, player, verified } : null, best)
+    .catch((e) => console.warn('seaward: best replays:', e))
+    .finally(() => { window.seawardBestMarked = runs; });
 };
+
+// The best games keep their replays; a row of the table whose game's replay, played again
+// at its end, reached what it claims on the assets of this page is marked and can be watched.
+async function keptAndMarked(game, best) {
+  if (best === '') return;
+  const digests = await assetDigests(window.Module.FS);
+  const assets = `${digests.images} ${digests.pictures}`;
+  if (game) {
+    const link = await shareLink('', replayHeader(digests, game.state) + game.keys);
+    keepBestReplay(store, { score: game.state.score, level: game.state.level, cave: game.state.caveSection,
+      player: game.player, verified: game.verified, assets, packed: link.slice(link.indexOf('#')) });
+    storageProblems();
+  }
+  const rows = [...$('best').tBodies[0].rows];
+  const marks = verifiedRows(rows.map((r) => r.game), bestReplays(store), assets);
+  rows.forEach((row, i) => {
+    const cell = row.cells[4];
+    cell.replaceChildren();
+    if (!marks[i]) return;
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.className = 'verified';
+    b.textContent = '\u2605';
+    b.title = 'Its replay verifies: watch it';
+    b.setAttribute('aria-label', `verified: watch the replay of ${row.game.score}`);
+    b.addEventListener('click', () => watchLinked(marks[i].packed));
+    cell.append(b);
+  });
+  $('best-verified').hidden = !marks.some(Boolean);
+}
 
 // SCORES.TXT held lines that are no game's: the games kept are the readable ones, and the
 // file as it was is kept beside it, for the player to look at or save.
@@ -499,12 +535,14 @@ function bestTable(best) {
   for (const line of best.split('\n').filter(Boolean)) {
     const [score, level, section, thisGame, ...name] = line.split('\t');
     const row = body.insertRow();
-    for (const text of [score, name.join('\t'), level, section === '-1' ? '' : section]) {
+    for (const text of [score, name.join('\t'), level, section === '-1' ? '' : section, '']) {
       row.insertCell().textContent = text;
     }
+    row.game = { score: Number(score), level: Number(level), cave: Number(section), player: name.join('\t') };
     if (thisGame === '1') row.classList.add('this-game');
   }
   $('best').hidden = body.rows.length === 0;
+  $('best-verified').hidden = true;
 }
 
 function showResult(state, name, best) {
@@ -593,7 +631,13 @@ document.addEventListener('touchstart', (e) => {
 }, { passive: true });
 
 // --- Keeping and watching games.
-$('save-replay').addEventListener('click', () => download(page.lastKeys ?? '', replayFileName(new Date())));
+// With the header --verify reads, when the game ended as a game does.
+$('save-replay').addEventListener('click', async () => {
+  const state = page.lastState;
+  const claims = !request.practice && (state?.outcome === 'handed-over' || state?.outcome === 'stopped');
+  const header = claims ? replayHeader(await assetDigests(window.Module.FS), state) : '';
+  download(header + (page.lastKeys ?? ''), replayFileName(new Date()));
+});
 $('share').addEventListener('click', async () => {
   try {
     const header = replayHeader(await assetDigests(window.Module.FS), page.lastState);
@@ -611,6 +655,16 @@ $('share').addEventListener('click', async () => {
     hint('No link: ' + String(e.message || e));
   }
 });
+// A kept best game's replay, from its packed form.
+async function watchLinked(packed) {
+  try {
+    sessionStorage.setItem(kReplayKey, await openLink(linkedReplay(packed)));
+  } catch (e) {
+    hint(String(e.message || e));
+    return;
+  }
+  location.reload();
+}
 async function watch(file) {
   try {
     const text = await readReplayFile(file);

@@ -56,9 +56,11 @@ EM_JS(void, jsFailed, (const char* message, int keyScript), {
     Seaward.failed(UTF8ToString(message), keyScript !== 0);
 });
 EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes, const char* keys,
-                         const char* best, const char* player, const char* scoreProblems), {
+                         const char* best, const char* player, const char* scoreProblems,
+                         int verified), {
     Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes), UTF8ToString(keys),
-                     UTF8ToString(best), UTF8ToString(player), UTF8ToString(scoreProblems));
+                     UTF8ToString(best), UTF8ToString(player), UTF8ToString(scoreProblems),
+                     verified !== 0);
 });
 // clang-format on
 
@@ -157,7 +159,8 @@ void pageFailed(const std::string& message, bool keyScript) {
 
 void pageGameOver(const PageGameOver& over) {
     jsGameOver(over.stateJson.c_str(), over.page, over.pageBytes, over.keys.c_str(),
-               over.bestScores.c_str(), over.player.c_str(), over.scoreProblems.c_str());
+               over.bestScores.c_str(), over.player.c_str(), over.scoreProblems.c_str(),
+               over.verified ? 1 : 0);
 }
 
 }  // namespace seaward

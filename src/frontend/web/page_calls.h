@@ -79,7 +79,8 @@ void pageFailed(const std::string& message, bool keyScript);
 // The run is over: its state as --state writes it, the 16 KB page, the game as a key
 // script, the captain's name as DATA.TXT gives it, and the best scores, one
 // "SCORE\tLEVEL\tSECTION\tTHIS\tNAME" a line (THIS: 1 for the game just played), empty when the
-// game was not counted; and the lines of SCORES.TXT passed over, "line N: why" a line.
+// game was not counted; the lines of SCORES.TXT passed over, "line N: why" a line; and whether
+// the recording of a counted game, played again, ends as the game did.
 struct PageGameOver {
     std::string stateJson;
     const std::uint8_t* page = nullptr;
@@ -88,6 +89,7 @@ struct PageGameOver {
     std::string player;
     std::string bestScores;
     std::string scoreProblems;
+    bool verified = false;
 };
 void pageGameOver(const PageGameOver& over);
 

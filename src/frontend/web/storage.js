@@ -123,3 +123,33 @@ export function bytesOf(text) {
   for (let i = 0; i < text.length; ++i) out[i] = text.charCodeAt(i) & 0xff;
   return out;
 }
+
+// The replays of the best games, as many as the window keeps: the highest scores, of equal
+// scores the older. Each is {score, level, cave, player, verified, assets, packed}: packed as
+// a shared link's fragment, assets the two files' digests it was played on.
+export const kBestReplaysKept = 10;
+export function bestReplays(store) {
+  try {
+    const kept = JSON.parse(store.get('best-replays') ?? '[]');
+    return Array.isArray(kept) ? kept.filter((e) => e && Number.isFinite(e.score) && typeof e.packed === 'string') : [];
+  } catch (e) {
+    return [];
+  }
+}
+export function keepBestReplay(store, entry) {
+  const kept = [...bestReplays(store), entry];
+  // A stable sort: of equal scores the one kept first stays first.
+  kept.sort((a, b) => b.score - a.score);
+  store.set('best-replays', JSON.stringify(kept.slice(0, kBestReplaysKept)));
+}
+
+// Which rows of the best scores ({score, level, cave, player}) have a replay that verifies on
+// these assets: each kept replay marks one row of its game, the first not yet marked.
+export function verifiedRows(rows, kept, assets) {
+  const left = kept.filter((e) => e.verified === true && e.assets === assets);
+  return rows.map((row) => {
+    const i = left.findIndex((e) => e.score === row.score && e.level === row.level && e.cave === row.cave &&
+      e.player === row.player);
+    return i < 0 ? null : left.splice(i, 1)[0];
+  });
+}

@@ -20,6 +20,7 @@
 #include "frontend/common/run_report.h"
 #include "frontend/session/game_run.h"
 #include "frontend/web/page_calls.h"
+#include "frontend/web/page_verify.h"
 #include "frontend/web/web_host.h"
 #include "game/game.h"
 
@@ -98,6 +99,7 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     over.player = firstItemOf(std::string(kDataDir) + "/DATA.TXT").value_or("");
     if (report.result.outcome == Outcome::HandedOver && !request.replay) {
         over.bestScores = countGame(run.game(), over.player, over.scoreProblems);
+        over.verified = recordingHolds(machineSettings(options), over.keys, report);
     }
     pageGameOver(over);
 }

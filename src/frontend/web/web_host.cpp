@@ -1,5 +1,6 @@
 #include "frontend/web/web_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -17,9 +18,10 @@ namespace {
 
 // Without pacing the game still lets the page draw and answer this often.
 constexpr double kFastYieldMillis = 30.0;
-// Unpaced, the wakes that look at the page: one in this many (a quarter of a second of the
-// game's time, about a millisecond of the page's).
-constexpr std::uint64_t kFastWakeStride = 16;
+// Unpaced, the page is looked at about this often: each look costs several calls to the
+// page, and a wake comes every few microseconds.
+constexpr double kFastLookMillis = 1.0;
+constexpr std::uint64_t kFastMaxStride = 4096;
 constexpr int kIdleMillis = 50;
 
 void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
@@ -61,9 +63,18 @@ void WebHost::wake(Machine& machine) {
     const std::uint64_t now = machine.nowMicros();
     if (request_.fast) {
         // Unpaced, a wake costs the calls to the page it makes: it looks at the page's input
-        // and hooks only now and then.
+        // and hooks only now and then, once in so many wakes that about a millisecond passes
+        // between looks whatever the browser's speed.
         pace_.startWake(now, {});
-        if (fastWakes_++ % kFastWakeStride != 0) return;
+        if (++fastWakes_ < fastStride_) return;
+        const double looked = pageNowMillis();
+        if (looked - lastLookMillis_ < kFastLookMillis) {
+            fastStride_ = std::min(fastStride_ * 2, kFastMaxStride);
+        } else if (looked - lastLookMillis_ > 2 * kFastLookMillis && fastStride_ > 1) {
+            fastStride_ /= 2;
+        }
+        fastWakes_ = 0;
+        lastLookMillis_ = looked;
     } else if (pace_.startWake(now, pageNow())) {
         // The run starts: real time starts with it.
         lastYieldMillis_ = pageNowMillis();
@@ -77,10 +88,10 @@ void WebHost::wake(Machine& machine) {
                   machine.keyReads(), machine.keyboard().heldOff()});
     }
     if (request_.fast) {
-        if (pageNowMillis() - lastYieldMillis_ < kFastYieldMillis) return;
+        if (lastLookMillis_ - lastYieldMillis_ < kFastYieldMillis) return;
         present(machine, false);
         pageSleep(0);
-        lastYieldMillis_ = pageNowMillis();
+        lastYieldMillis_ = lastLookMillis_ = pageNowMillis();
         return;
     }
     present(machine, false);

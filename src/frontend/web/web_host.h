@@ -69,6 +69,8 @@ class WebHost : public Host {
     Pacer pace_;
     double lastYieldMillis_ = 0;
     std::uint64_t fastWakes_ = 0;
+    std::uint64_t fastStride_ = 1;
+    double lastLookMillis_ = 0;
 
     // What the canvas shows now, to present only what changed.
     ShownScreen shown_;

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "finale/finale.h"
+#include "frontend/autopilot/autopilot.h"
 #include "frontend/autopilot/cave_planner.h"
+#include "frontend/autopilot/cave_timed_search.h"
 #include "frontend/autopilot/rehearsal.h"
 #include "frontend/autopilot/sea_forecast.h"
 #include "frontend/autopilot/sea_planner.h"
 #include "frontend/autopilot/sea_timed_search.h"
+#include "frontend/headless/headless_host.h"
 #include "game/shared_steps.h"
 #include "hostiles/hostiles.h"
 #include "play/play.h"
@@ -347,6 +350,65 @@ TEST(AutopilotModel, AShotFliesAsTheGamesFire) {
     EXPECT_GE(outOfLane, 18);
     EXPECT_GT(metDrawn, 300);
     EXPECT_GT(hits, 500);
+}
+
+// The cavern's search through the bars, held against the game: through a campaign on the
+// golden assets, from places all along the visit, the keys to each target left (and after
+// the hit, out of the cavern) do what the search says when the game plays them, with no diver
+// lost, and no search allowed a frame fewer finds a way.
+TEST(AutopilotModel, ACavernPlanThroughTheBarsHitsWhenTheGamePlaysIt) {
+    fixture::FixtureDir dir;
+    fixture::autopilotOptions(std::filesystem::path(SEAWARD_TEST_DATA_DIR) / "golden-assets", 1,
+                              dir);
+    HeadlessHost host(std::vector<ScriptEvent>{});
+    MachineSettings settings;
+    settings.dataDir = dir.path();
+    settings.mainProgram = dir.mainProgram();
+    Machine machine(settings, &host);
+    Game game(machine);
+    Autopilot autopilot(game, 1);
+    CaveTimedSearch search;
+    constexpr int kMaxFrames = 700;
+    int checked = 0, hits = 0, exits = 0, cavernReads = 0;
+    host.onKeyRead = [&](Machine& m, std::uint64_t n) {
+        const GameState& s = game.s;
+        if (s.inCave == 1 && ++cavernReads % 5 == 1) {
+            const DiverPose from = diverPoseOf(s);
+            const bool afterHit = s.caveTargetHit == 1;
+            for (int target = afterHit ? 0 : 1; target <= (afterHit ? 0 : 6); ++target) {
+                if (target > 0 && s.caveTargetCleared[static_cast<std::size_t>(target)] == 1)
+                    continue;
+                const auto keys =
+                    search.plan(game, m.screen().page(), from, target, afterHit, kMaxFrames);
+                if (!keys) continue;
+                const std::string what = "reading " + std::to_string(n) + " target " +
+                                         std::to_string(target) + ", " +
+                                         std::to_string(keys->size()) + " keys";
+                ++checked;
+                ASSERT_FALSE(keys->empty()) << what;
+                const auto out = rehearse(m, game, resumeCave, *keys, keys->size() + 1);
+                EXPECT_FALSE(out.lost) << what;
+                if (afterHit) {
+                    EXPECT_TRUE(out.visitEnded) << what;
+                    EXPECT_EQ(out.reads, keys->size()) << what;
+                    ++exits;
+                } else {
+                    EXPECT_EQ(out.state.caveTargetHit, 1) << what;
+                    ++hits;
+                    const int frames = static_cast<int>(keys->size());
+                    EXPECT_FALSE(
+                        search.plan(game, m.screen().page(), from, target, false, frames - 1))
+                        << what << ": a shorter way was there";
+                }
+            }
+        }
+        autopilot.beforeKeyRead(m, n);
+    };
+    const RunResult result = runGame(game);
+    ASSERT_EQ(result.outcome, Outcome::HandedOver) << result.message;
+    EXPECT_GT(hits, 20);
+    EXPECT_GT(exits, 5);
+    EXPECT_GT(checked, hits + exits - 1);
 }
 
 }  // namespace

@@ -103,16 +103,30 @@ namespace seaward {
 namespace {
 
 // The autopilot's searches are made faster only as long as they choose as they did: a
-// campaign on the golden assets takes the same readings and the same virtual time.
+// campaign on the golden assets types the same keys at the same readings (the recording's
+// lines, hashed), takes the same readings and the same virtual time.
 TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
     fixture::FixtureDir dir;
-    const RunReport run = runHeadless(fixture::autopilotOptions(
-        std::filesystem::path(SEAWARD_TEST_DATA_DIR) / "golden-assets", 1, dir));
+    Options options = fixture::autopilotOptions(
+        std::filesystem::path(SEAWARD_TEST_DATA_DIR) / "golden-assets", 1, dir);
+    options.record = dir.file("typed.keys");
+    const RunReport run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.shipsLostByAutopilot, 0);
     EXPECT_EQ(run.keyReads, 3391u);
     EXPECT_EQ(run.state.score, 4300);
     EXPECT_EQ(run.timeMicros, 129434451u);
+    std::ifstream typed(dir.file("typed.keys"));
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the key lines
+    int lines = 0;
+    for (std::string line; std::getline(typed, line);) {
+        if (line.starts_with("#")) continue;
+        ++lines;
+        for (const char c : line + "\n")
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    EXPECT_EQ(lines, 2427);
+    EXPECT_EQ(hash, 17920033523229121627u);
 }
 
 }  // namespace

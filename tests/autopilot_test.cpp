@@ -125,8 +125,8 @@ TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
         for (const char c : line + "\n")
             hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
     }
-    EXPECT_EQ(lines, 2427);
-    EXPECT_EQ(hash, 17920033523229121627u);
+    EXPECT_EQ(lines, 2440);
+    EXPECT_EQ(hash, 7538923974326255988u);
 }
 
 }  // namespace

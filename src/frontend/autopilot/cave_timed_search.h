@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "frontend/autopilot/cave_planner.h"
-#include "frontend/autopilot/search_layers.h"
+#include "frontend/autopilot/page_pixels.h"
 #include "game/game.h"
 
 namespace seaward {
 
 // The cavern search frame by frame, with the bars opening and closing as they will and the
-// targets blinking, from the state the screen shows now. Each frame expands every place
-// reached with every key and keeps the places no probe meets anything at; the first to hit
-// the target (or, after the hit, to sink out of the cavern) ends it. The storage is kept from
-// search to search.
+// targets blinking, from the state the screen shows now. Each frame takes every place reached
+// with every key at once, as rows of bits, and keeps the places no probe meets anything at;
+// the first frame in which one hits the target (or, after the hit, sinks out of the cavern)
+// ends it, and the keys are found back from there. The storage is kept from search to search.
 class CaveTimedSearch {
   public:
-    CaveTimedSearch();
     // Keys, one per frame, to a hit on target (1 to 6), or with target 0 down out of the
     // cavern after the hit; up to maxFrames frames ahead.
     std::optional<std::vector<std::string>> plan(const Game& g, const Page& page,
@@ -40,35 +39,43 @@ class CaveTimedSearch {
         };
         Lines advance();
     };
-    struct Node {
-        DiverPose pose;
-        std::int32_t parent;
-        std::uint8_t key;
-    };
+    // A row of bits a place across, the diver's places from x 0.
+    using Row = std::array<std::uint64_t, kDrawnRowWords>;
 
-    // The bars and targets as the screen shows them now.
-    void readScreen(const Page& page);
-    bool barAt(int px, int py) const;
-    // Which probes of a diver there meet something: 0 none; bit 1 the target; bit 2 anything else.
-    int meets(int x, int y2, bool targetsShown) const;
-    // A bar's line drawn this frame crosses the diver's image.
-    bool crossedBy(const BarClock::Lines& lines, int x, int y2) const;
-    // Frame t from the last layer into next; the keys when a move ends the search.
-    std::optional<std::vector<std::string>> expand(int t, std::vector<Node>& next);
+    // The bars and targets as the screen shows them now, and what never changes in the search.
+    void readScreen(const Game& g, const Page& page);
+    // For frame t: which places a diver must not be at (a probe meets anything, or a bar's line
+    // crosses its image), and which hit the target.
+    void markFrame(int t);
+    // The places a probe meets something at, for each of the image's rows: bit 2 things, bit 1
+    // the target, as meets() saw them.
+    void probeRows(const std::vector<Row>& things, bool outsideMeets, std::vector<Row>& met) const;
+    std::vector<std::string> keysTo(int frame, DiverPose to, std::optional<std::uint8_t> last);
+    Row& layerRow(int frame, int y2) {
+        return layers_[static_cast<std::size_t>(frame) * kDiverRows + static_cast<std::size_t>(y2)];
+    }
 
-    const Game* g_ = nullptr;
-    std::optional<CaveChart> chart_;
+    static constexpr int kDiverRows = 2 * kScreenHeight;
     int target_ = 0;
     bool afterHit_ = false;
     BarClock clock_{};
     bool targetsShownNow_ = false;
-    // For each pixel: 1 + its row in an upright bar, -1 - its column in a lying bar, or 0.
-    std::vector<std::int8_t> barCell_;
-    // The diver's probes and the bars' places, rounded as the game draws them.
+    int diverWidth_ = 0, diverHeight_ = 0, topRow_ = 0;
     std::array<int, 6> probeDX_{}, probeDY_{};
+    std::array<Row, 6> probeIn_{};  // the places from which each probe lands on the screen
     std::array<int, 7> barX_{}, barY_{}, slabX_{}, slabY_{};
-    SearchLayers<Node> layers_;
-    FrameMarks seen_;
+    // The zone before the target: the diver's heights (half pixels) and places across.
+    int zoneLow_ = 0, zoneHigh_ = -1;
+    Row zoneX_{};
+    // Pixel rows: scenery but the targets, the target's image, the other targets' images.
+    std::vector<Row> scenery_, mine_, others_;
+    // Each bar pixel with 1 + its row in an upright bar, or -1 - its column in a lying bar.
+    std::vector<std::pair<std::size_t, std::int8_t>> barCells_;
+    // Frame scratch, by the row of the diver's image: 0 to the screen's height.
+    std::vector<Row> things_, targetSeen_, metThings_, metTarget_, avoid_, hits_;
+    // Every frame's places reached, a row per half pixel down.
+    std::vector<Row> layers_;
+    std::vector<std::pair<int, int>> spans_;  // each layer's rows, the lowest and highest
 };
 
 }  // namespace seaward

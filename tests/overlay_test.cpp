@@ -93,6 +93,36 @@ TEST(Overlay, StartCardListsTheKeysInTheFontInsideItsBox) {
     EXPECT_EQ(readText(card, 108, top + 24 + 12 * 8, 13, kOverlayMagenta), "press any key");
 }
 
+// Keys bound to long names: the action moves along its row rather than under the key, and a
+// name with no room left is cut short of its action.
+TEST(Overlay, ALongKeyNamePushesItsActionAlongItsRowAndIsCutWhereNoRoomIsLeft) {
+    struct Case {
+        std::string key, action;
+        std::string keyShown;
+        int actionColumn;  // in cells from the key's
+    } cases[] = {
+        {"joystick", "steer", "joystick", 11},
+        {"PageDown PageUp", "sail left / right", "PageDown PageUp", 16},
+        {"ContextMenu", "stop / restart the ship", "ContextMenu", 12},
+        {"AudioVolumeDown AudioVolumeUp", "volume down / up", "AudioVolumeDown Aud", 20},
+        {"MediaTrackPrevious", "stop / restart the ship", "MediaTrackPr", 13},
+    };
+    for (const Case& c : cases) {
+        Picture card = plain(Rgb{0, 0, 170});
+        drawStartCard(card, StartCard{{{c.key, c.action}}, {}});
+        // Title, gap, the one key: its row under the title.
+        const int top = (200 - (2 + 1 + 1 + 1 + 1 + 1 + 1 + 2) * 8) / 2 + 8 + 24;
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(readText(card, 16, top, static_cast<int>(c.keyShown.size()) + 1, kOverlayCyan),
+                  c.keyShown + " ");
+        EXPECT_EQ(readText(card, 16 + c.actionColumn * 8, top, static_cast<int>(c.action.size()),
+                           kOverlayWhite),
+                  c.action);
+        // Inside the frame.
+        EXPECT_LE(16 + (c.actionColumn + static_cast<int>(c.action.size())) * 8, 8 + 304 - 8);
+    }
+}
+
 TEST(Overlay, ArrowKeysAreListedOnlyWhenTheySteer) {
     const auto names = [](const std::vector<CardKey>& keys) {
         std::string s;

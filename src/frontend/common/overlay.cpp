@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kCell = 8;
 constexpr int kKeyColumns = 11;  // the key column of the card, "Alt+Enter" and a gap
+// The card's columns of text inside its frame.
+constexpr std::size_t kTextColumns = 36;
 
 void fill(Picture& picture, int x, int y, int w, int h, Rgb colour) {
     const int x0 = std::max(x, 0), x1 = std::min(x + w, kScreenWidth);
@@ -121,8 +123,14 @@ void drawStartCard(Picture& picture, const StartCard& card) {
     };
     const auto keyLines = [&](const std::vector<CardKey>& keys) {
         for (const CardKey& k : keys) {
-            drawText(picture, left, line, k.key, kOverlayCyan);
-            drawText(picture, left + kKeyColumns * kCell, line, k.action, kOverlayWhite);
+            // A key bound to a long name pushes its action along the row, as far as the card
+            // has room; a name longer than that is cut.
+            const std::size_t room =
+                kTextColumns - 1 - std::min(k.action.size(), kTextColumns - kKeyColumns);
+            const std::string_view key = std::string_view(k.key).substr(0, room);
+            const int actionColumn = std::max(kKeyColumns, static_cast<int>(key.size()) + 1);
+            drawText(picture, left, line, key, kOverlayCyan);
+            drawText(picture, left + actionColumn * kCell, line, k.action, kOverlayWhite);
             line += kCell;
         }
     };

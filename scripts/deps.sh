@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing: with "play" only what
 # building and playing the game need, with "package" also what builds and checks the
-# package, otherwise everything the tests, the package and the fuzzers need. Without root or
-# sudo rights it names what is missing in one line and exits 3.
+# package, with "--web" what the browser build and its tests need, otherwise everything the
+# tests (the browser's too), the package and the fuzzers need. Without root or sudo rights it
+# names what is missing in one line and exits 3.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libcli11-dev libinih-dev libacl1-dev
   libattr1-dev nettle-dev)
 package_tools=(dpkg-dev lintian desktop-file-utils appstream)
+web=(emscripten chromium nodejs python3 librsvg2-bin)
+# Node.js from elsewhere may bring its own npm.
+command -v npm >/dev/null || web+=(npm)
 case "${1:-}" in
   play) ;;
   package) packages+=("${package_tools[@]}") ;;
-  # What the browser build and its test need instead.
-  --web)
-    packages=(emscripten chromium nodejs python3 librsvg2-bin)
-    command -v npm >/dev/null || packages+=(npm)
-    ;;
-  *) packages+=(build-essential pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang libclang-rt-dev xvfb xdotool x11-apps x11-utils imagemagick openbox "${package_tools[@]}") ;;
+  --web) packages=("${web[@]}") ;;
+  *) packages+=(build-essential libgtest-dev libgmock-dev googletest libbenchmark-dev clang
+    libclang-rt-dev xvfb xdotool x11-apps x11-utils imagemagick openbox "${package_tools[@]}"
+    "${web[@]}") ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

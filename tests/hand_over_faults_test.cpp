@@ -342,10 +342,12 @@ TEST(HandOverFaults, AnyWriteBitLetsRootReplaceAndOnlyTheOwnersLetsTheOwner) {
             const bool writes = asRoot ? c.rootWrites : c.ownerWrites;
             EXPECT_EQ(outcome, writes ? 3 : 0);
             ::chmod(folder.dir.c_str(), 0700);
-            EXPECT_EQ(slurp(folder.data()), writes ? kNewData : kOldData);
             struct stat st {};
             ASSERT_EQ(::stat(folder.data().c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, c.file);
+            // Only root reads a file without its read bit.
+            ::chmod(folder.data().c_str(), 0600);
+            EXPECT_EQ(slurp(folder.data()), writes ? kNewData : kOldData);
         }
     }
 }

@@ -19,8 +19,10 @@ bool writeProcFile(const char* file, const std::string& text) {
     return static_cast<bool>(out << text << std::flush);
 }
 
-// Becomes root of a new user namespace that maps only this user, with a mount namespace of
-// its own, so that mounting there touches nothing outside the test's process.
+// Enters a new user namespace that maps only this user, to itself, with a mount namespace of
+// its own, so that mounting there touches nothing outside the test's process. This process
+// keeps the namespace's rights to mount; the programs it starts run as the user they would
+// have run as, not as a root that finds the folders above it owned by nobody.
 std::string enterOwnNamespace() {
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
@@ -28,8 +30,10 @@ std::string enterOwnNamespace() {
         return std::string("a user namespace cannot be made (") + std::strerror(errno) +
                "); run the tests as root, or allow unprivileged user namespaces";
     if (!writeProcFile("/proc/self/setgroups", "deny") ||
-        !writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+        !writeProcFile("/proc/self/uid_map",
+                       std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+        !writeProcFile("/proc/self/gid_map",
+                       std::to_string(gid) + " " + std::to_string(gid) + " 1"))
         return "the new user namespace cannot map this user";
     return "";
 }

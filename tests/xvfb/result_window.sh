@@ -137,7 +137,8 @@ for _ in $(seq 100); do
   case "$(cat "/proc/$game_pid/comm" 2>/dev/null)" in seaward | seaward-window) break ;; esac
   sleep 0.05
 done
-args="$(tr '\0' ' ' <"/proc/$game_pid/cmdline")"
+args="$(tr '\0' ' ' <"/proc/$game_pid/cmdline" 2>/dev/null)" ||
+  fail "Enter played no game: $(cat "$work/result.log")"
 [ "$args" = "$(dirname "$result")/seaward --scale 5 --integer-scale --mute " ] ||
   fail "played again as: $args"
 kill "$game_pid"

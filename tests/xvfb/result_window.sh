@@ -137,7 +137,7 @@ for _ in $(seq 100); do
   case "$(cat "/proc/$game_pid/comm" 2>/dev/null)" in seaward | seaward-window) break ;; esac
   sleep 0.05
 done
-args="$(tr '\0' ' ' <"/proc/$game_pid/cmdline" 2>/dev/null)" ||
+args="$(tr '\0' ' ' 2>/dev/null <"/proc/$game_pid/cmdline")" ||
   fail "Enter played no game: $(cat "$work/result.log")"
 [ "$args" = "$(dirname "$result")/seaward --scale 5 --integer-scale --mute " ] ||
   fail "played again as: $args"

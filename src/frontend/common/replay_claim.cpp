@@ -1,6 +1,5 @@
 #include "frontend/common/replay_claim.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "frontend/common/sha256.h"
@@ -33,11 +32,6 @@ GameAssets readGameAssets(const std::filesystem::path& dataDir) {
     a.imagesSha256 = sha256Hex(a.images);
     a.picturesSha256 = sha256Hex(a.pictures);
     return a;
-}
-
-ReplayClaim claimOf(const RunReport& run) {
-    return {outcomeName(run.result.outcome), std::llround(run.state.score), run.state.level,
-            run.state.caveSection, run.keyReads};
 }
 
 std::string replayHeaderFor(const std::filesystem::path& dataDir, const RunReport& run) {

@@ -16,8 +16,6 @@ struct GameAssets {
 // Throws std::invalid_argument naming the file that cannot be read.
 GameAssets readGameAssets(const std::filesystem::path& dataDir);
 
-// What a finished run claims: its outcome, score, level, cavern section and readings.
-ReplayClaim claimOf(const RunReport& run);
 // The header of a replay of this run, played on the folder's assets. An asset that cannot
 // be read gives no header: the keys still replay.
 std::string replayHeaderFor(const std::filesystem::path& dataDir, const RunReport& run);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -56,6 +57,11 @@ ReplayClaim parseClaim(std::string_view rest) {
 }
 
 }  // namespace
+
+ReplayClaim claimOf(const RunReport& run) {
+    return {outcomeName(run.result.outcome), std::llround(run.state.score), run.state.level,
+            run.state.caveSection, run.keyReads};
+}
 
 std::string formatReplayHeader(const ReplayHeader& h) {
     std::ostringstream out;

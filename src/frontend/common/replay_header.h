@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/common/run_report.h"
+
 namespace seaward {
 
 // The two files a game is played on; a replay holds only on the same bytes.
@@ -30,6 +32,9 @@ struct ReplayHeader {
     ReplayClaim claim;
     bool operator==(const ReplayHeader&) const = default;
 };
+
+// What a finished run claims: its outcome, score, level, cavern section and readings.
+ReplayClaim claimOf(const RunReport& run);
 
 // The header's lines, each ending in a line feed.
 std::string formatReplayHeader(const ReplayHeader& header);

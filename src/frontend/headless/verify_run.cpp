@@ -1,6 +1,5 @@
 #include "frontend/headless/verify_run.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -112,9 +111,7 @@ Verification verifyReplay(const fs::path& file, const fs::path& dataDir) {
     const PlayFolder folder(assets);
     MachineSettings settings;
     settings.dataDir = folder.path();
-    // A run cut short stops where it was cut; none goes on past its keys.
-    const std::uint64_t readings = std::min(header->claim.keyReads, readingsAfterScript(script));
-    const RunReport run = playScriptTo(settings, std::move(script), readings)->report;
+    const RunReport run = replayToClaim(settings, std::move(script), header->claim.keyReads);
     const ReplayClaim verified = claimOf(run);
     const bool matches = verified == header->claim;
 

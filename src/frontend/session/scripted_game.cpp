@@ -1,5 +1,6 @@
 #include "frontend/session/scripted_game.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace seaward {
@@ -11,6 +12,12 @@ std::unique_ptr<ScriptedGame> playScriptTo(MachineSettings settings, KeyScript s
     auto game = std::make_unique<ScriptedGame>(settings, std::move(script), std::move(rules));
     game->report = game->run.play();
     return game;
+}
+
+RunReport replayToClaim(const MachineSettings& settings, KeyScript script,
+                        std::uint64_t claimedReadings) {
+    const std::uint64_t readings = std::min(claimedReadings, readingsAfterScript(script));
+    return playScriptTo(settings, std::move(script), readings)->report;
 }
 
 }  // namespace seaward

@@ -41,4 +41,10 @@ struct ScriptedGame {
 std::unique_ptr<ScriptedGame> playScriptTo(MachineSettings settings, KeyScript script,
                                            std::uint64_t readings, RunRules rules = {});
 
+// A recording checked as a replay: played from the start to the reading its game claims to
+// have ended at, never on past its keys (a run cut short stops where it was cut). What
+// --verify and the page's starred best games compare with claimOf.
+RunReport replayToClaim(const MachineSettings& settings, KeyScript script,
+                        std::uint64_t claimedReadings);
+
 }  // namespace seaward

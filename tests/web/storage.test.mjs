@@ -146,9 +146,11 @@ test('a best game whose replay verifies is marked and plays back verified; other
     { score: 9000, level: 1, cave: -1, player: 'FORGER', verified: false, assets: here, packed: '#replay2=' },
     { score: 8000, level: 1, cave: -1, player: 'OLDSTER', verified: true, assets: `${'0'.repeat(64)} ${'1'.repeat(64)}`,
       packed: '#replay2=' },
+    // Said to verify, on these assets, but its replay was damaged in the storage.
+    { score: 7000, level: 1, cave: -1, player: 'DAMAGED', verified: true, assets: here, packed: '#replay2=AAAA' },
   ];
-  const stored = { 'DATA.TXT': '"VERIFIER"\r\n\x1a', 'SCORES.TXT': '9000 1 -1 FORGER\n8000 1 -1 OLDSTER\n',
-    'best-replays': JSON.stringify(planted) };
+  const stored = { 'DATA.TXT': '"VERIFIER"\r\n\x1a',
+    'SCORES.TXT': '9000 1 -1 FORGER\n8000 1 -1 OLDSTER\n7000 1 -1 DAMAGED\n', 'best-replays': JSON.stringify(planted) };
   const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=8`, null, {}, { stored });
   await firstPicture(p);
   await p.keyboard.press('Enter');
@@ -160,11 +162,12 @@ test('a best game whose replay verifies is marked and plays back verified; other
   await p.keyboard.up('Shift');
   await p.waitForFunction(() => window.seawardBestMarked === 1, { timeout: 30000 });
   const rows = await p.$$eval('#best tbody tr', (l) => l.map((r) => [r.cells[1].textContent, r.cells[4].textContent]));
-  assert.deepEqual(rows, [['FORGER', ''], ['OLDSTER', ''], ['VERIFIER', '\u2605']]);
+  assert.deepEqual(rows, [['FORGER', ''], ['OLDSTER', ''], ['DAMAGED', ''], ['VERIFIER', '\u2605']]);
   assert.equal(await p.$eval('#best-verified', (e) => e.hidden), false);
   const keptNow = JSON.parse(await kept(p, 'best-replays', 'browser'));
-  assert.deepEqual(keptNow.map((e) => [e.player, e.verified]), [['FORGER', false], ['OLDSTER', true], ['VERIFIER', true]]);
-  assert.equal(keptNow[2].assets, here);
+  assert.deepEqual(keptNow.map((e) => [e.player, e.verified]),
+    [['FORGER', false], ['OLDSTER', true], ['DAMAGED', true], ['VERIFIER', true]]);
+  assert.equal(keptNow[3].assets, here);
   const played = JSON.parse(await p.evaluate(() => window.seawardResult));
 
   // The mark plays the replay under REPLAY to the same end, verified, keeping nothing.

@@ -464,7 +464,16 @@ async function keptAndMarked(game, best) {
     storageProblems();
   }
   const rows = [...$('best').tBodies[0].rows];
-  const marks = verifiedRows(rows.map((r) => r.game), bestReplays(store), assets);
+  // A kept replay marks only what its own header claims, on these assets: one that was
+  // damaged in the storage marks nothing.
+  const whole = [];
+  for (const e of bestReplays(store)) {
+    const header = await openLink(linkedReplay(e.packed)).then(readHeader, () => null);
+    const c = header?.claim;
+    if (c && `${header.images} ${header.pictures}` === e.assets && c.score === e.score && c.level === e.level &&
+      c.caveSection === e.cave) whole.push(e);
+  }
+  const marks = verifiedRows(rows.map((r) => r.game), whole, assets);
   rows.forEach((row, i) => {
     const cell = row.cells[4];
     cell.replaceChildren();

@@ -183,7 +183,7 @@ TEST(AutopilotModel, ASearchPlansAfterOthersAsAFreshOneDoes) {
             // An exit on the open fixture sea is reached, and only by the plan's last key.
             ASSERT_TRUE(got->reachesGoal)
                 << what << " keys " << got->keys.size() << " from " << from.x << "," << from.y
-                << " speed " << from.speed << " frames " << forecast.frames() << " section "
+                << " speed " << from.speed << " frames " << forecast.framesAhead() << " section "
                 << fx.g.s.section;
             std::optional<ShipPose> pose = from;
             int exit = 0;
@@ -311,7 +311,7 @@ TEST(AutopilotModel, AShotFliesAsTheGamesFire) {
 
         SeaForecast forecast;
         forecast.foresee(copy.machine, g, 1);
-        ASSERT_EQ(forecast.frames(), 1) << what;
+        ASSERT_EQ(forecast.framesAhead(), 1) << what;
         SeaForecast::Shot shot = c.flying.value_or(SeaForecast::Shot{});
         const bool lives = forecast.shotFlies(1, c.ship, shot);
 

@@ -1,6 +1,8 @@
 #include "frontend/autopilot/sea_forecast.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "frontend/autopilot/page_pixels.h"
 #include "frontend/autopilot/rehearsal.h"
@@ -25,9 +27,10 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     section_ = g.s.section;
     pages_.clear();
     hazards_.clear();
-    GameCopy copied(machine, g);
-    Machine& copy = copied.machine;
-    Game& sim = copied.game;
+    planned_ = frames;
+    copy_ = std::make_unique<GameCopy>(machine, g);
+    Machine& copy = copy_->machine;
+    Game& sim = copy_->game;
     GameState& s = sim.s;
     // The ship, its torpedo and the bomb's shot are taken out: the planner follows the ship
     // and any shot itself, and the autopilot never fires.
@@ -48,36 +51,53 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     // The rows of whole places work for probes less than a word away.
     probesNear_ = true;
     for (std::size_t i = 1; i <= 7; ++i) probesNear_ = probesNear_ && std::abs(dx_[i]) < 64;
-    pages_.reserve(static_cast<std::size_t>(frames));
-    hazards_.reserve(static_cast<std::size_t>(frames));
+    // Nothing grows while a search holds rows of it.
+    const auto most = static_cast<std::size_t>(std::max(frames, 0));
+    pages_.reserve(most);
+    hazards_.reserve(most);
+    if (drawn_.size() < most) drawn_.resize(most);
+    if (clear_.size() < most) clear_.resize(most);
+    drawnRowMade_.assign(most * kH, 0);
+    clearRowMade_.assign(most * kH, 0);
+}
+
+bool SeaForecast::reaches(int f) const {
+    while (copy_ && frames() < f && frames() < planned_) playFrame();
+    return f <= frames();
+}
+
+int SeaForecast::framesAhead() const {
+    reaches(planned_);
+    return frames();
+}
+
+void SeaForecast::playFrame() const {
+    Machine& copy = copy_->machine;
+    Game& sim = copy_->game;
+    GameState& s = sim.s;
     try {
-        for (int f = 0; f < frames; ++f) {
-            toggleEnemyMap(sim);
-            blinkRuler(sim);
-            animateEnemyShips(sim);
-            updateEruption(sim);
-            toggleEnemyMap(sim);
-            pages_.push_back(copy.screen().page());
-            const Sprite* enemyLook = &shownImage(g.spr, s.enemyFrame);
-            updateBomb(sim);
-            Hazards h;
-            h.afterBomb = copy.screen().page();
-            h.enemyLook = enemyLook;
-            h.bomb = s.bombActive == 1;
-            h.bombX = s.bombX;
-            h.bombY = s.bombY;
-            for (int k = 1; k <= kShipsPerSection; ++k)
-                h.afloat[static_cast<std::size_t>(k)] = s.enemyDown[slot(section_, k)] != 1;
-            hazards_.push_back(h);
-            updateFlyer(sim);
-        }
+        toggleEnemyMap(sim);
+        blinkRuler(sim);
+        animateEnemyShips(sim);
+        updateEruption(sim);
+        toggleEnemyMap(sim);
+        pages_.push_back(copy.screen().page());
+        const Sprite* enemyLook = &shownImage(g_->spr, s.enemyFrame);
+        updateBomb(sim);
+        Hazards h;
+        h.afterBomb = copy.screen().page();
+        h.enemyLook = enemyLook;
+        h.bomb = s.bombActive == 1;
+        h.bombX = s.bombX;
+        h.bombY = s.bombY;
+        for (int k = 1; k <= kShipsPerSection; ++k)
+            h.afloat[static_cast<std::size_t>(k)] = s.enemyDown[slot(section_, k)] != 1;
+        hazards_.push_back(h);
+        updateFlyer(sim);
     } catch (const RunEnded&) {
         pages_.resize(hazards_.size());
+        copy_.reset();
     }
-    if (drawn_.size() < pages_.size()) drawn_.resize(pages_.size());
-    if (clear_.size() < pages_.size()) clear_.resize(pages_.size());
-    drawnRowMade_.assign(pages_.size() * kH, 0);
-    clearRowMade_.assign(pages_.size() * kH, 0);
 }
 
 const std::uint64_t* SeaForecast::drawnRowAt(int f, int y) const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/autopilot/page_pixels.h"
+#include "frontend/autopilot/rehearsal.h"
 #include "frontend/autopilot/sea_planner.h"
 #include "game/game.h"
 
@@ -16,11 +18,14 @@ namespace seaward {
 // Frame f is the f-th pass from now; the ship typed the f-th key from now sails in it.
 class SeaForecast {
   public:
-    // Plays the frames ahead on a copy of the machine and game; the storage of the last
-    // forecast is used again.
+    // Plays up to that many frames ahead on a copy of the machine and game, each when it is
+    // first asked about; the storage of the last forecast is used again.
     void foresee(const Machine& machine, const Game& g, int frames);
 
-    int frames() const { return static_cast<int>(pages_.size()); }
+    // Frame f is forecast: the run goes on that far, within the frames asked for.
+    bool reaches(int f) const;
+    // How many frames are forecast, all of them played.
+    int framesAhead() const;
     // No probe of a ship at (x, y) meets anything in frame f (1 on).
     bool probesClear(int f, int x, int y) const;
     // The same with that enemy ship gone, as a ram in the frame before leaves it.
@@ -44,14 +49,20 @@ class SeaForecast {
         const Sprite* enemyLook = nullptr;  // as the frame's screen shows the enemy ships
         Page afterBomb{};                   // the screen the shot meets, the ship aside
     };
-    std::vector<Page> pages_;  // each frame's screen without the ship, before its collision step
+    int frames() const { return static_cast<int>(pages_.size()); }
+    void playFrame() const;
+    // The copy the frames are played on, until they are all played or the run ends.
+    mutable std::unique_ptr<GameCopy> copy_;
+    int planned_ = 0;
+    // each frame's screen without the ship, before its collision step
+    mutable std::vector<Page> pages_;
     // The same as bits, each row made when it is first asked about.
     const std::uint64_t* drawnRowAt(int f, int y) const;
     // For each place of a row, whether every probe of a ship there is clear: made when asked.
     const std::uint64_t* clearRowAt(int f, int y) const;
     mutable std::vector<DrawnBits> drawn_, clear_;
     mutable std::vector<std::uint8_t> drawnRowMade_, clearRowMade_;  // frames x rows
-    std::vector<Hazards> hazards_;
+    mutable std::vector<Hazards> hazards_;
     std::array<int, 8> dx_{}, dy_{};
     bool probesNear_ = false;
     const Game* g_ = nullptr;

@@ -51,7 +51,7 @@ std::optional<TimedPlan> SeaTimedSearch::plan(const Game& g, const SeaChart& cha
         shot.dx = s.enemyShotDX > 0 ? kShotStep : -kShotStep;
     }
     layers_.start({from, shot, -1, 0, toGoal(from)});
-    for (int f = 1; f <= forecast.frames(); ++f) {
+    for (int f = 1; forecast.reaches(f); ++f) {
         std::vector<Node>& next = layers_.open();
         next.reserve(layers_.last().size() * kSeaKeys.size());
         if (auto reached = expand(f, next)) return reached;
@@ -230,8 +230,7 @@ bool SeaTimedSearch::livesOnAfterRam(int f, const ShipPose& p, const SeaForecast
         SeaForecast::Shot shot;
     };
     std::vector<Alive> alive{{p, shot}};
-    const int until = std::min(f + kFramesAfterRam, forecast_->frames());
-    for (int t = f + 1; t <= until; ++t) {
+    for (int t = f + 1; t <= f + kFramesAfterRam && forecast_->reaches(t); ++t) {
         seenAfterRam_.nextFrame();
         std::vector<Alive> next;
         for (const Alive& a : alive) {

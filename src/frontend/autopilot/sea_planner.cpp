@@ -180,6 +180,15 @@ bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
     return true;
 }
 
+const std::vector<std::uint8_t>& SeaChart::openPadded() const {
+    if (!openPadded_.empty()) return openPadded_;
+    openPadded_.assign(static_cast<std::size_t>((kH + 2 * kOpenPad) * kOpenStride), 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            openPadded_[static_cast<std::size_t>((y + kOpenPad) * kOpenStride + x)] = open(x, y);
+    return openPadded_;
+}
+
 bool SeaChart::probesOpen(int x, int y) const {
     for (std::size_t i = 1; i <= 7; ++i) {
         const int px = x + dx_[i], py = y + dy_[i];

@@ -108,6 +108,11 @@ class SeaChart {
         int x0, y0, x1, y1;
     };
     Box ramPlaces(std::size_t enemy) const;
+    // open() and onScreen() for every place, a byte a place, on rows kOpenStride wide with
+    // rows and columns beyond the screen's edges that are not: made when first asked.
+    static constexpr int kOpenPad = 3;
+    static constexpr int kOpenStride = kScreenWidth + kOpenPad;
+    const std::vector<std::uint8_t>& openPadded() const;
     // Both of the ship's images on the screen, between the rows the steering allows.
     bool onScreen(int x, int y) const {
         return x >= 0 && x <= rightmostX_ && y >= static_cast<int>(kShipTopRow) && y <= lowestY_;
@@ -125,6 +130,7 @@ class SeaChart {
     void findOpenPlaces();
     // open() for every place, a bit a place, row by row as DrawnBits.
     std::vector<std::uint64_t> openRows_;
+    mutable std::vector<std::uint8_t> openPadded_;
 };
 
 // The keys, one per pass, that take the ship from its pose to the goal without touching

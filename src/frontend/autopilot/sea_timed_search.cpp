@@ -14,6 +14,7 @@ namespace {
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
 constexpr std::uint16_t kFar = 0xffff;
+constexpr std::uint16_t kWall = 0xfffe;  // in the measure only: never reached
 // How many poses each frame of the search keeps, the nearest to the goal first.
 constexpr std::size_t kBeam = 700;
 // And how many more it keeps spread over the sea, one for each patch of this size.
@@ -94,10 +95,16 @@ bool SeaTimedSearch::isGoalPlace(int x, int y) const {
 
 void SeaTimedSearch::measure() {
     constexpr int climb = static_cast<int>(kShipClimb);
-    toGoal_.assign(kPagePixels, kFar);
+    static_assert(climb <= SeaChart::kOpenPad);
+    constexpr int stride = SeaChart::kOpenStride;
+    // The places no probe meets anything at are far until reached; the rest are walls.
+    const std::vector<std::uint8_t>& open = chart_->openPadded();
+    toGoal_.resize(open.size());
+    for (std::size_t i = 0; i < open.size(); ++i) toGoal_[i] = open[i] ? kFar : kWall;
     auto& queue = places_;
     queue.clear();
-    // A ram's places lie near the enemy ships it may ram: the rest need no asking.
+    // A ram's places lie near the enemy ships it may ram, an exit's near its edge, the dive
+    // spot's over it: the rest need no asking.
     SeaChart::Box box{0, static_cast<int>(kShipTopRow), kW - 1, kH - 1};
     if (ramming(goal_)) {
         SeaChart::Box near{kW, kH, -1, -1};
@@ -112,30 +119,50 @@ void SeaTimedSearch::measure() {
         }
         box = {std::max(box.x0, near.x0), std::max(box.y0, near.y0), std::min(box.x1, near.x1),
                std::min(box.y1, near.y1)};
+    } else {
+        const auto xs = static_cast<float>(kFullSpeed);
+        auto across = [&](int x) {
+            const auto fx = static_cast<float>(x);
+            switch (goal_.kind) {
+                case SeaGoal::Kind::ExitLeft:
+                    return fx - xs < kShipLeftEdge;
+                case SeaGoal::Kind::ExitRight:
+                    return fx + xs > kShipRightEdge;
+                case SeaGoal::Kind::DiveSpot:
+                    return atDiveSpot(fx);
+                default:
+                    return true;
+            }
+        };
+        while (box.x0 <= box.x1 && !across(box.x0)) ++box.x0;
+        while (box.x1 >= box.x0 && !across(box.x1)) --box.x1;
     }
+    auto at = [](int x, int y) { return (y + SeaChart::kOpenPad) * stride + x; };
     for (int y = box.y0; y <= box.y1; ++y)
         for (int x = box.x0; x <= box.x1; ++x)
             if (chart_->onScreen(x, y) && isGoalPlace(x, y)) {
-                toGoal_[pixelIndex(x, y)] = 0;
-                queue.emplace_back(x, y);
+                toGoal_[static_cast<std::size_t>(at(x, y))] = 0;
+                queue.push_back(at(x, y));
             }
+    constexpr std::array<int, 8> steps{
+        -climb * stride - climb, -climb * stride, -climb * stride + climb, -climb, climb,
+        climb * stride - climb,  climb * stride,  climb * stride + climb};
     for (std::size_t head = 0; head < queue.size(); ++head) {
-        const auto [x, y] = queue[head];
-        const std::uint16_t d = toGoal_[pixelIndex(x, y)];
-        for (int dy = -climb; dy <= climb; dy += climb)
-            for (int dx = -climb; dx <= climb; dx += climb) {
-                const int nx = x + dx, ny = y + dy;
-                if (!chart_->onScreen(nx, ny)) continue;
-                auto& n = toGoal_[pixelIndex(nx, ny)];
-                if (n != kFar || !chart_->open(nx, ny)) continue;
-                n = static_cast<std::uint16_t>(d + 1);
-                queue.emplace_back(nx, ny);
-            }
+        const int i = queue[head];
+        const auto d = static_cast<std::uint16_t>(toGoal_[static_cast<std::size_t>(i)] + 1);
+        for (const int step : steps) {
+            auto& n = toGoal_[static_cast<std::size_t>(i + step)];
+            if (n != kFar) continue;
+            n = d;
+            queue.push_back(i + step);
+        }
     }
 }
 
 std::uint16_t SeaTimedSearch::toGoal(const ShipPose& p) const {
-    return toGoal_[pixelIndex(p.x, p.y)];
+    const std::uint16_t d =
+        toGoal_[static_cast<std::size_t>((p.y + SeaChart::kOpenPad) * SeaChart::kOpenStride + p.x)];
+    return d == kWall ? kFar : d;
 }
 
 bool SeaTimedSearch::leavesAsWanted(int exit, const ShipPose& from) const {

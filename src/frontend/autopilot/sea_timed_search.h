@@ -60,7 +60,7 @@ class SeaTimedSearch {
     const SeaForecast* forecast_ = nullptr;
     SeaGoal goal_;
     std::vector<std::uint16_t> toGoal_;
-    std::vector<std::pair<int, int>> places_;  // the measure's queue
+    std::vector<int> places_;  // the measure's queue
     struct Ranked {
         std::uint16_t toGoal;
         std::uint32_t node;

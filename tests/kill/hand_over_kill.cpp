@@ -10,9 +10,7 @@
 // main program, measured first on games left alone, as many at once as are killed at once,
 // and narrowed while too few kills land before the main program. Exit
 // status 0 when every kill left a whole pair, 1 otherwise, 77 when the data is missing.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,17 +22,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "folder_events.h"
+#include "kill_aim.h"
 
 extern char** environ;
 
@@ -61,7 +57,8 @@ struct Tally {
 
 class Worker {
   public:
-    Worker(const fs::path& game, const fs::path& data, int index) : game_(game) {
+    Worker(const fs::path& game, const fs::path& data, int index)
+        : game_(game), aim_(static_cast<unsigned>(index) * 7919u + 17u) {
         dir_ = fs::temp_directory_path() /
                ("seaward-kill-" + std::to_string(::getpid()) + "-" + std::to_string(index));
         fs::remove_all(dir_);
@@ -69,7 +66,6 @@ class Worker {
         for (const char* f : {"IMAGES.MVT", "MORVANTE.TXT"}) fs::copy_file(data / f, dir_ / f);
         std::ofstream(dir_ / "keys.txt") << "1 Q\n";
         events_ = std::make_unique<FolderEvents>(dir_, IN_OPEN | IN_MOVED_TO);
-        random_.seed(static_cast<unsigned>(index) * 7919u + 17u);
     }
     ~Worker() {
         std::error_code ec;
@@ -97,14 +93,9 @@ class Worker {
         const pid_t pid = spawn();
         Clock::time_point opened;
         if (!events_->waitFor("DATA.TXT", IN_OPEN, opened)) opened = Clock::now();
-        // The stretch aimed at narrows after a kill that came too late and widens again after
-        // one in time, so that about three kills in four land while the game runs however
-        // loaded the machine is: a loaded machine stretches the main program's part most.
-        if (aim_.count() == 0) aim_ = window;
-        std::uniform_int_distribution<long> pick(0, aim_.count());
-        const auto at = opened + std::chrono::nanoseconds(pick(random_));
-        while (Clock::now() < at) {
-        }
+        // About three kills in four land while the game runs: a loaded machine stretches the
+        // main program's part most.
+        aim_.waitFrom(opened, window);
         // Still the game, not yet the main program that took its place.
         const std::string comm = slurp("/proc/" + std::to_string(pid) + "/comm");
         ::kill(pid, SIGKILL);
@@ -112,8 +103,7 @@ class Worker {
         ::waitpid(pid, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         const bool inTime = killed && comm.rfind("seaward", 0) == 0;
-        aim_ = inTime ? std::min(window, aim_ * 101 / 100)
-                      : std::max(std::chrono::nanoseconds(1000), aim_ * 97 / 100);
+        aim_.landed(inTime, window);
         if (!killed) return;
         ++tally.kills;
         if (inTime) ++tally.during;
@@ -129,25 +119,9 @@ class Worker {
 
     pid_t spawn() {
         const std::string dir = dir_.string(), keys = (dir_ / "keys.txt").string();
-        std::vector<std::string> args = {
-            game_.string(), "--headless", "--data-dir",     dir,
-            "--keys",       keys,         "--main-program", "/bin/true"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-            pid <= 0) {
-            // Never go on: a kill of pid -1 would reach every process on the machine.
-            std::cerr << "cannot start " << argv[0] << "\n";
-            std::_Exit(1);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return spawnQuietly({game_.string(), "--headless", "--data-dir", dir, "--keys", keys,
+                             "--main-program", "/bin/true"},
+                            "", environ);
     }
 
     void judge(const std::string& newData, Tally& tally) {
@@ -185,8 +159,7 @@ class Worker {
 
     fs::path game_, dir_;
     std::unique_ptr<FolderEvents> events_;
-    std::mt19937_64 random_;
-    std::chrono::nanoseconds aim_{0};
+    KillAim aim_;
 };
 
 }  // namespace
@@ -205,18 +178,13 @@ int main(int argc, char** argv) {
     }
     std::vector<std::unique_ptr<Worker>> pool;
     for (int t = 0; t < workers; ++t) pool.push_back(std::make_unique<Worker>(game, data, t));
-    const auto inParallel = [&](const std::function<void(Worker&)>& job) {
-        std::vector<std::thread> threads;
-        for (auto& w : pool) threads.emplace_back([&job, &w] { job(*w); });
-        for (auto& t : threads) t.join();
-    };
 
     // Games left alone, as many at once as will be killed at once: the disk is as busy.
     std::chrono::nanoseconds window{0};
     std::string newData;
     std::mutex mutex;
     bool handedOver = true;
-    inParallel([&](Worker& w) {
+    inParallel<Worker>(pool, [&](Worker& w) {
         for (int i = 0; i < 10; ++i) {
             std::chrono::nanoseconds longest{0};
             std::string written;
@@ -235,7 +203,7 @@ int main(int argc, char** argv) {
 
     Tally total;
     std::atomic<long> during{0};
-    inParallel([&](Worker& w) {
+    inParallel<Worker>(pool, [&](Worker& w) {
         for (long tries = 0; during < wanted && tries < 4 * wanted; ++tries) {
             Tally one;
             w.killOnce(window, newData, one);

@@ -7,9 +7,7 @@
 // Each game leaves DATA.TXT with a score of its own and a new CHK.GME; a kill is aimed at the
 // stretch from the program opening DATA.TXT to its end, measured first on runs left alone.
 // Exit status 0 when every kill left whole, once-counted scores, 1 otherwise.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,17 +18,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "folder_events.h"
 #include "frontend/common/best_scores.h"
+#include "kill_aim.h"
 #include "support/temp_files.h"
 
 extern char** environ;
@@ -47,13 +43,13 @@ struct Tally {
 
 class Worker {
   public:
-    Worker(const fs::path& program, int index) : program_(program) {
+    Worker(const fs::path& program, int index)
+        : program_(program), aim_(static_cast<unsigned>(index) * 7919u + 29u) {
         dir_ = fs::temp_directory_path() /
                ("seaward-result-kill-" + std::to_string(::getpid()) + "-" + std::to_string(index));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         events_ = std::make_unique<FolderEvents>(dir_, IN_OPEN);
-        random_.seed(static_cast<unsigned>(index) * 7919u + 29u);
     }
     ~Worker() {
         std::error_code ec;
@@ -76,18 +72,12 @@ class Worker {
         const pid_t pid = spawn();
         Clock::time_point opened;
         if (!events_->waitFor("DATA.TXT", IN_OPEN, opened)) opened = Clock::now();
-        // The stretch aimed at narrows after a run that ended before its kill and widens again
-        // after a kill, so that a loaded machine still kills most runs before they end.
-        if (aim_.count() == 0) aim_ = window;
-        std::uniform_int_distribution<long> pick(0, aim_.count());
-        const auto at = opened + std::chrono::nanoseconds(pick(random_));
-        while (Clock::now() < at) {
-        }
+        // A run that ended before its kill came too late.
+        aim_.waitFrom(opened, window);
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        aim_ = WIFSIGNALED(status) ? std::min(window, aim_ * 101 / 100)
-                                   : std::max(std::chrono::nanoseconds(1000), aim_ * 97 / 100);
+        aim_.landed(WIFSIGNALED(status), window);
         if (!WIFSIGNALED(status)) {
             // It ended first: counted, as a run left alone.
             judge(check(games_, "a run that ended before its kill"), tally);
@@ -143,38 +133,19 @@ class Worker {
     }
 
     pid_t spawn() {
-        const std::string dir = dir_.string();
-        std::vector<std::string> args = {program_.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         std::vector<char*> env;
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, "DISPLAY=", 8) != 0 &&
                 std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
                 env.push_back(*e);
         env.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0 ||
-            pid <= 0) {
-            // Never go on: a kill of pid -1 would reach every process on the machine.
-            std::cerr << "cannot start " << argv[0] << "\n";
-            std::_Exit(1);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return spawnQuietly({program_.string()}, dir_.string(), env.data());
     }
 
     fs::path program_, dir_;
     long games_ = 0;
     std::unique_ptr<FolderEvents> events_;
-    std::mt19937_64 random_;
-    std::chrono::nanoseconds aim_{0};
+    KillAim aim_;
     std::string lastProblem_;
 };
 
@@ -190,16 +161,11 @@ int main(int argc, char** argv) {
     const int workers = argc > 3 ? std::stoi(argv[3]) : 2;
     std::vector<std::unique_ptr<Worker>> pool;
     for (int t = 0; t < workers; ++t) pool.push_back(std::make_unique<Worker>(program, t));
-    const auto inParallel = [&](const std::function<void(Worker&)>& job) {
-        std::vector<std::thread> threads;
-        for (auto& w : pool) threads.emplace_back([&job, &w] { job(*w); });
-        for (auto& t : threads) t.join();
-    };
 
     std::chrono::nanoseconds window{0};
     std::mutex mutex;
     bool counted = true;
-    inParallel([&](Worker& w) {
+    inParallel<Worker>(pool, [&](Worker& w) {
         for (int i = 0; i < 10; ++i) {
             std::chrono::nanoseconds longest{0};
             const bool ok = w.calibrate(longest);
@@ -215,7 +181,7 @@ int main(int argc, char** argv) {
 
     Tally total;
     std::atomic<long> kills{0};
-    inParallel([&](Worker& w) {
+    inParallel<Worker>(pool, [&](Worker& w) {
         for (long tries = 0; kills < wanted && tries < 4 * wanted; ++tries) {
             Tally one;
             w.killOnce(window, one);

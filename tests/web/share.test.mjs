@@ -168,8 +168,9 @@ test('a damaged link and one made on other assets are said plainly and play noth
       [good.replace(mark, `${mark}!!`), /shared link is damaged/]);
   }
   cases.push([linkOf('1 Q\n'), /shared link is damaged/]);
-  // Bytes that inflate but are no replay: another format mark, a run cut short.
-  for (const bytes of [[3, 0, 0, 0], [2, 0, 0, 1, 1, 81]]) {
+  // Bytes that inflate but are no replay: another format mark, a run cut short, a run of a
+  // thousand million keys (more than any key script the game reads).
+  for (const bytes of [[3, 0, 0, 0], [2, 0, 0, 1, 1, 81], [2, 0, 0, 1, 1, 81, 0x80, 0x80, 0x80, 0x80, 0x04]]) {
     cases.push([`${server.origin}/index.html#replay2=${deflateRawSync(Buffer.from(bytes)).toString('base64url')}`,
       /shared link is damaged/]);
   }

@@ -140,6 +140,9 @@ function compact(text) {
   return uncompact(packed) === text ? packed : null;
 }
 
+// The largest key script the game reads; a few bytes of runs could spell far more.
+const kMaxReplayBytes = 64 * 1024 * 1024;
+
 // Throws on bytes that are not such a replay.
 function uncompact(bytes) {
   let at = 0;
@@ -167,13 +170,14 @@ function uncompact(bytes) {
   const after = text();
   const lines = [];
   let reading = 0;
+  let size = 0;
   for (let runs = number(); runs > 0; --runs) {
     reading += number();
     const c = byte();
     const what = c === kStick ? `stick ${byte()} ${byte()}` : kNames[c] ?? (c > 32 && c < 127 ? String.fromCharCode(c) : null);
     if (what === null) throw new Error('no such event');
     const length = number();
-    if (length < 1 || lines.length + length > 1e7) throw new Error('no such run');
+    if (length < 1 || (size += length * (what.length + 9)) > kMaxReplayBytes) throw new Error('no such run');
     for (let i = 0; i < length; ++i) lines.push(`${reading + i} ${what}`);
     reading += length - 1;
   }

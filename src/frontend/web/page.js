@@ -86,25 +86,29 @@ const page = {
 window.Seaward = page;
 
 // --- The picture: 320x200 as the page holds it, shown at 4:3, blown up by whole pixels
-// first so the last, smooth step to the window's size keeps the pixels even.
-function fitView() {
+// first so the last, smooth step to the window's size keeps the pixels even. Only the box
+// [x, y, width, height] that changed is drawn again, unless the view's size changed: the
+// whole view drawn at each picture costs a tenth of a core.
+function fitView(box = null) {
   const cssWidth = view.getBoundingClientRect().width || kWidth;
   const k = Math.max(1, Math.ceil((cssWidth * (window.devicePixelRatio || 1)) / kWidth));
   if (view.width !== kWidth * k || view.height !== kHeight * k) {
     view.width = kWidth * k;
     view.height = kHeight * k;
+    box = null;
   }
+  const [x, y, w, h] = box ?? [0, 0, kWidth, kHeight];
   viewCtx.imageSmoothingEnabled = false;
-  viewCtx.drawImage(screen, 0, 0, view.width, view.height);
+  viewCtx.drawImage(screen, x, y, w, h, x * k, y * k, w * k, h * k);
 }
-page.fitView = fitView;
-window.addEventListener('resize', fitView);
-document.addEventListener('fullscreenchange', fitView);
+page.fitView = () => fitView();
+window.addEventListener('resize', () => fitView());
+document.addEventListener('fullscreenchange', () => fitView());
 
-page.present = (rgba) => {
+page.present = (rgba, overlay, box = [0, 0, kWidth, kHeight]) => {
   picture.data.set(rgba);
-  screenCtx.putImageData(picture, 0, 0);
-  fitView();
+  screenCtx.putImageData(picture, 0, 0, ...box);
+  fitView(box);
   if (window.seawardFirstPictureMillis === undefined) {
     window.seawardFirstPictureMillis = performance.now();
     $('status').hidden = true;

@@ -27,8 +27,8 @@ EM_JS(int, jsPractice, (), { return Seaward.request.practice ? 1 : 0; });
 // Where a practice starts: a section 1 to 13, -1 the cavern, 0 the game's own start.
 EM_JS(int, jsPracticeFrom, (), { return Seaward.request.practiceFrom | 0; });
 EM_JS(int, jsTakeRewind, (), { return Seaward.takeRewind() ? 1 : 0; });
-EM_JS(void, jsPresent, (const std::uint8_t* rgba, int bytes, int overlay), {
-    Seaward.present(HEAPU8.subarray(rgba, rgba + bytes), overlay !== 0);
+EM_JS(void, jsPresent, (const std::uint8_t* rgba, int bytes, int overlay, int x, int y, int w, int h), {
+    Seaward.present(HEAPU8.subarray(rgba, rgba + bytes), overlay !== 0, [x, y, w, h]);
 });
 EM_JS(int, jsNextEvent, (int* ab), {
     const e = Seaward.nextEvent();
@@ -82,8 +82,9 @@ bool pageTakeRewind() {
     return jsTakeRewind() != 0;
 }
 
-void pagePresent(const std::uint8_t* rgba, bool overlay) {
-    jsPresent(rgba, kScreenWidth * kScreenHeight * 4, overlay ? 1 : 0);
+void pagePresent(const std::uint8_t* rgba, bool overlay, const PageBox& changed) {
+    jsPresent(rgba, kScreenWidth * kScreenHeight * 4, overlay ? 1 : 0, changed.x, changed.y,
+              changed.width, changed.height);
 }
 
 PageEvent pageNextEvent() {

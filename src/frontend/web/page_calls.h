@@ -20,8 +20,13 @@ struct PageRequest {
 };
 PageRequest pageRequest();
 
-// The picture as 320x200 RGBA; overlay: the start card or PAUSED is drawn over the game.
-void pagePresent(const std::uint8_t* rgba, bool overlay);
+// A box of the picture, in its pixels.
+struct PageBox {
+    int x = 0, y = 0, width = 320, height = 200;
+};
+// The picture as 320x200 RGBA; overlay: the start card or PAUSED is drawn over the game;
+// changed: where it differs from the last picture presented (the page draws only that).
+void pagePresent(const std::uint8_t* rgba, bool overlay, const PageBox& changed = {});
 
 // One event of the player, oldest first: kind 0 none, 1 a character (a; b 1: it waits while
 // the keyboard is held off, where a key typed is lost), 2 the stick at (a, b), 3 a button

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -33,6 +34,28 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
         *to++ = p.b;
         *to++ = 255;
     }
+}
+
+// Where next differs from shown, both 320x200 RGBA; the whole picture when nothing was shown.
+PageBox changedBox(const std::vector<std::uint8_t>& shown, const std::vector<std::uint8_t>& next) {
+    if (shown.size() != next.size()) return {};
+    constexpr std::size_t kRow = kScreenWidth * 4;
+    int top = kScreenHeight, bottom = -1, left = kScreenWidth, right = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const std::uint8_t* a = shown.data() + y * kRow;
+        const std::uint8_t* b = next.data() + y * kRow;
+        if (std::memcmp(a, b, kRow) == 0) continue;
+        top = std::min(top, y);
+        bottom = y;
+        int from = 0;
+        while (std::memcmp(a + from * 4, b + from * 4, 4) == 0) ++from;
+        int to = kScreenWidth - 1;
+        while (std::memcmp(a + to * 4, b + to * 4, 4) == 0) --to;
+        left = std::min(left, from);
+        right = std::max(right, to);
+    }
+    if (bottom < 0) return {0, 0, 0, 0};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 // The page's clock, in the steady clock's terms the pace keeps.
@@ -146,8 +169,10 @@ void WebHost::present(const Machine& machine, bool paused) {
     if (label_ == Label::Replay) drawReplay(picture);
     if (label_ == Label::Practice) drawPractice(picture);
     if (paused) drawPaused(picture);
-    toRgba(picture, rgba_);
-    pagePresent(rgba_.data(), paused);
+    toRgba(picture, next_);
+    const PageBox changed = changedBox(rgba_, next_);
+    std::swap(rgba_, next_);
+    if (changed.width > 0) pagePresent(rgba_.data(), paused, changed);
 }
 
 void WebHost::showLast(const Machine& machine) {

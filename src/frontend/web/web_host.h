@@ -75,7 +75,8 @@ class WebHost : public Host {
     // What the canvas shows now, to present only what changed.
     ShownScreen shown_;
     bool shownPaused_ = false;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint8_t> rgba_;  // the picture presented last
+    std::vector<std::uint8_t> next_;
 };
 
 // Before the first game: the start card until the player answers it (true), or has left

@@ -2,7 +2,8 @@
 //   node bench/web_page.mjs [outdir]   (after scripts/web and npm ci in tests/web)
 // passes per second without pacing (once round the sea clear of everything on the game's
 // assets, and the long script, bench/data/seven-campaigns.keys, on the golden runs' assets),
-// the download compressed, the time to the first picture on a first visit and on
+// in a fresh page and in later games of the same page, the share of the CPU the page takes
+// while it plays the long script at the PC's pace, the download compressed, the time to the first picture on a first visit and on
 // a visit with no network, and screenshots (start card, game, pause, result with the best
 // scores, a replay, the demo, the phone's start card).
 import { execFile } from 'node:child_process';
@@ -18,6 +19,10 @@ import {
 const run = promisify(execFile);
 const kReads = 100000; // more than the round trip takes
 const kRounds = 5;
+// Games played again in the same page after its first, whose code the browser has optimized.
+const kLaterGames = 3;
+// The paced game's CPU share is taken over this long, once it has played a while.
+const kPacedMillis = 10000;
 const out = path.resolve(process.argv[2] ?? path.join(root, 'build/web-bench'));
 await mkdir(out, { recursive: true });
 
@@ -58,9 +63,18 @@ try {
     const { page } = await openPage(chromium.browser,
       `${origin}/index.html?keys=${url}&fast=1&maxReads=${maxReads}`, '"BENCH"\r\n\x1a');
     await page.waitForFunction(() => window.seawardRuns === 1, { timeout: 120000 });
-    const stats = await page.evaluate(() => window.seawardStats);
+    // The game alone, without what the page does after it (the result, the check of its
+    // recording, which plays it again).
+    const stats = await page.evaluate(() => ({ ...window.seawardStats, runMillis: window.seawardGameMillis }));
+    // The same game again from the result screen, as a player plays on.
+    let later = Infinity;
+    for (let game = 2; game <= 1 + kLaterGames; ++game) {
+      await page.click('#again');
+      await page.waitForFunction((k) => window.seawardRuns === k, { timeout: 120000 }, game);
+      later = Math.min(later, await page.evaluate(() => window.seawardGameMillis / 1000));
+    }
     await page.close();
-    return { reads: stats.keyReads, wall: stats.runMillis / 1000 };
+    return { reads: stats.keyReads, wall: stats.runMillis / 1000, later };
   }
   async function passesPerSecond(play) {
     const best = async (maxReads) => {
@@ -68,14 +82,17 @@ try {
       for (let i = 0; i < kRounds; ++i) {
         const r = await play(maxReads);
         b = b && b.wall <= r.wall ? b : r;
+        if (r.later !== undefined) b.later = Math.min(b.later, r.later);
       }
       return b;
     };
     const whole = await best(kReads);
     const start = await best(1);
     const passes = whole.reads - start.reads;
-    return { passes, perSecond: Math.round(passes / (whole.wall - start.wall)) };
+    const later = whole.later === undefined ? undefined : Math.round(passes / (whole.later - start.later));
+    return { passes, perSecond: Math.round(passes / (whole.wall - start.wall)), later };
   }
+  const ratio = (a, b) => Number((a / b).toFixed(3));
   // Side by side: each script natively, then in the page, in the same run.
   for (const [name, dir, origin, keys] of [
     ['roundTrip', scratch, server.origin, 'round_trip.keys'],
@@ -86,9 +103,47 @@ try {
     figures[name] = {
       passes: native.passes,
       nativePassesPerSecond: native.perSecond,
+      // A fresh page's first game, in the browser's baseline code for most of it.
       browserPassesPerSecond: browser.perSecond,
-      browserToNative: Number((browser.perSecond / native.perSecond).toFixed(3)),
+      browserToNative: ratio(browser.perSecond, native.perSecond),
+      // Games played again in that page.
+      browserLaterPassesPerSecond: browser.later,
+      browserLaterToNative: ratio(browser.later, native.perSecond),
     };
+  }
+
+  // The long script at the PC's pace: the CPU the browser's processes take (the page's, the
+  // GPU's, the audio's and the browser's own) as a share of one core, over kPacedMillis once
+  // the game is under way.
+  {
+    const { page } = await openPage(chromium.browser,
+      `${goldenServer.origin}/index.html?keys=/bench/seven-campaigns.keys`, '"BENCH"\r\n\x1a');
+    await page.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Seaward.live && Seaward.live.keyReads >= 100, { timeout: 30000 });
+    const cdp = await chromium.browser.target().createCDPSession();
+    // CPU seconds by kind of process (renderer, GPU, the audio service, ...) and in all.
+    const cpu = async () => {
+      const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+      const seconds = { all: 0 };
+      for (const { type, cpuTime } of processInfo) {
+        seconds[type] = (seconds[type] ?? 0) + cpuTime;
+        seconds.all += cpuTime;
+      }
+      return { at: performance.now(), seconds };
+    };
+    const before = await cpu();
+    const readsBefore = await page.evaluate(() => Seaward.live.keyReads);
+    await new Promise((r) => setTimeout(r, kPacedMillis));
+    const after = await cpu();
+    const shares = { readings: (await page.evaluate(() => Seaward.live.keyReads)) - readsBefore };
+    for (const [type, s] of Object.entries(after.seconds)) {
+      const used = s - (before.seconds[type] ?? 0);
+      shares[type] = Number((100 * used / ((after.at - before.at) / 1000)).toFixed(2));
+    }
+    figures.pacedCpuPercent = shares;
+    await cdp.detach();
+    await page.close();
   }
 
   // The first picture (the start card), in milliseconds from the start of navigation: on a

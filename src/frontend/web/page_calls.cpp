@@ -51,6 +51,7 @@ EM_JS(void, jsLive, (int section, double x, double y, int left, double speed, in
     Seaward.live = {section: section, shipX: x, shipY: y, facingLeft: left, shipSpeed: speed,
                     shipsLeft: ships, keyReads: reads, keyboardHeld: held};
 });
+EM_JS(void, jsGamePlayed, (), { window.seawardGameMillis = performance.now() - Seaward.runStartMillis; });
 EM_JS(void, jsDataUnreadable, (), { Seaward.dataUnreadable(); });
 EM_JS(void, jsFailed, (const char* message, int keyScript), {
     Seaward.failed(UTF8ToString(message), keyScript !== 0);
@@ -148,6 +149,10 @@ void pageSoundPaused(bool paused) {
 void pageLive(const PageLive& l) {
     jsLive(l.section, l.shipX, l.shipY, l.facingLeft, l.shipSpeed, l.shipsLeft,
            static_cast<double>(l.keyReads), l.keyboardHeld ? 1 : 0);
+}
+
+void pageGamePlayed() {
+    jsGamePlayed();
 }
 
 void pageDataUnreadable() {

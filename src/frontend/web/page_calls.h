@@ -74,6 +74,9 @@ struct PageLive {
     bool keyboardHeld;  // keys typed now are lost
 };
 void pageLive(const PageLive& live);
+// The game has ended and shows its last picture: the test hook times the game apart from
+// what follows it (the result, the check of its recording).
+void pageGamePlayed();
 
 // DATA.TXT gives no first item: the page lays out a fresh one and tells the player.
 void pageDataUnreadable();

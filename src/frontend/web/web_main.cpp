@@ -89,6 +89,7 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     host.watch(&run.game().s);
     const RunReport report = run.play();
     host.showLast(run.machine());
+    pageGamePlayed();
     const Page& page = run.machine().screen().page();
     PageGameOver over;
     over.stateJson = stateJson(report);

@@ -254,6 +254,17 @@ void CaveTimedSearch::readScreen(const Game& g, const Page& page) {
     barCells_.clear();
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (cells[i] != 0) barCells_.emplace_back(i, cells[i]);
+    barsMarked_ = false;
+    probeRows(scenery_, true, metScenery_);
+    probeRows(others_, false, metOthers_);
+    probeRows(mine_, false, metMine_);
+    // The image must lie wholly on the screen, its tone above the lowest.
+    Row onScreen{};
+    for (int x = 0; x + diverWidth_ <= kW; ++x) setBit(onScreen, x);
+    for (int y = 0; y <= kH; ++y)
+        for (int w = 0; w < kDrawnRowWords; ++w)
+            metScenery_[y][w] |=
+                y >= topRow_ && y + diverHeight_ <= kH ? ~onScreen[w] : ~std::uint64_t{0};
 
     // The zone before the target, where a contact is a hit: the diver's place in it.
     zoneLow_ = 0;
@@ -302,36 +313,30 @@ void CaveTimedSearch::markFrame(int t) {
     const bool targetsShown = (t - 1) % 2 == 0 ? targetsShownNow_ : !targetsShownNow_;
     BarClock ahead = clock_;
     const BarClock::Lines lines = ahead.advance();
-    things_ = scenery_;
-    for (const auto& [i, c] : barCells_) {
-        const bool closed = c > 0 ? clock_.rows[static_cast<std::size_t>(c - 1)]
-                                  : clock_.cols[static_cast<std::size_t>(-1 - c)];
-        if (closed) setBit(things_[i / kW], static_cast<int>(i % kW));
-    }
-    if (targetsShown)
-        for (int y = 0; y < kH; ++y)
-            for (int w = 0; w < kDrawnRowWords; ++w) things_[y][w] |= others_[y][w];
-    probeRows(things_, true, metThings_);
-    if (targetsShown) {
-        probeRows(mine_, false, metTarget_);
-    } else {
-        metTarget_.assign(kH + 1, Row{});
-    }
-    // The image must lie wholly on the screen, its tone above the lowest.
-    Row onScreen{};
-    for (int x = 0; x + diverWidth_ <= kW; ++x) setBit(onScreen, x);
-    avoid_.assign(kH + 1, Row{});
-    for (int y = 0; y <= kH; ++y) {
-        const bool rowOnScreen = y >= topRow_ && y + diverHeight_ <= kH;
-        for (int w = 0; w < kDrawnRowWords; ++w) {
-            if (!rowOnScreen) {
-                metThings_[y][w] = ~std::uint64_t{0};
-            } else {
-                metThings_[y][w] |= ~onScreen[w];
-            }
-            avoid_[y][w] = metThings_[y][w] | metTarget_[y][w];
+    // The bars stand still for three frames at a time.
+    if (!barsMarked_ || clock_.rows != barsRows_ || clock_.cols != barsCols_) {
+        barsMarked_ = true;
+        barsRows_ = clock_.rows;
+        barsCols_ = clock_.cols;
+        things_.assign(kH, Row{});
+        for (const auto& [i, c] : barCells_) {
+            const bool closed = c > 0 ? clock_.rows[static_cast<std::size_t>(c - 1)]
+                                      : clock_.cols[static_cast<std::size_t>(-1 - c)];
+            if (closed) setBit(things_[i / kW], static_cast<int>(i % kW));
         }
+        probeRows(things_, false, metBars_);
     }
+    // What the probes meet is what they meet of each thing apart, the screen's edges with the
+    // scenery.
+    metThings_.resize(kH + 1);
+    avoid_.resize(kH + 1);
+    for (std::size_t y = 0; y <= kH; ++y)
+        for (int w = 0; w < kDrawnRowWords; ++w) {
+            const std::uint64_t things =
+                metScenery_[y][w] | metBars_[y][w] | (targetsShown ? metOthers_[y][w] : 0);
+            metThings_[y][w] = things;
+            avoid_[y][w] = things | (targetsShown ? metMine_[y][w] : 0);
+        }
     // A hit lifts the diver: that place must be clear of things too.
     const int lift2 = static_cast<int>(2 * kDiverLiftOnHit);
     hits_.assign(kH + 1, Row{});

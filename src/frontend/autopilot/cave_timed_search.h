@@ -71,8 +71,16 @@ class CaveTimedSearch {
     std::vector<Row> scenery_, mine_, others_;
     // Each bar pixel with 1 + its row in an upright bar, or -1 - its column in a lying bar.
     std::vector<std::pair<std::size_t, std::int8_t>> barCells_;
-    // Frame scratch, by the row of the diver's image: 0 to the screen's height.
-    std::vector<Row> things_, targetSeen_, metThings_, metTarget_, avoid_, hits_;
+    // By the row of the diver's image (0 to the screen's height), the places where a probe
+    // meets the scenery or the screen's edge, the other targets, the target.
+    std::vector<Row> metScenery_, metOthers_, metMine_;
+    // The bars closed as the clock stood when last marked, and where a probe meets them.
+    bool barsMarked_ = false;
+    std::array<bool, 26> barsRows_{};
+    std::array<bool, 59> barsCols_{};
+    std::vector<Row> things_, metBars_;
+    // The frame's: a probe meets a thing; the diver must not be there; it hits the target.
+    std::vector<Row> metThings_, avoid_, hits_;
     // Every frame's places reached, a row per half pixel down.
     std::vector<Row> layers_;
     std::vector<std::pair<int, int>> spans_;  // each layer's rows, the lowest and highest

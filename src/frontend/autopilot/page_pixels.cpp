@@ -1,30 +1,51 @@
 #include "frontend/autopilot/page_pixels.h"
 
+#include <bit>
+#include <cstring>
+
 namespace seaward {
 
 std::vector<std::uint8_t> pagePixels(const Page& page) {
     std::vector<std::uint8_t> pixels(kPagePixels);
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            pixels[pixelIndex(x, y)] = static_cast<std::uint8_t>(pagePixel(page, x, y));
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const std::uint8_t* row = &page[static_cast<std::size_t>(pageRowOffset(y))];
+        std::uint8_t* out = &pixels[pixelIndex(0, y)];
+        // Four pixels a byte, the first in the high bits.
+        for (int b = 0; b < kScreenWidth / 4; ++b)
+            for (int i = 0; i < 4; ++i)
+                out[4 * b + i] = static_cast<std::uint8_t>((row[b] >> (6 - 2 * i)) & 3);
+    }
     return pixels;
 }
 
-void drawnRow(const Page& page, int y, DrawnBits& bits) {
-    // Four pixels a byte, the first in the high bits: which of them are drawn.
-    static const std::array<std::uint8_t, 256> kDrawn = [] {
-        std::array<std::uint8_t, 256> drawn{};
-        for (int b = 0; b < 256; ++b)
-            for (int i = 0; i < 4; ++i)
-                if ((b >> (6 - 2 * i)) & 3) drawn[static_cast<std::size_t>(b)] |= 1 << i;
-        return drawn;
-    }();
-    const std::uint8_t* row = &page[static_cast<std::size_t>(pageRowOffset(y))];
-    for (int w = 0; w < kDrawnRowWords; ++w) {
-        std::uint64_t word = 0;
-        for (int j = 0; j < 16; ++j) word |= std::uint64_t{kDrawn[row[w * 16 + j]]} << (4 * j);
-        bits[static_cast<std::size_t>(y * kDrawnRowWords + w)] = word;
+namespace {
+
+// Eight bytes of a row, four pixels a byte with the first in the high bits: a bit for each
+// of the 32 pixels, set where it has a colour, the first pixel lowest.
+std::uint64_t drawnOf(const std::uint8_t* bytes) {
+    std::uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, bytes, sizeof v);
+    } else {
+        for (int i = 7; i >= 0; --i) v = (v << 8) | bytes[i];
     }
+    // In each byte: the pixel's two bits, one if either is set, at bits 6, 4, 2 and 0 ...
+    const std::uint64_t t = (v | (v >> 1)) & 0x5555555555555555u;
+    // ... as four bits in pixel order, then the eight bytes' four bits side by side.
+    std::uint64_t n = ((t >> 6) & 0x0101010101010101u) | ((t >> 3) & 0x0202020202020202u) |
+                      (t & 0x0404040404040404u) | ((t << 3) & 0x0808080808080808u);
+    n = (n | (n >> 4)) & 0x00ff00ff00ff00ffu;
+    n = (n | (n >> 8)) & 0x0000ffff0000ffffu;
+    return (n | (n >> 16)) & 0xffffffffu;
+}
+
+}  // namespace
+
+void drawnRow(const Page& page, int y, DrawnBits& bits) {
+    const std::uint8_t* row = &page[static_cast<std::size_t>(pageRowOffset(y))];
+    for (int w = 0; w < kDrawnRowWords; ++w)
+        bits[static_cast<std::size_t>(y * kDrawnRowWords + w)] =
+            drawnOf(row + w * 16) | (drawnOf(row + w * 16 + 8) << 32);
 }
 
 void xorSprite(std::vector<std::uint8_t>& pixels, int x, int y, const Sprite& sprite) {

@@ -20,6 +20,7 @@ inline int pagePixel(const Page& page, int x, int y) {
 std::vector<std::uint8_t> pagePixels(const Page& page);
 // A page as one bit a pixel, set where anything is drawn: row by row, five words a row.
 inline constexpr int kDrawnRowWords = kScreenWidth / 64;
+static_assert(kScreenWidth % 64 == 0);
 using DrawnBits = std::array<std::uint64_t, std::size_t{kDrawnRowWords} * kScreenHeight>;
 // Fills in one row of such bits.
 void drawnRow(const Page& page, int y, DrawnBits& bits);

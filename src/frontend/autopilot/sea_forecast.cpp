@@ -27,6 +27,7 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     section_ = g.s.section;
     pages_.clear();
     hazards_.clear();
+    afterBomb_.clear();
     planned_ = frames;
     copy_ = std::make_unique<GameCopy>(machine, g);
     Machine& copy = copy_->machine;
@@ -55,6 +56,7 @@ void SeaForecast::foresee(const Machine& machine, const Game& g, int frames) {
     const auto most = static_cast<std::size_t>(std::max(frames, 0));
     pages_.reserve(most);
     hazards_.reserve(most);
+    afterBomb_.reserve(most);
     if (drawn_.size() < most) drawn_.resize(most);
     if (clear_.size() < most) clear_.resize(most);
     drawnRowMade_.assign(most * kH, 0);
@@ -83,16 +85,20 @@ void SeaForecast::playFrame() const {
         toggleEnemyMap(sim);
         pages_.push_back(copy.screen().page());
         const Sprite* enemyLook = &shownImage(g_->spr, s.enemyFrame);
+        const bool bombBefore = s.bombActive == 1;
         updateBomb(sim);
-        Hazards h;
-        h.afterBomb = copy.screen().page();
+        Hazards& h = hazards_.emplace_back();
+        // With no bomb before or after, the bomb's step draws nothing: the screen is the same.
+        if (bombBefore || s.bombActive == 1) {
+            h.afterBomb = static_cast<int>(afterBomb_.size());
+            afterBomb_.push_back(copy.screen().page());
+        }
         h.enemyLook = enemyLook;
         h.bomb = s.bombActive == 1;
         h.bombX = s.bombX;
         h.bombY = s.bombY;
         for (int k = 1; k <= kShipsPerSection; ++k)
             h.afloat[static_cast<std::size_t>(k)] = s.enemyDown[slot(section_, k)] != 1;
-        hazards_.push_back(h);
         updateFlyer(sim);
     } catch (const RunEnded&) {
         pages_.resize(hazards_.size());
@@ -184,7 +190,10 @@ bool SeaForecast::shotFlies(int f, const ShipPose& ship, Shot& shot) const {
     const Sprite& image = ship.facingLeft ? g_->spr.sprShipLeft : g_->spr.sprShipRight;
     const int ix = ship.facingLeft ? x + kShipLeftImageDX : x;
     const int iy = ship.facingLeft ? y + kShipLeftImageDY : y;
-    int seen = pagePixel(h.afterBomb, px, py);
+    const auto frame = static_cast<std::size_t>(f - 1);
+    const Page& afterBomb =
+        h.afterBomb < 0 ? pages_[frame] : afterBomb_[static_cast<std::size_t>(h.afterBomb)];
+    int seen = pagePixel(afterBomb, px, py);
     if (px >= ix && px < ix + image.width && py >= iy && py < iy + image.height)
         seen ^= image.at(px - ix, py - iy);
     if (seen != 0) {

@@ -47,7 +47,7 @@ class SeaForecast {
         float bombX = 0, bombY = 0;
         std::array<bool, 4> afloat{};
         const Sprite* enemyLook = nullptr;  // as the frame's screen shows the enemy ships
-        Page afterBomb{};                   // the screen the shot meets, the ship aside
+        int afterBomb = -1;  // the screen the shot meets, the ship aside: -1 the frame's own
     };
     int frames() const { return static_cast<int>(pages_.size()); }
     void playFrame() const;
@@ -63,6 +63,7 @@ class SeaForecast {
     mutable std::vector<DrawnBits> drawn_, clear_;
     mutable std::vector<std::uint8_t> drawnRowMade_, clearRowMade_;  // frames x rows
     mutable std::vector<Hazards> hazards_;
+    mutable std::vector<Page> afterBomb_;
     std::array<int, 8> dx_{}, dy_{};
     bool probesNear_ = false;
     const Game* g_ = nullptr;

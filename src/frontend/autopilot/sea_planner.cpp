@@ -131,11 +131,8 @@ void SeaChart::findOpenPlaces() {
     }
     // A row at a time: what each probe meets, its row of blocked bits moved by its dx.
     std::vector<std::uint64_t> blockedRows(openRows_.size(), 0);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            if (blocked_[pixelIndex(x, y)])
-                blockedRows[static_cast<std::size_t>(y * kDrawnRowWords + x / 64)] |=
-                    std::uint64_t{1} << (x % 64);
+    for (std::size_t i = 0; i < kPagePixels; ++i)
+        blockedRows[i / 64] |= std::uint64_t{blocked_[i] != 0} << (i % 64);
     for (int y = 0; y < kH; ++y) {
         std::uint64_t met[kDrawnRowWords] = {};
         for (std::size_t i = 1; i <= 7; ++i) {
@@ -183,9 +180,12 @@ bool SeaChart::ramsOnly(int x, int y, std::size_t enemy) const {
 const std::vector<std::uint8_t>& SeaChart::openPadded() const {
     if (!openPadded_.empty()) return openPadded_;
     openPadded_.assign(static_cast<std::size_t>((kH + 2 * kOpenPad) * kOpenStride), 0);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            openPadded_[static_cast<std::size_t>((y + kOpenPad) * kOpenStride + x)] = open(x, y);
+    for (int y = static_cast<int>(kShipTopRow); y <= std::min(lowestY_, kH - 1); ++y) {
+        const std::uint64_t* bits = &openRows_[static_cast<std::size_t>(y * kDrawnRowWords)];
+        std::uint8_t* row = &openPadded_[static_cast<std::size_t>((y + kOpenPad) * kOpenStride)];
+        for (int x = 0; x <= std::min(rightmostX_, kW - 1); ++x)
+            row[x] = static_cast<std::uint8_t>((bits[x / 64] >> (x % 64)) & 1);
+    }
     return openPadded_;
 }
 

@@ -51,10 +51,7 @@ start_game() {
 # Esc on the result screen ends the program, and well.
 quit_result() {
   xdotool key Escape
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [ "$status" = 0 ] || fail "Esc on the result screen ended with status $status: $(cat "$work/game.log")"
+  game_ends 0 "Esc on the result screen" "$work/game.log"
 }
 
 cd "$work/empty"

@@ -48,3 +48,12 @@ start_openbox() {
   done
   fail "openbox did not start: $(cat "$work/openbox.log")"
 }
+
+# game_ends STATUS WHAT [LOG]: waits for the game, which must end with STATUS, else fails
+# naming WHAT and showing LOG.
+game_ends() {
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" = "$1" ] || fail "$2 ended with status $status, not $1${3:+: $(cat "$3")}"
+}

@@ -119,10 +119,7 @@ still_result "after the replay"
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --delay 0 Escape
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "Esc ended with status $status: $(cat "$work/result.log")"
+game_ends 0 "Esc" "$work/result.log"
 [ -n "$(settings x)" ] && [ -n "$(settings width)" ] || fail "the window's place was not kept"
 
 # A game that was fullscreen hands that over; left windowed here, the next game is too.

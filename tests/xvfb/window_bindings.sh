@@ -27,10 +27,7 @@ play() {
     xdotool key --delay 0 "$key"
     sleep 0.25
   done
-  status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [ "$status" = 0 ] || fail "$name ended with status $status: $(cat "$work/$name.log")"
+  game_ends 0 "$name" "$work/$name.log"
   grep -q '"outcome":"handed-over"' "$work/$name.json" || fail "$name did not give up: $(cat "$work/$name.json")"
   sed -n 's/^[0-9]* //p' "$work/$name.keys" | grep -v '^end$' | tr '\n' ,
 }

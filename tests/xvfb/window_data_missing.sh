@@ -37,8 +37,5 @@ sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the window went before it was read"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key --delay 0 Return
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 1 ] || fail "the game ended with status $status, not 1"
+game_ends 1 "the game"
 echo "the missing data was named in a window: $(head -1 "$work/game.log")"

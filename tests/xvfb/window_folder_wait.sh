@@ -55,10 +55,7 @@ close_window
 asks_once_more kept
 [ ! -e "$work/kept/CHK.GME" ] || fail "the game wrote its result under another's lock"
 let_go
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the freed game ended with $status: $(cat "$work/kept.log")"
+game_ends 0 "the freed game" "$work/kept.log"
 [ -e "$work/kept/handed" ] || fail "the freed game did not hand over: $(cat "$work/kept.log")"
 grep -q '^ 0 ' "$work/kept/DATA.TXT" || fail "DATA.TXT holds no score: $(cat -v "$work/kept/DATA.TXT")"
 
@@ -68,11 +65,8 @@ before="$(sha256sum "$work/quit/DATA.TXT")"
 close_window
 asks_once_more quit
 close_window
-status=0
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 1 ] || fail "closed twice, the game ended with $status: $(cat "$work/quit.log")"
+game_ends 1 "closed twice, the game" "$work/quit.log"
 grep -qF "seaward: the window was closed while $said; this game was not kept" "$work/quit.log" ||
   fail "the quit was not said: $(cat "$work/quit.log")"
 [ "$(sha256sum "$work/quit/DATA.TXT")" = "$before" ] && [ ! -e "$work/quit/CHK.GME" ] &&

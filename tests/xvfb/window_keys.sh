@@ -32,10 +32,7 @@ finish() {
     sleep 0.1
   done
   xdotool key Escape 2>/dev/null || true
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [ "$status" = 0 ] || fail "the run ended with status $status: $(cat "$2")"
+  game_ends 0 "the run" "$2"
 }
 
 # Starts the window on a folder of its own, work/NAME, with the options given, and takes the
@@ -127,10 +124,7 @@ for _ in $(seq 200); do
   xdotool key --delay 0 Q 2>/dev/null || true
   sleep 0.25
 done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the game ended with status $status: $(cat "$work/played.log")"
+game_ends 0 "the game" "$work/played.log"
 replay="$(find "$work/played/replays" -name 'seaward-*-score-*-level-*.txt' | head -1)"
 [ -n "$replay" ] || fail "the game was not kept in replays/: $(ls -R "$work/played")"
 
@@ -154,10 +148,7 @@ title_is "Seaward (replay: any key ends it)"
 title_is "Seaward (replay over: press a key)" 120
 capture replay-over replay
 xdotool key --delay 0 x
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the replay ended with status $status: $(cat "$work/watch.log")"
+game_ends 0 "the replay" "$work/watch.log"
 after="$(cd "$work/watch" && sha256sum DATA.TXT CHK.GME SCORES.TXT)"
 [ "$before" = "$after" ] || fail "the replay wrote the game's files: $after"
 [ ! -e "$work/watch/replays" ] || fail "the replay was kept as a game"

@@ -14,10 +14,7 @@ window_seaward --data-dir "$work/alone" --mute --no-start-card --speed 8 \
   --state "$work/window.json" >"$work/alone.log" 2>&1 &
 game_pid=$!
 for _ in $(seq 600); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the game ended with status $status: $(cat "$work/alone.log")"
+game_ends 0 "the game" "$work/alone.log"
 replay="$(find "$work/alone/replays" -name 'seaward-*.txt' | head -1)"
 [ -n "$replay" ] || fail "the game left alone was not kept: $(ls -R "$work/alone")"
 grep -q '^[0-9]* end$' "$replay" || fail "the replay does not say where the game ended: $(cat "$replay")"

@@ -33,10 +33,7 @@ for key in 8 4 S; do
   sleep 0.2
 done
 xdotool key --delay 0 Q
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the practice ended with status $status: $(cat "$work/window.log")"
+game_ends 0 "the practice" "$work/window.log"
 grep -q '"message":"practice ended"' "$work/window.json" || fail "Q did not end it: $(cat "$work/window.json")"
 grep -q '"shipsLeft":5' "$work/window.json" || fail "the ships ran out: $(cat "$work/window.json")"
 
@@ -61,10 +58,7 @@ title_is "Seaward (practice: Backspace goes back 5 s, Esc or Q ends it)"
 sleep 0.5
 capture chosen practice
 xdotool key --delay 0 Escape
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the practice from the card ended with status $status: $(cat "$work/card.log")"
+game_ends 0 "the practice from the card" "$work/card.log"
 
 digests >"$work/after.txt"
 cmp -s "$work/before.txt" "$work/after.txt" || fail "practice changed the folder: $(diff "$work/before.txt" "$work/after.txt")"

@@ -121,10 +121,7 @@ if [ -n "$stopped" ]; then
   capture window-shot none
   xdotool key Escape
 fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the window run ended with status $status: $(cat "$work/window.log")"
+game_ends 0 "the window run" "$work/window.log"
 
 "$seaward" --headless --data-dir "$work/replay" --keys "$work/keys.txt" --max-reads "$reads" \
   --state "$work/replay.json" --screenshot "$work/replay.png"
@@ -153,10 +150,7 @@ if [ -n "$stopped" ]; then
   [ -n "$rewatch" ] || fail "the recording did not play to its end in the window"
   xdotool windowfocus --sync "$rewatch" && xdotool key Escape
 fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the recording played in the window ended with status $status"
+game_ends 0 "the recording played in the window"
 [ "$(state_of "$work/rewatch.json")" = "$(state_of "$work/replay.json")" ] ||
   fail "the recording played in the window reached another state: $(cat "$work/rewatch.json")"
 
@@ -190,10 +184,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 xdotool key Escape || true
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the demo's game ended with status $status: $(cat "$work/demo.log")"
+game_ends 0 "the demo's game" "$work/demo.log"
 [ ! -e "$work/demo/CHK.GME" ] || fail "the demo wrote the hand-over"
 setup_dir "$work/demo-replay"
 "$seaward" --headless --data-dir "$work/demo-replay" --keys "$work/demo-keys.txt" --max-reads 40 \

@@ -47,10 +47,7 @@ play_unsaved() {
 # quit_unsaved NAME REASON: Escape leaves the screen; the run fails and its log gives REASON.
 quit_unsaved() {
   xdotool key --delay 0 Escape
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [ "$status" = 1 ] || fail "$1: the run ended with status $status, not 1"
+  game_ends 1 "$1: the run"
   grep -q "$2" "$work/$1.log" || fail "$1: no \"$2\" said: $(cat "$work/$1.log")"
 }
 

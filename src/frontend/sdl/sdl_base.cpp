@@ -7,6 +7,7 @@
 
 #include "frontend/common/pictures_folder.h"
 #include "frontend/common/png_file.h"
+#include "frontend/sdl/x11_errors.h"
 
 namespace seaward {
 
@@ -40,6 +41,7 @@ bool startVideo(std::string* why) {
         SDL_Quit();
         return say(tried + "; SDL has only its " + driver + " driver, which shows nothing");
     }
+    if (driver == "x11") forgiveLateWakeUps();
     return true;
 }
 

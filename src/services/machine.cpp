@@ -42,7 +42,7 @@ Machine::Machine(const Machine& other, MachineSettings settings, Host* host)
 
 void Machine::advanceMicros(std::uint64_t micros) {
     nowMicros_ += micros;
-    if (host_) host_->sync(*this);
+    if (host_ && nowMicros_ >= host_->syncDueMicros) host_->sync(*this);
 }
 
 void Machine::charge(std::uint64_t baseMicros) {

@@ -27,7 +27,9 @@ class Host {
   public:
     virtual ~Host() = default;
     // The virtual clock has moved on: present, pace real time, move input into the machine.
+    // Called after a service once the clock has reached syncDueMicros (0: after every one).
     virtual void sync(Machine& machine) { (void)machine; }
+    std::uint64_t syncDueMicros = 0;
     // Just before the keyboard is read for the readNumber-th time in the run (from 1).
     virtual void beforeKeyRead(Machine& machine, std::uint64_t readNumber) {
         (void)machine, (void)readNumber;

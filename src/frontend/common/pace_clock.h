@@ -43,6 +43,7 @@ class Pacer {
     explicit Pacer(double speed);
 
     bool due(std::uint64_t virtualMicros) const { return virtualMicros >= nextWakeMicros_; }
+    std::uint64_t nextWakeMicros() const { return nextWakeMicros_; }
     // A wake begins at this virtual instant; true when it is the run's first and tied now.
     bool startWake(std::uint64_t virtualMicros, Clock::time_point realNow);
     // The wake's work is done: how long to wait (zero when late). retied: it was so late

@@ -31,6 +31,8 @@ class WebHost : public Host {
     void sync(Machine& machine) override {
         // Called after every service: the check must stay this cheap.
         if (pace_.due(machine.nowMicros())) wake(machine);
+        // The machine calls again only once the next wake is due.
+        syncDueMicros = pace_.nextWakeMicros();
     }
     void beforeKeyRead(Machine& machine, std::uint64_t readNumber) override;
     void toneStarted(std::uint64_t startMicros, int frequencyHz, int durationUnits) override;
@@ -50,6 +52,7 @@ class WebHost : public Host {
     void keepDelivered(std::vector<ScriptEvent>* into) { input_.keepDelivered(into); }
     void rewound() {
         pace_.restart();
+        syncDueMicros = 0;
         shown_.forget();
     }
 

@@ -53,6 +53,10 @@ for (const scores of ['five', 'one']) {
           beforeArgs: [scores === 'five' ? kFive : ''],
         });
       await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
+      // The screen as it settles: the game's row, when shown, starred once its replay is
+      // played again (five planted scores leave it out).
+      await p.waitForFunction(() => window.seawardBestMarked === 1, { timeout: 60000 });
+      assert.equal(await p.$$eval('#best button.verified', (l) => l.length), scores === 'five' ? 0 : 1, label);
       assert.equal((await p.$$('.notice')).length, scores === 'five' ? 1 : 0, label);
       const seen = await parts(p);
       assert.ok(seen.scrollWidth <= seen.clientWidth, `${label}: ${seen.scrollWidth} wide in ${seen.clientWidth}`);

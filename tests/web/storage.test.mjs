@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
+import { deflateRawSync } from 'node:zlib';
 import path from 'node:path';
 import { kept, later, nativeGame, openPage, serve, useBrowser } from './harness.mjs';
 
@@ -134,20 +135,25 @@ test('the best scores follow the window\'s rule over the games kept', { timeout:
 });
 
 // A best game keeps its replay; its row in the best scores is marked when the replay, played
-// again at the game's end, reached what the game did, on the assets this page plays on; the
-// mark plays it back, verified. A kept replay said not to verify, or played on other assets,
-// marks nothing.
+// again by the game while the result stands, reaches what it claims, on the assets this page
+// plays on; the mark plays it back, verified. A kept replay claiming more than it reaches,
+// played on other assets, or damaged in the storage marks nothing.
 test('a best game whose replay verifies is marked and plays back verified; others are not marked', { timeout: 90000 }, async () => {
   // The page packs the native build's assets.
   const digest = async (name) => createHash('sha256').update(await readFile(path.join(path.dirname(nativeGame), 'data', name)))
     .digest('hex');
-  const here = `${await digest('IMAGES.MVT')} ${await digest('MORVANTE.TXT')}`;
+  const [images, pictures] = [await digest('IMAGES.MVT'), await digest('MORVANTE.TXT')];
+  const here = `${images} ${pictures}`;
+  // A replay as the first shared links packed it, which the page still reads.
+  const packed = (claim, keys) => '#replay=' + deflateRawSync(Buffer.from('# replay of seaward page\n' +
+    `# asset IMAGES.MVT sha256 ${images}\n# asset MORVANTE.TXT sha256 ${pictures}\n# claim ${claim}\n${keys}`))
+    .toString('base64url');
   const planted = [
-    { score: 9000, level: 1, cave: -1, player: 'FORGER', verified: false, assets: here, packed: '#replay2=' },
-    { score: 8000, level: 1, cave: -1, player: 'OLDSTER', verified: true, assets: `${'0'.repeat(64)} ${'1'.repeat(64)}`,
-      packed: '#replay2=' },
-    // Said to verify, on these assets, but its replay was damaged in the storage.
-    { score: 7000, level: 1, cave: -1, player: 'DAMAGED', verified: true, assets: here, packed: '#replay2=AAAA' },
+    { score: 9000, level: 1, cave: -1, player: 'FORGER', assets: here,
+      packed: packed('handed-over score 9000 level 1 cave -1 readings 2', '2 Q\n') },
+    { score: 8000, level: 1, cave: -1, player: 'OLDSTER', assets: `${'0'.repeat(64)} ${'1'.repeat(64)}`,
+      packed: packed('handed-over score 8000 level 1 cave -1 readings 2', '2 Q\n') },
+    { score: 7000, level: 1, cave: -1, player: 'DAMAGED', assets: here, packed: '#replay2=AAAA' },
   ];
   const stored = { 'DATA.TXT': '"VERIFIER"\r\n\x1a',
     'SCORES.TXT': '9000 1 -1 FORGER\n8000 1 -1 OLDSTER\n7000 1 -1 DAMAGED\n', 'best-replays': JSON.stringify(planted) };
@@ -165,8 +171,7 @@ test('a best game whose replay verifies is marked and plays back verified; other
   assert.deepEqual(rows, [['FORGER', ''], ['OLDSTER', ''], ['DAMAGED', ''], ['VERIFIER', '\u2605']]);
   assert.equal(await p.$eval('#best-verified', (e) => e.hidden), false);
   const keptNow = JSON.parse(await kept(p, 'best-replays', 'browser'));
-  assert.deepEqual(keptNow.map((e) => [e.player, e.verified]),
-    [['FORGER', false], ['OLDSTER', true], ['DAMAGED', true], ['VERIFIER', true]]);
+  assert.deepEqual(keptNow.map((e) => e.player), ['FORGER', 'OLDSTER', 'DAMAGED', 'VERIFIER']);
   assert.equal(keptNow[3].assets, here);
   const played = JSON.parse(await p.evaluate(() => window.seawardResult));
 

@@ -5,7 +5,7 @@ import { keyName as keyNameOf, kGameKeyActions, makeBindings } from './bindings.
 import { kHoldQMillis, makeInput } from './input.js';
 import {
   asciiName, bestReplays, bytesOf, freshData, keepBestReplay, kDefaultName, latin1, makeStore, nameCheck, renamedData,
-  shownBytes, verifiedRows,
+  shownBytes, rowReplays,
 } from './storage.js';
 import { fetchScript, readReplayFile, replayFileName, scriptProblem } from './scripts.js';
 import {
@@ -418,7 +418,7 @@ page.dataUnreadable = () => {
   storageProblems();
 };
 
-page.gameOver = (json, pageBytes, keys, best, player, scoreProblems, verified) => {
+page.gameOver = (json, pageBytes, keys, best, player, scoreProblems) => {
   page.running = false;
   page.paused = false;
   page.lastKeys = keys;
@@ -450,34 +450,38 @@ page.gameOver = (json, pageBytes, keys, best, player, scoreProblems, verified) =
   window.seawardRuns = (window.seawardRuns || 0) + 1;
   showResult(state, player, best);
   const runs = window.seawardRuns;
-  keptAndMarked(counted ? { state, keys, player, verified } : null, best)
+  keptAndMarked(counted ? { state, keys, player } : null, best)
     .catch((e) => console.warn('seaward: best replays:', e))
     .finally(() => { window.seawardBestMarked = runs; });
 };
 
-// The best games keep their replays; a row of the table whose game's replay, played again
-// at its end, reached what it claims on the assets of this page is marked and can be watched.
+// The best games keep their replays. A row of the table is marked, and can be watched, when
+// its game's kept replay claims it, was played on the assets of this page, and plays again
+// in the game, between games, to what it claims.
 async function keptAndMarked(game, best) {
   if (best === '') return;
+  const shown = tablesShown;
   const digests = await assetDigests(window.Module.FS);
   const assets = `${digests.images} ${digests.pictures}`;
   if (game) {
     const link = await shareLink('', replayHeader(digests, game.state) + game.keys);
     keepBestReplay(store, { score: game.state.score, level: game.state.level, cave: game.state.caveSection,
-      player: game.player, verified: game.verified, assets, packed: link.slice(link.indexOf('#')) });
+      player: game.player, assets, packed: link.slice(link.indexOf('#')) });
     storageProblems();
   }
   const rows = [...$('best').tBodies[0].rows];
-  // A kept replay marks only what its own header claims, on these assets: one that was
-  // damaged in the storage marks nothing.
-  const whole = [];
-  for (const e of bestReplays(store)) {
-    const header = await openLink(linkedReplay(e.packed)).then(readHeader, () => null);
+  const candidates = rowReplays(rows.map((r) => r.game), bestReplays(store), assets).filter(Boolean);
+  const holding = await Promise.all(candidates.map(async (e) => {
+    const text = await openLink(linkedReplay(e.packed)).catch(() => null);
+    const header = text && readHeader(text);
     const c = header?.claim;
-    if (c && `${header.images} ${header.pictures}` === e.assets && c.score === e.score && c.level === e.level &&
-      c.caveSection === e.cave) whole.push(e);
-  }
-  const marks = verifiedRows(rows.map((r) => r.game), whole, assets);
+    // One damaged in the storage, or claiming another game than its row's, marks nothing.
+    if (!c || `${header.images} ${header.pictures}` !== e.assets || c.score !== e.score || c.level !== e.level ||
+      c.caveSection !== e.cave) return false;
+    return checkReplay(e.packed, text);
+  }));
+  if (shown !== tablesShown) return;
+  const marks = rowReplays(rows.map((r) => r.game), candidates.filter((e, i) => holding[i]), assets);
   rows.forEach((row, i) => {
     const cell = row.cells[4];
     cell.replaceChildren();
@@ -493,6 +497,32 @@ async function keptAndMarked(game, best) {
   });
   $('best-verified').hidden = !marks.some(Boolean);
 }
+
+// The game plays a replay again while the result screen stands: written where it looks,
+// answered by replayChecked. Each replay once a page.
+const replayChecks = new Map();
+const checksAsked = new Map();
+let checkIds = 0;
+function checkReplay(packed, text) {
+  if (!replayChecks.has(packed)) {
+    replayChecks.set(packed, new Promise((answer) => {
+      const id = ++checkIds;
+      checksAsked.set(id, answer);
+      const FS = window.Module.FS;
+      try {
+        FS.mkdir('/replay-checks');
+      } catch (e) {
+        // made for an earlier one
+      }
+      FS.writeFile(`/replay-checks/${id}.keys`, text);
+    }));
+  }
+  return replayChecks.get(packed);
+}
+page.replayChecked = (id, holds) => {
+  checksAsked.get(id)?.(holds);
+  checksAsked.delete(id);
+};
 
 // SCORES.TXT held lines that are no game's: the games kept are the readable ones, and the
 // file as it was is kept beside it, for the player to look at or save.
@@ -542,6 +572,7 @@ function rename(typed) {
   storageProblems();
 }
 
+let tablesShown = 0;
 function bestTable(best) {
   const body = $('best').tBodies[0];
   body.replaceChildren();
@@ -556,6 +587,7 @@ function bestTable(best) {
   }
   $('best').hidden = body.rows.length === 0;
   $('best-verified').hidden = true;
+  ++tablesShown;
 }
 
 function showResult(state, name, best) {

@@ -57,12 +57,11 @@ EM_JS(void, jsFailed, (const char* message, int keyScript), {
     Seaward.failed(UTF8ToString(message), keyScript !== 0);
 });
 EM_JS(void, jsGameOver, (const char* json, const std::uint8_t* page, int bytes, const char* keys,
-                         const char* best, const char* player, const char* scoreProblems,
-                         int verified), {
+                         const char* best, const char* player, const char* scoreProblems), {
     Seaward.gameOver(UTF8ToString(json), HEAPU8.slice(page, page + bytes), UTF8ToString(keys),
-                     UTF8ToString(best), UTF8ToString(player), UTF8ToString(scoreProblems),
-                     verified !== 0);
+                     UTF8ToString(best), UTF8ToString(player), UTF8ToString(scoreProblems));
 });
+EM_JS(void, jsReplayChecked, (int id, int holds), { Seaward.replayChecked(id, holds !== 0); });
 // clang-format on
 
 }  // namespace
@@ -165,8 +164,11 @@ void pageFailed(const std::string& message, bool keyScript) {
 
 void pageGameOver(const PageGameOver& over) {
     jsGameOver(over.stateJson.c_str(), over.page, over.pageBytes, over.keys.c_str(),
-               over.bestScores.c_str(), over.player.c_str(), over.scoreProblems.c_str(),
-               over.verified ? 1 : 0);
+               over.bestScores.c_str(), over.player.c_str(), over.scoreProblems.c_str());
+}
+
+void pageReplayChecked(int id, bool holds) {
+    jsReplayChecked(id, holds ? 1 : 0);
 }
 
 }  // namespace seaward

@@ -87,8 +87,7 @@ void pageFailed(const std::string& message, bool keyScript);
 // The run is over: its state as --state writes it, the 16 KB page, the game as a key
 // script, the captain's name as DATA.TXT gives it, and the best scores, one
 // "SCORE\tLEVEL\tSECTION\tTHIS\tNAME" a line (THIS: 1 for the game just played), empty when the
-// game was not counted; the lines of SCORES.TXT passed over, "line N: why" a line; and whether
-// the recording of a counted game, played again, ends as the game did.
+// game was not counted; and the lines of SCORES.TXT passed over, "line N: why" a line.
 struct PageGameOver {
     std::string stateJson;
     const std::uint8_t* page = nullptr;
@@ -97,8 +96,10 @@ struct PageGameOver {
     std::string player;
     std::string bestScores;
     std::string scoreProblems;
-    bool verified = false;
 };
 void pageGameOver(const PageGameOver& over);
+
+// The replay the page asked about as check `id` plays to what it claims, or not.
+void pageReplayChecked(int id, bool holds);
 
 }  // namespace seaward

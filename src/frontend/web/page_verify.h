@@ -2,15 +2,20 @@
 
 #include <string>
 
-#include "frontend/common/run_report.h"
 #include "services/machine.h"
 
 namespace seaward {
 
-// Whether the game's recording, played again headless from the start on the same folder and
-// writing nothing, ends where the game did: outcome, score, level, cavern section and
-// readings. A recording that cannot be read holds nothing.
-bool recordingHolds(const MachineSettings& settings, const std::string& recording,
-                    const RunReport& played);
+// Where the page asks for replays to be checked: N.keys, a replay with its header.
+inline constexpr const char* kReplayChecksDir = "/replay-checks";
+
+// Whether the replay, played again headless on the folder's assets and writing nothing,
+// reaches what its header claims: outcome, score, level, cavern section and readings. A
+// replay without a header, or one that cannot be read, holds nothing.
+bool replayHolds(const MachineSettings& settings, const std::string& replay);
+
+// Checks every replay the page has asked about and answers each (pageReplayChecked),
+// removing it.
+void answerReplayChecks(const MachineSettings& settings);
 
 }  // namespace seaward

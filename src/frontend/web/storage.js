@@ -125,8 +125,8 @@ export function bytesOf(text) {
 }
 
 // The replays of the best games, as many as the window keeps: the highest scores, of equal
-// scores the older. Each is {score, level, cave, player, verified, assets, packed}: packed as
-// a shared link's fragment, assets the two files' digests it was played on.
+// scores the older. Each is {score, level, cave, player, assets, packed}: packed as a shared
+// link's fragment, assets the two files' digests it was played on.
 export const kBestReplaysKept = 10;
 export function bestReplays(store) {
   try {
@@ -143,10 +143,10 @@ export function keepBestReplay(store, entry) {
   store.set('best-replays', JSON.stringify(kept.slice(0, kBestReplaysKept)));
 }
 
-// Which rows of the best scores ({score, level, cave, player}) have a replay that verifies on
-// these assets: each kept replay marks one row of its game, the first not yet marked.
-export function verifiedRows(rows, kept, assets) {
-  const left = kept.filter((e) => e.verified === true && e.assets === assets);
+// The kept replay of each row of the best scores ({score, level, cave, player}) played on
+// these assets, or null: each replay goes to one row of its game, the first not yet given one.
+export function rowReplays(rows, kept, assets) {
+  const left = kept.filter((e) => e.assets === assets);
   return rows.map((row) => {
     const i = left.findIndex((e) => e.score === row.score && e.level === row.level && e.cave === row.cave &&
       e.player === row.player);

@@ -16,9 +16,9 @@
 #include "frontend/common/first_item.h"
 #include "frontend/common/key_script.h"
 #include "frontend/common/options.h"
-#include "frontend/session/practice.h"
 #include "frontend/common/run_report.h"
 #include "frontend/session/game_run.h"
+#include "frontend/session/practice.h"
 #include "frontend/web/page_calls.h"
 #include "frontend/web/page_verify.h"
 #include "frontend/web/web_host.h"
@@ -100,7 +100,6 @@ void playOnce(const PageRequest& request, const KeyScript& script) {
     over.player = firstItemOf(std::string(kDataDir) + "/DATA.TXT").value_or("");
     if (report.result.outcome == Outcome::HandedOver && !request.replay) {
         over.bestScores = countGame(run.game(), over.player, over.scoreProblems);
-        over.verified = recordingHolds(machineSettings(options), over.keys, report);
     }
     pageGameOver(over);
 }
@@ -154,6 +153,15 @@ void playDemoGames(const PageRequest& request) {
     playDemo(machineSettings(options), options.campaigns, demo);
 }
 
+// Between games the result screen stands; the page may ask meanwhile whether its best
+// games' replays still play to what they claim.
+void waitAnswering() {
+    Options options;
+    options.dataDir = kDataDir;
+    answerReplayChecks(machineSettings(options));
+    pageSleep(100);
+}
+
 }  // namespace
 
 int main() {
@@ -176,13 +184,13 @@ int main() {
         if (request.practice) {
             for (;;) {
                 playPractice(request);
-                while (!pagePlayAgain()) pageSleep(100);
+                while (!pagePlayAgain()) waitAnswering();
             }
         }
         for (;;) {
             playOnce(request, script);
             // "play again" starts the next game on the files this one left.
-            while (!pagePlayAgain()) pageSleep(100);
+            while (!pagePlayAgain()) waitAnswering();
         }
     } catch (const std::exception& e) {
         pageFailed(e.what(), false);

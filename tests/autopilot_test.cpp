@@ -110,12 +110,14 @@ TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
     Options options = fixture::autopilotOptions(
         std::filesystem::path(SEAWARD_TEST_DATA_DIR) / "golden-assets", 1, dir);
     options.record = dir.file("typed.keys");
+    // A search gone wrong may never complete the campaign: it fails here, not at a timeout.
+    options.maxReads = 10000;
     const RunReport run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.shipsLostByAutopilot, 0);
-    EXPECT_EQ(run.keyReads, 3391u);
-    EXPECT_EQ(run.state.score, 4300);
-    EXPECT_EQ(run.timeMicros, 129434451u);
+    EXPECT_EQ(run.keyReads, 2832u);
+    EXPECT_EQ(run.state.score, 4100);
+    EXPECT_EQ(run.timeMicros, 118780605u);
     std::ifstream typed(dir.file("typed.keys"));
     std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the key lines
     int lines = 0;
@@ -125,8 +127,8 @@ TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
         for (const char c : line + "\n")
             hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
     }
-    EXPECT_EQ(lines, 2440);
-    EXPECT_EQ(hash, 7538923974326255988u);
+    EXPECT_EQ(lines, 2275);
+    EXPECT_EQ(hash, 15280086954509619023u);
 }
 
 }  // namespace

@@ -231,6 +231,13 @@ export function pageRows(pageBytes, from, to) {
   return Buffer.concat(parts);
 }
 
+// A key typed with Shift held: the game's capitals (Q gives up, S stops the ship).
+export async function pressShifted(p, key) {
+  await p.keyboard.down('Shift');
+  await p.keyboard.press(key);
+  await p.keyboard.up('Shift');
+}
+
 // Waits until the game has taken n more keyboard readings.
 export const later = (p, n) => p.evaluate(() => Seaward.live?.keyReads ?? 0).then((from) =>
   p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 20000 }, from + n));

@@ -3,7 +3,7 @@
 // the window losing focus pauses; the page's own keys never reach the game.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, useBrowser } from './harness.mjs';
+import { openPage, pressShifted, useBrowser } from './harness.mjs';
 import { fakePad } from './suite.mjs';
 
 const it = useBrowser('seaward-input-');
@@ -43,11 +43,7 @@ const kInputs = [
     start: (p) => p.keyboard.press('Enter'),
     pause: (p) => p.keyboard.press('Escape'),
     resume: (p) => p.keyboard.press('Enter'),
-    quit: async (p) => {
-      await p.keyboard.down('Shift');
-      await p.keyboard.press('Q');
-      await p.keyboard.up('Shift');
-    },
+    quit: (p) => pressShifted(p, 'Q'),
     again: (p) => p.keyboard.press('Enter'),
   },
   {
@@ -58,9 +54,7 @@ const kInputs = [
     resume: (p) => padButton(p, 1),
     // A pad has no Q: the keyboard gives up, the pad answers the result screen.
     quit: async (p) => {
-      await p.keyboard.down('Shift');
-      await p.keyboard.press('Q');
-      await p.keyboard.up('Shift');
+      await pressShifted(p, 'Q');
       await p.evaluate(() => document.activeElement.blur());
     },
     again: (p) => padButton(p, 0),
@@ -187,9 +181,7 @@ test('full screen, sound and help have keys of their own that never reach the ga
   await goesOn(p, 'after help');
   await p.keyboard.press('M');
   assert.equal(await p.evaluate(() => Seaward.sound.muted), false);
-  await p.keyboard.down('Shift');
-  await p.keyboard.press('Q');
-  await p.keyboard.up('Shift');
+  await pressShifted(p, 'Q');
   await resultShown(p);
   const typed = (await p.evaluate(() => Seaward.lastKeys)).split('\n')
     .filter((l) => /^\d/.test(l)).map((l) => l.split(' ')[1]);
@@ -200,9 +192,7 @@ test('full screen, sound and help have keys of their own that never reach the ga
 
 // The game as the player left it: Q given, the result shown, and what reached the game.
 async function giveUp(p) {
-  await p.keyboard.down('Shift');
-  await p.keyboard.press('Q');
-  await p.keyboard.up('Shift');
+  await pressShifted(p, 'Q');
   await resultShown(p);
   return (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l))
     .map((l) => l.split(' ').slice(1).join(' '));

@@ -3,7 +3,7 @@
 // the touch pad and a gamepad steer too.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, useBrowser } from './harness.mjs';
+import { openPage, pressShifted, useBrowser } from './harness.mjs';
 
 let page;
 const { server, chromium } = useBrowser('seaward-keys-', {
@@ -23,11 +23,7 @@ async function afterOn(p, count) {
   return liveOf(p);
 }
 const after_ = (count) => afterOn(page, count);
-async function press(key, shift = false) {
-  if (shift) await page.keyboard.down('Shift');
-  await page.keyboard.press(key);
-  if (shift) await page.keyboard.up('Shift');
-}
+const press = (key, shift = false) => (shift ? pressShifted(page, key) : page.keyboard.press(key));
 
 test('the start card waits for a key, then the ship sails right', async () => {
   await new Promise((r) => setTimeout(r, 200));

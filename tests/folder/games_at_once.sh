@@ -10,24 +10,11 @@ set -euo pipefail
 game="$1"
 data="$2"
 rounds="$3"
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-# shellcheck source=../support/script_checks.sh
-. "$source_dir/tests/support/script_checks.sh"
-[ -f "$data/IMAGES.MVT" ] && [ -f "$data/MORVANTE.TXT" ] || skip "no packed data in $data"
-[ "$(id -u)" = 0 ] || skip "needs root, to play in a folder of another user"
-getent passwd nobody >/dev/null || skip "no user nobody"
+# shellcheck source=../support/folder_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/folder_session.sh"
+start_folder_test at-once "to play in a folder of another user"
 command -v setpriv >/dev/null || skip "no setpriv"
-work="$(mktemp -d /tmp/seaward-at-once-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
-unset DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME
-# The build may sit where nobody cannot reach (root's home): a build tree of the test's own,
-# the game with its data/ beside it, which is where a first start links its player to.
-mkdir -p "$work/tree/data"
-cp "$game" "$work/tree/"
-cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$work/tree/data/"
-[ -x "$(dirname "$game")/seaward-result" ] && cp "$(dirname "$game")/seaward-result" "$work/tree/"
-game="$work/tree/$(basename "$game")"
+own_build_tree
 data="$work/tree/data"
 printf '5 Q\n' >"$work/quit.keys"
 as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)

@@ -14,24 +14,12 @@ data="$2"
 rounds="$3"
 sizes="${4:-2 4 8}"
 kills="${5:-}"
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-# shellcheck source=../support/script_checks.sh
-. "$source_dir/tests/support/script_checks.sh"
-[ -f "$data/IMAGES.MVT" ] && [ -f "$data/MORVANTE.TXT" ] || skip "no packed data in $data"
+# shellcheck source=../support/folder_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/folder_session.sh"
 [ -x "$(dirname "$game")/seaward-result" ] || skip "no seaward-result beside $game"
-[ "$(id -u)" = 0 ] || skip "needs root, to play as root and as nobody"
-getent passwd nobody >/dev/null || skip "no user nobody"
+start_folder_test together "to play as root and as nobody"
 need_tools runuser
-work="$(mktemp -d /tmp/seaward-together-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
-unset DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME
-# A build tree of the test's own, which nobody can reach: the game, its result screen
-# and data/ beside them.
-mkdir -p "$work/tree/data"
-cp "$game" "$(dirname "$game")/seaward-result" "$work/tree/"
-cp "$data/IMAGES.MVT" "$data/MORVANTE.TXT" "$work/tree/data/"
-game="$work/tree/seaward"
+own_build_tree
 
 # Eight games of distinct scores: the autopilot's game, given up at eight readings.
 mkdir "$work/alone"

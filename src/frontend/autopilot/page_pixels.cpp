@@ -6,14 +6,21 @@
 namespace seaward {
 
 std::vector<std::uint8_t> pagePixels(const Page& page) {
+    // Four pixels a byte, the first in the high bits: the four as bytes, in memory order.
+    static const std::array<std::array<std::uint8_t, 4>, 256> kPixels = [] {
+        std::array<std::array<std::uint8_t, 4>, 256> pixels{};
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 4; ++i)
+                pixels[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>((b >> (6 - 2 * i)) & 3);
+        return pixels;
+    }();
     std::vector<std::uint8_t> pixels(kPagePixels);
     for (int y = 0; y < kScreenHeight; ++y) {
         const std::uint8_t* row = &page[static_cast<std::size_t>(pageRowOffset(y))];
         std::uint8_t* out = &pixels[pixelIndex(0, y)];
-        // Four pixels a byte, the first in the high bits.
         for (int b = 0; b < kScreenWidth / 4; ++b)
-            for (int i = 0; i < 4; ++i)
-                out[4 * b + i] = static_cast<std::uint8_t>((row[b] >> (6 - 2 * i)) & 3);
+            std::memcpy(out + 4 * b, kPixels[row[b]].data(), 4);
     }
     return pixels;
 }

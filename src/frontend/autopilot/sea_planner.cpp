@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "finale/finale.h"
 #include "frontend/autopilot/page_pixels.h"
@@ -35,6 +36,21 @@ void markSprite(std::vector<std::uint8_t>& blocked, int x, int y, const Sprite& 
 int r(float v) {
     return static_cast<int>(std::lround(v));
 }
+
+// Eight bytes, a bit each, set where the byte is not 0: the first byte lowest.
+std::uint8_t nonZeroBytes(const std::uint8_t* bytes) {
+    std::uint8_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint8_t>((bytes[i] != 0) << i);
+    return bits;
+}
+
+// Eight bits as eight bytes of 0 or 1, the lowest bit first.
+const std::array<std::array<std::uint8_t, 8>, 256> kBytesOfBits = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> bytes{};
+    for (std::size_t b = 0; b < 256; ++b)
+        for (std::size_t i = 0; i < 8; ++i) bytes[b][i] = static_cast<std::uint8_t>((b >> i) & 1);
+    return bytes;
+}();
 
 // The searches over every pose keep their storage from one search to the next.
 struct PoseTree {
@@ -131,8 +147,8 @@ void SeaChart::findOpenPlaces() {
     }
     // A row at a time: what each probe meets, its row of blocked bits moved by its dx.
     std::vector<std::uint64_t> blockedRows(openRows_.size(), 0);
-    for (std::size_t i = 0; i < kPagePixels; ++i)
-        blockedRows[i / 64] |= std::uint64_t{blocked_[i] != 0} << (i % 64);
+    for (std::size_t i = 0; i < kPagePixels; i += 8)
+        blockedRows[i / 64] |= std::uint64_t{nonZeroBytes(&blocked_[i])} << (i % 64);
     for (int y = 0; y < kH; ++y) {
         std::uint64_t met[kDrawnRowWords] = {};
         for (std::size_t i = 1; i <= 7; ++i) {
@@ -183,8 +199,12 @@ const std::vector<std::uint8_t>& SeaChart::openPadded() const {
     for (int y = static_cast<int>(kShipTopRow); y <= std::min(lowestY_, kH - 1); ++y) {
         const std::uint64_t* bits = &openRows_[static_cast<std::size_t>(y * kDrawnRowWords)];
         std::uint8_t* row = &openPadded_[static_cast<std::size_t>((y + kOpenPad) * kOpenStride)];
-        for (int x = 0; x <= std::min(rightmostX_, kW - 1); ++x)
-            row[x] = static_cast<std::uint8_t>((bits[x / 64] >> (x % 64)) & 1);
+        for (int x = 0; x < kW; x += 8) {
+            const auto eight = static_cast<std::uint8_t>(bits[x / 64] >> (x % 64));
+            std::memcpy(row + x, kBytesOfBits[eight].data(), 8);
+        }
+        // Past the rightmost place the ship is off the screen.
+        std::fill(row + std::min(rightmostX_, kW - 1) + 1, row + kOpenStride, std::uint8_t{0});
     }
     return openPadded_;
 }

@@ -108,7 +108,7 @@ class SeaChart {
         int x0, y0, x1, y1;
     };
     Box ramPlaces(std::size_t enemy) const;
-    // open() and onScreen() for every place, a byte a place, on rows kOpenStride wide with
+    // open() and onScreen() for every place, a byte a place (1 or 0), on rows kOpenStride wide with
     // rows and columns beyond the screen's edges that are not: made when first asked.
     static constexpr int kOpenPad = 3;
     static constexpr int kOpenStride = kScreenWidth + kOpenPad;

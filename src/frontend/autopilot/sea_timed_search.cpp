@@ -101,7 +101,9 @@ void SeaTimedSearch::measure() {
     // The places no probe meets anything at are far until reached; the rest are walls.
     const std::vector<std::uint8_t>& open = chart_->openPadded();
     toGoal_.resize(open.size());
-    for (std::size_t i = 0; i < open.size(); ++i) toGoal_[i] = open[i] ? kFar : kWall;
+    static_assert(kFar == kWall + 1);
+    for (std::size_t i = 0; i < open.size(); ++i)
+        toGoal_[i] = static_cast<std::uint16_t>(kWall + open[i]);
     auto& queue = places_;
     queue.clear();
     // A ram's places lie near the enemy ships it may ram, an exit's near its edge, the dive

@@ -115,9 +115,9 @@ TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
     const RunReport run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::HandedOver) << run.result.message;
     EXPECT_EQ(run.shipsLostByAutopilot, 0);
-    EXPECT_EQ(run.keyReads, 2832u);
-    EXPECT_EQ(run.state.score, 4100);
-    EXPECT_EQ(run.timeMicros, 118780605u);
+    EXPECT_EQ(run.keyReads, 2972u);
+    EXPECT_EQ(run.state.score, 4200);
+    EXPECT_EQ(run.timeMicros, 124510576u);
     std::ifstream typed(dir.file("typed.keys"));
     std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the key lines
     int lines = 0;
@@ -127,8 +127,8 @@ TEST(Autopilot, ChoosesAsItDidOnTheGoldenAssets) {
         for (const char c : line + "\n")
             hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
     }
-    EXPECT_EQ(lines, 2275);
-    EXPECT_EQ(hash, 15280086954509619023u);
+    EXPECT_EQ(lines, 2357);
+    EXPECT_EQ(hash, 8390045193967960470u);
 }
 
 }  // namespace

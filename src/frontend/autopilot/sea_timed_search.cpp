@@ -17,9 +17,9 @@ constexpr std::uint16_t kFar = 0xffff;
 constexpr std::uint16_t kWall = 0xfffe;  // in the measure only: never reached
 // How many poses each frame of the search keeps, the nearest to the goal first; a few dozen
 // find the ways hundreds did, in a tenth of the time.
-constexpr std::size_t kBeam = 60;
+constexpr std::size_t kBeam = 40;
 // And how many more it keeps spread over the sea, one for each patch of this size.
-constexpr std::size_t kSpread = 40;
+constexpr std::size_t kSpread = 30;
 constexpr int kPatch = 6;
 // How long after a ram, and with how many poses at most, the ship is seen to live on.
 constexpr int kFramesAfterRam = 30;

@@ -5,8 +5,9 @@
 # tests (the browser's too), the package and the fuzzers need. Without root or sudo rights it
 # names what is missing in one line and exits 3.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libcli11-dev libinih-dev libacl1-dev
-  libattr1-dev nettle-dev)
+# libx11-dev: the window programs set Xlib's error handler themselves.
+packages=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libx11-dev libcli11-dev
+  libinih-dev libacl1-dev libattr1-dev nettle-dev)
 package_tools=(dpkg-dev lintian desktop-file-utils appstream)
 web=(emscripten chromium nodejs python3 librsvg2-bin)
 # Node.js from elsewhere may bring its own npm.

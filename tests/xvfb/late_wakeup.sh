@@ -13,10 +13,12 @@ start_xvfb 640x480
 # The display libraries keep what they allocate until exit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-status=0
-"$check" sendevent >"$work/send.out" 2>&1 || status=$?
-[ "$status" = 0 ] && grep -q alive "$work/send.out" ||
-  fail "a late wake-up ended the program (status $status): $(cat "$work/send.out")"
+for when in sendevent atquit; do
+  status=0
+  "$check" "$when" >"$work/$when.out" 2>&1 || status=$?
+  [ "$status" = 0 ] && grep -q alive "$work/$when.out" ||
+    fail "a late wake-up ($when) ended the program (status $status): $(cat "$work/$when.out")"
+done
 
 status=0
 "$check" other >"$work/other.out" 2>&1 || status=$?

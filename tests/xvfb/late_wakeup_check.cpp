@@ -1,7 +1,8 @@
 // Opens the game's display as the window programs do, destroys a window and then sends it
-// a message, as SDL's wake-up can; "other" makes a different error on that gone window.
-// Prints "alive" when the program outlives it; Xlib's default handler would end it first.
-//   seaward-late-wakeup-check sendevent|other
+// a message, as SDL's wake-up can, its error read at once or only as SDL quits ("atquit");
+// "other" makes a different error on that gone window. Prints "alive" when the program
+// outlives it; Xlib's default handler would end it first.
+//   seaward-late-wakeup-check sendevent|atquit|other
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     const Window gone = info.info.x11.window;
     SDL_DestroyWindow(window);
     XSync(display, False);
-    if (what == "sendevent") {
+    if (what == "sendevent" || what == "atquit") {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = gone;
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
     } else {
         XMapWindow(display, gone);
     }
-    XSync(display, False);
-    std::puts("alive");
+    if (what != "atquit") XSync(display, False);
     SDL_Quit();
+    std::puts("alive");
     return 0;
 }

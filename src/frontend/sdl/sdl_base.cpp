@@ -31,6 +31,9 @@ bool startVideo(std::string* why) {
     // Looking for a display where none is named only gets the desktop libraries' complaints.
     if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
         return say(tried);
+    // Before SDL starts: it puts back the handler it found when it quits, and the last
+    // errors are read as it closes its connections.
+    forgiveLateWakeUps();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const std::string sdl = SDL_GetError();
         return say(sdl.empty() ? tried : tried + "; SDL says: " + sdl);
@@ -41,7 +44,6 @@ bool startVideo(std::string* why) {
         SDL_Quit();
         return say(tried + "; SDL has only its " + driver + " driver, which shows nothing");
     }
-    if (driver == "x11") forgiveLateWakeUps();
     return true;
 }
 

@@ -3,7 +3,7 @@
 // is kept.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, pressShifted, useBrowser } from './harness.mjs';
+import { giveUpWithQ, openPage, useBrowser } from './harness.mjs';
 import { fakePad } from './suite.mjs';
 
 const it = useBrowser('seaward-demo-');
@@ -42,7 +42,7 @@ test('the untouched start card plays the demo until any input starts a game', { 
       .map((k) => [k, localStorage.getItem(k)]));
     assert.deepEqual(stored, [['seaward/DATA.TXT', planted]], name);
     assert.deepEqual(errors, [], name);
-    await pressShifted(p, 'Q');
+    await giveUpWithQ(p, name);
     await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 20000 });
     const typed = (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l));
     // What ended the demo never reached the game (which may have sunk its ships before Q).

@@ -6,6 +6,7 @@ import { cp, readFile, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -236,6 +237,31 @@ export async function pressShifted(p, key) {
   await p.keyboard.down('Shift');
   await p.keyboard.press(key);
   await p.keyboard.up('Shift');
+}
+
+// Shift+Q gives the game up, typed again while the game reads on: a key typed while the
+// game holds its keyboard off is lost, as on the PC. Once the game is over, Q must have ended
+// it at its last reading, unless it had ended by itself (its last ship sunk) first.
+const kQHandedOverIn = 4;
+export async function giveUpWithQ(p, what = 'the game') {
+  const runs = await p.evaluate(() => window.seawardRuns ?? 0);
+  const over = () => p.evaluate((n) => (window.seawardRuns ?? 0) > n, runs);
+  let typedAt = 0;
+  for (let tries = 0; tries < 5; ++tries) {
+    await pressShifted(p, 'Q');
+    typedAt = await p.evaluate(() => Seaward.live?.keyReads ?? 0);
+    // The page hands a key over at the next reading or two.
+    await p.waitForFunction((n, k) => (window.seawardRuns ?? 0) > n || (Seaward.live?.keyReads ?? 0) >= k,
+      { timeout: 20000 }, runs, typedAt + kQHandedOverIn);
+    if (await over()) break;
+  }
+  await p.waitForFunction((n) => (window.seawardRuns ?? 0) > n, { timeout: 20000 }, runs);
+  const { keys, reads } = await p.evaluate(() => ({ keys: Seaward.lastKeys ?? '',
+    reads: JSON.parse(window.seawardResult).keyReads }));
+  const last = keys.split('\n').filter((l) => /^\d/.test(l)).at(-1);
+  if (last === `${reads} Q`) return;
+  assert.ok(reads <= typedAt + kQHandedOverIn,
+    `${what}: Q typed by reading ${typedAt} did not end it (it ended at ${reads}, last typed: ${last})`);
 }
 
 // Waits until the game has taken n more keyboard readings.

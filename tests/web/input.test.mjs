@@ -3,7 +3,7 @@
 // the window losing focus pauses; the page's own keys never reach the game.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, pressShifted, useBrowser } from './harness.mjs';
+import { giveUpWithQ, openPage, pressShifted, useBrowser } from './harness.mjs';
 import { fakePad } from './suite.mjs';
 
 const it = useBrowser('seaward-input-');
@@ -181,7 +181,7 @@ test('full screen, sound and help have keys of their own that never reach the ga
   await goesOn(p, 'after help');
   await p.keyboard.press('M');
   assert.equal(await p.evaluate(() => Seaward.sound.muted), false);
-  await pressShifted(p, 'Q');
+  await giveUpWithQ(p);
   await resultShown(p);
   const typed = (await p.evaluate(() => Seaward.lastKeys)).split('\n')
     .filter((l) => /^\d/.test(l)).map((l) => l.split(' ')[1]);
@@ -192,7 +192,7 @@ test('full screen, sound and help have keys of their own that never reach the ga
 
 // The game as the player left it: Q given, the result shown, and what reached the game.
 async function giveUp(p) {
-  await pressShifted(p, 'Q');
+  await giveUpWithQ(p);
   await resultShown(p);
   return (await p.evaluate(() => Seaward.lastKeys)).split('\n').filter((l) => /^\d/.test(l))
     .map((l) => l.split(' ').slice(1).join(' '));

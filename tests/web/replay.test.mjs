@@ -7,7 +7,7 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { chmod, copyFile, mkdtemp, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { later, nativeGame, openPage, pageFromCanvas, pageRows, pressShifted, useBrowser } from './harness.mjs';
+import { giveUpWithQ, later, nativeGame, openPage, pageFromCanvas, pageRows, useBrowser } from './harness.mjs';
 import { fakePad } from './suite.mjs';
 
 const run = promisify(execFile);
@@ -47,7 +47,7 @@ test('a game played in the page replays natively to the same end', { timeout: 90
   await p.evaluate(() => { window.fakePad.buttons[1].pressed = false; });
   await p.keyboard.press(' ');
   await later(p, 10);
-  await pressShifted(p, 'Q');
+  await giveUpWithQ(p);
   await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 30000 });
 
   const downloads = await mkdtemp(path.join(scratch, 'downloads-'));

@@ -46,6 +46,17 @@ focus_window() {
   fail "no window \"$1\" appeared: $(cat "$2")"
 }
 
+# Presses $1 until the game is gone, for up to a minute: a key typed while the game builds a
+# screen is lost (the keyboard is held off meanwhile), and a loaded machine moves those moments.
+press_until_gone() {
+  for _ in $(seq 240); do
+    kill -0 "$game_pid" 2>/dev/null || return 0
+    xdotool key --delay 0 "$1" 2>/dev/null || true
+    sleep 0.25
+  done
+  fail "$1 did not end the game"
+}
+
 # Waits for the window's title to become $1, for up to $2 seconds (10).
 title_is() {
   for _ in $(seq $((${2:-10} * 20))); do

@@ -119,11 +119,7 @@ for keys in 6 space 2 space S 4 8 space S; do
   xdotool key --delay 0 "$keys"
   sleep 0.3
 done
-for _ in $(seq 200); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  xdotool key --delay 0 Q 2>/dev/null || true
-  sleep 0.25
-done
+press_until_gone Q
 game_ends 0 "the game" "$work/played.log"
 replay="$(find "$work/played/replays" -name 'seaward-*-score-*-level-*.txt' | head -1)"
 [ -n "$replay" ] || fail "the game was not kept in replays/: $(ls -R "$work/played")"

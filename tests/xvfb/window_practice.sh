@@ -19,8 +19,7 @@ window_seaward --practice --section 2 --data-dir "$work/play" --mute --scale 5 -
   --record "$work/kept.keys" --state "$work/window.json" >"$work/window.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward \(practice' "$work/window.log"
-sleep 1
-capture banner practice
+capture_soon banner practice
 for key in 6 6 2 space; do
   xdotool key --delay 0 "$key"
   sleep 0.2
@@ -32,7 +31,7 @@ for key in 8 4 S; do
   xdotool key --delay 0 "$key"
   sleep 0.2
 done
-xdotool key --delay 0 Q
+press_until_gone Q
 game_ends 0 "the practice" "$work/window.log"
 grep -q '"message":"practice ended"' "$work/window.json" || fail "Q did not end it: $(cat "$work/window.json")"
 grep -q '"shipsLeft":5' "$work/window.json" || fail "the ships ran out: $(cat "$work/window.json")"
@@ -51,12 +50,10 @@ grep -Eq '^[0-9]+ 8$' "$work/kept.keys" || fail "the keys after the rewind were 
 window_seaward --data-dir "$work/play" --mute --scale 5 --integer-scale >"$work/card.log" 2>&1 &
 game_pid=$!
 focus_window '^Seaward' "$work/card.log"
-sleep 1.5
-capture card card
+capture_soon card card
 xdotool key --delay 0 F7
 title_is "Seaward (practice: Backspace goes back 5 s, Esc or Q ends it)"
-sleep 0.5
-capture chosen practice
+capture_soon chosen practice
 xdotool key --delay 0 Escape
 game_ends 0 "the practice from the card" "$work/card.log"
 

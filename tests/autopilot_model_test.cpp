@@ -1,6 +1,8 @@
 // The autopilot's model of a pass, held against the game's own steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -352,23 +354,38 @@ TEST(AutopilotModel, AShotFliesAsTheGamesFire) {
     EXPECT_GT(hits, 500);
 }
 
+// One campaign of the autopilot on the golden assets, for the cavern's searches to be held
+// against along the way.
+struct GoldenCampaign {
+    fixture::FixtureDir dir;
+    // The options are written before the machine is made.
+    bool optionsWritten =
+        (fixture::autopilotOptions(std::filesystem::path(SEAWARD_TEST_DATA_DIR) / "golden-assets",
+                                   1, dir),
+         true);
+    HeadlessHost host{std::vector<ScriptEvent>{}};
+    Machine machine{[this] {
+                        MachineSettings settings;
+                        settings.dataDir = dir.path();
+                        settings.mainProgram = dir.mainProgram();
+                        return settings;
+                    }(),
+                    &host};
+    Game game{machine};
+    Autopilot autopilot{game, 1};
+    CaveTimedSearch search;
+    static constexpr int kMaxFrames = 700;
+};
+
 // The cavern's search through the bars, held against the game: through a campaign on the
 // golden assets, from places all along the visit, the keys to each target left (and after
 // the hit, out of the cavern) do what the search says when the game plays them, with no diver
 // lost, and no search allowed a frame fewer finds a way.
 TEST(AutopilotModel, ACavernPlanThroughTheBarsHitsWhenTheGamePlaysIt) {
-    fixture::FixtureDir dir;
-    fixture::autopilotOptions(std::filesystem::path(SEAWARD_TEST_DATA_DIR) / "golden-assets", 1,
-                              dir);
-    HeadlessHost host(std::vector<ScriptEvent>{});
-    MachineSettings settings;
-    settings.dataDir = dir.path();
-    settings.mainProgram = dir.mainProgram();
-    Machine machine(settings, &host);
-    Game game(machine);
-    Autopilot autopilot(game, 1);
-    CaveTimedSearch search;
-    constexpr int kMaxFrames = 700;
+    GoldenCampaign run;
+    HeadlessHost& host = run.host;
+    Game& game = run.game;
+    CaveTimedSearch& search = run.search;
     int checked = 0, hits = 0, exits = 0, cavernReads = 0;
     host.onKeyRead = [&](Machine& m, std::uint64_t n) {
         const GameState& s = game.s;
@@ -378,8 +395,8 @@ TEST(AutopilotModel, ACavernPlanThroughTheBarsHitsWhenTheGamePlaysIt) {
             for (int target = afterHit ? 0 : 1; target <= (afterHit ? 0 : 6); ++target) {
                 if (target > 0 && s.caveTargetCleared[static_cast<std::size_t>(target)] == 1)
                     continue;
-                const auto keys =
-                    search.plan(game, m.screen().page(), from, target, afterHit, kMaxFrames);
+                const auto keys = search.plan(game, m.screen().page(), from, target, afterHit,
+                                              GoldenCampaign::kMaxFrames);
                 if (!keys) continue;
                 const std::string what = "reading " + std::to_string(n) + " target " +
                                          std::to_string(target) + ", " +
@@ -402,13 +419,97 @@ TEST(AutopilotModel, ACavernPlanThroughTheBarsHitsWhenTheGamePlaysIt) {
                 }
             }
         }
-        autopilot.beforeKeyRead(m, n);
+        run.autopilot.beforeKeyRead(m, n);
     };
     const RunResult result = runGame(game);
     ASSERT_EQ(result.outcome, Outcome::HandedOver) << result.message;
     EXPECT_GT(hits, 20);
     EXPECT_GT(exits, 5);
     EXPECT_GT(checked, hits + exits - 1);
+}
+
+// Where the floor holds the diver, and where a hit's lift takes it, decide the cavern's plans:
+// from the first reading of a golden campaign's cavern visit, with the diver put down at the
+// floor and just above it, each target's keys, played by the model, end in its zone and, played
+// by the game, hit it with no diver lost; and with a speck of wall put where a plan's hit
+// would lift the diver's highest probe, the new plan still hits and keeps the diver.
+TEST(AutopilotModel, ACavernPlanKeepsToTheFloorAndClearsItsLift) {
+    GoldenCampaign run;
+    HeadlessHost& host = run.host;
+    Game& game = run.game;
+    CaveTimedSearch& search = run.search;
+    bool done = false;
+    int floorPlans = 0, liftPlans = 0;
+    // Plans for target and holds them against the model and the game; the diver's hit pose.
+    auto check = [&](const GameCopy& at, int target, const std::string& what) {
+        const GameState& s = at.game.s;
+        const DiverPose from = diverPoseOf(s);
+        const auto keys = search.plan(at.game, at.machine.screen().page(), from, target, false,
+                                      GoldenCampaign::kMaxFrames);
+        std::optional<DiverPose> end;
+        if (!keys) return end;
+        std::optional<DiverPose> pose = from;
+        for (const std::string& key : *keys) {
+            EXPECT_TRUE(pose) << what;
+            if (!pose) return end;
+            pose = stepDiver(*pose, key, false);
+        }
+        const auto u = static_cast<std::size_t>(target);
+        EXPECT_TRUE(pose && inCaveTargetZone(s.caveTargetX[u], s.caveTargetY[u],
+                                             static_cast<float>(pose->x),
+                                             static_cast<float>(pose->y2 / 2.0)))
+            << what << ": the keys end out of the zone, " << keys->size() << " keys";
+        const auto out = rehearse(at.machine, at.game, resumeCave, *keys, keys->size() + 2);
+        EXPECT_FALSE(out.lost) << what << ", " << keys->size() << " keys";
+        EXPECT_EQ(out.state.caveTargetHit, 1) << what << ", " << keys->size() << " keys";
+        end = pose;
+        return end;
+    };
+    host.onKeyRead = [&](Machine& m, std::uint64_t n) {
+        const GameState& s = game.s;
+        if (!done && s.inCave == 1) {
+            done = true;
+            const auto highest = static_cast<std::size_t>(
+                std::min_element(s.diverProbeDY.begin() + 1, s.diverProbeDY.begin() + 6) -
+                s.diverProbeDY.begin());
+            for (int target = 1; target <= 6; ++target) {
+                const auto u = static_cast<std::size_t>(target);
+                if (s.caveTargetCleared[u] == 1) continue;
+                // Down at the floor and just above it, across the cavern.
+                for (const float y : {kCaveFloor, kCaveFloor - 0.5f, kCaveFloor - 1})
+                    for (const float x : {s.shipX, s.shipX - 40, s.shipX - 120}) {
+                        GameCopy moved(m, game);
+                        GameState& ms = moved.game.s;
+                        moved.machine.putSprite(ms.shipX, ms.shipY, moved.game.spr.sprDiver);
+                        ms.shipX = ms.prevShipX = x;
+                        ms.shipY = ms.prevShipY = y;
+                        moved.machine.putSprite(x, y, moved.game.spr.sprDiver);
+                        const std::string what = "reading " + std::to_string(n) + " target " +
+                                                 std::to_string(target) + " from " +
+                                                 std::to_string(x) + "," + std::to_string(y);
+                        if (check(moved, target, what)) ++floorPlans;
+                    }
+                // A speck of wall where the hit would lift the highest probe.
+                GameCopy walled(m, game);
+                const auto hit = check(walled, target, "target " + std::to_string(target));
+                if (!hit) continue;
+                const int px = hit->x + static_cast<int>(std::lround(s.diverProbeDX[highest]));
+                const int py = (hit->y2 + 1) / 2 - static_cast<int>(kDiverLiftOnHit) +
+                               static_cast<int>(std::lround(s.diverProbeDY[highest]));
+                walled.machine.screen().setPixel(px, py, 1);
+                if (check(walled, target,
+                          "target " + std::to_string(target) + " walled at " + std::to_string(px) +
+                              "," + std::to_string(py)))
+                    ++liftPlans;
+            }
+        }
+        run.autopilot.beforeKeyRead(m, n);
+    };
+    const RunResult result = runGame(game);
+    ASSERT_EQ(result.outcome, Outcome::HandedOver) << result.message;
+    EXPECT_TRUE(done);
+    EXPECT_GT(floorPlans, 15);
+    EXPECT_GT(liftPlans, 3);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // takes is refused and the binding stays; the help shows the keys as bound.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, useBrowser } from './harness.mjs';
+import { openPage, pressShifted, useBrowser } from './harness.mjs';
 
 const { server, chromium } = useBrowser('seaward-bindings-');
 
@@ -24,11 +24,7 @@ async function pass(p, n = 3) {
   const from = await reads(p);
   await p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 30000 }, from + n);
 }
-async function press(p, key, shift = false) {
-  if (shift) await p.keyboard.down('Shift');
-  await p.keyboard.press(key);
-  if (shift) await p.keyboard.up('Shift');
-}
+const press = (p, key, shift = false) => (shift ? pressShifted(p, key) : p.keyboard.press(key));
 async function bind(p, action, key) {
   await p.click(`#keys-table button[data-action="${action}"]`);
   await p.keyboard.press(key);

@@ -2,7 +2,7 @@
 // "back 5 s" button and a two-finger tap each go back; Q ends it; nothing is kept.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { later, openPage, useBrowser } from './harness.mjs';
+import { later, openPage, pressShifted, useBrowser } from './harness.mjs';
 
 const { server, chromium } = useBrowser('seaward-practice-');
 
@@ -34,9 +34,7 @@ test('practice in the page goes back by key, button and two fingers, and keeps n
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   });
-  await p.keyboard.down('Shift');
-  await p.keyboard.press('Q');
-  await p.keyboard.up('Shift');
+  await pressShifted(p, 'Q');
   await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 30000 });
   assert.equal(await p.$eval('#result-title', (e) => e.textContent), 'Practice over');
   const state = JSON.parse(await p.evaluate(() => window.seawardResult));

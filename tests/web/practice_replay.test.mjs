@@ -6,7 +6,7 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { copyFile, mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { later, nativeGame, openPage, useBrowser } from './harness.mjs';
+import { later, nativeGame, openPage, pressShifted, useBrowser } from './harness.mjs';
 
 const run = promisify(execFile);
 const { server, chromium, scratch } = useBrowser('seaward-practice-replay-');
@@ -26,9 +26,7 @@ test('a practice kept in the page plays natively from its section to the same pl
   await later(p, 15);
   await p.keyboard.press(' ');
   await later(p, 15);
-  await p.keyboard.down('Shift');
-  await p.keyboard.press('Q');
-  await p.keyboard.up('Shift');
+  await pressShifted(p, 'Q');
   await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 30000 });
   const kept = await p.evaluate(() => Seaward.lastKeys);
   const ended = JSON.parse(await p.evaluate(() => window.seawardResult));

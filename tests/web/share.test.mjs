@@ -9,7 +9,7 @@ import { promisify } from 'node:util';
 import { deflateRawSync } from 'node:zlib';
 import { cp, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { golden, later, nativeGame, openPage, serve, useBrowser } from './harness.mjs';
+import { giveUpWithQ, golden, later, nativeGame, openPage, serve, useBrowser } from './harness.mjs';
 
 const run = promisify(execFile);
 // The autopilot's recording is played from the scratch folder, on the page's own site.
@@ -47,9 +47,7 @@ test('a shared link round-trips to the same verified result, natively too', { ti
   await later(p, 20);
   await p.keyboard.press(' ');
   await later(p, 10);
-  await p.keyboard.down('Shift');
-  await p.keyboard.press('Q');
-  await p.keyboard.up('Shift');
+  await giveUpWithQ(p);
   await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 30000 });
   const played = JSON.parse(await p.evaluate(() => window.seawardResult));
   await p.click('#share');

@@ -7,7 +7,7 @@ import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { deflateRawSync } from 'node:zlib';
 import path from 'node:path';
-import { kept, later, nativeGame, openPage, serve, useBrowser } from './harness.mjs';
+import { giveUpWithQ, kept, later, nativeGame, openPage, serve, useBrowser } from './harness.mjs';
 
 const { server, chromium } = useBrowser('seaward-scripts-', {
   files: { 'quit.keys': '30 4\n60 Q\n' },
@@ -163,9 +163,7 @@ test('a best game whose replay verifies is marked and plays back verified; other
   await later(p, 5);
   await p.keyboard.press('6');
   await later(p, 10);
-  await p.keyboard.down('Shift');
-  await p.keyboard.press('Q');
-  await p.keyboard.up('Shift');
+  await giveUpWithQ(p);
   await p.waitForFunction(() => window.seawardBestMarked === 1, { timeout: 30000 });
   const rows = await p.$$eval('#best tbody tr', (l) => l.map((r) => [r.cells[1].textContent, r.cells[4].textContent]));
   assert.deepEqual(rows, [['FORGER', ''], ['OLDSTER', ''], ['DAMAGED', ''], ['VERIFIER', '\u2605']]);

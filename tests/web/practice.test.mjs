@@ -52,6 +52,8 @@ test('practice starts at the chosen section or the cavern', { timeout: 60000 }, 
   const { page: p, errors } = await openPage(chromium.browser, `${server.origin}/index.html?speed=4`,
     '"PRACTISER"\r\n\x1a');
   await p.waitForFunction(() => window.seawardFirstPictureMillis !== undefined, { timeout: 30000 });
+  assert.deepEqual(await p.$$eval('#practice-from option', (l) => l.map((o) => `${o.value}:${o.textContent}`)),
+    [':the start', ...Array.from({ length: 13 }, (_, i) => `${i + 1}:section ${i + 1}`), 'cavern:the cavern']);
   const seen = {};
   for (const from of ['1', '7', 'cavern', '']) {
     await p.select('#practice-from', from);

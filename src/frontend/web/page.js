@@ -19,9 +19,10 @@ const testRun = params.has('keys') || params.has('fast') || params.has('maxReads
 // A practice keeps nothing: the ships never run out and the player may go back at will.
 const practice = params.get('practice') === '1';
 // Where it starts: 'section=N' (1 to 13) or 'cavern=1'; else the game's own start.
+const kSections = 13;
 const practiceSection = Number(params.get('section'));
 const practiceFrom = params.get('cavern') === '1' ? -1
-  : Number.isInteger(practiceSection) && practiceSection >= 1 && practiceSection <= 13 ? practiceSection : 0;
+  : Number.isInteger(practiceSection) && practiceSection >= 1 && practiceSection <= kSections ? practiceSection : 0;
 // A replay the player opened waits for this page in the tab's storage, once; a browser that
 // keeps nothing has no replay to give.
 function takeReplay() {
@@ -661,7 +662,10 @@ $('practice').addEventListener('click', () => {
   const from = $('practice-from').value;
   location.href = location.pathname + '?practice=1' + (from === 'cavern' ? '&cavern=1' : from ? `&section=${from}` : '');
 });
-$('practice-from').value = practiceFrom < 0 ? 'cavern' : practiceFrom ? String(practiceFrom) : '';
+// The sections come between the start and the cavern.
+const startChoice = $('practice-from');
+for (let n = 1; n <= kSections; ++n) startChoice.add(new Option(`section ${n}`, String(n)), startChoice.options.length - 1);
+startChoice.value = practiceFrom < 0 ? 'cavern' : practiceFrom ? String(practiceFrom) : '';
 $('rewind').addEventListener('click', (e) => {
   e.currentTarget.blur();
   page.rewindWanted = true;

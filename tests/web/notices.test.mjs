@@ -32,7 +32,13 @@ for (const [width, height] of [[360, 640], [640, 360]]) {
     const size = `${width}x${height}`;
     const { page: p, errors } = await openPage(it.chromium.browser, `${it.server.origin}/index.html`, null, { ...kPhone, width, height }, {
       before: () => {
+        // The notice's time runs out when the test says: gone while the result screen is
+        // measured, it would move the buttons between a look and a tap.
         window.seawardNoticeMillis = 3000;
+        const held = [];
+        const setTimer = window.setTimeout;
+        window.setTimeout = (f, ms, ...args) => (ms === 3000 ? held.push(() => f(...args)) : setTimer(f, ms, ...args));
+        window.seawardNoticesRunOut = () => held.splice(0).forEach((f) => f());
         for (const name of ['localStorage', 'sessionStorage']) {
           Object.defineProperty(window, name, {
             get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
@@ -54,7 +60,7 @@ for (const [width, height] of [[360, 640], [640, 360]]) {
     await p.keyboard.press('Q');
     await p.waitForFunction(() => window.seawardRuns === 1, { timeout: 60000 });
     assert.equal(await p.evaluate(() => window.seawardNotices.length), 1, 'one notice in all');
-    assert.ok((await noticesNow(p)).length <= 1);
+    assert.equal((await noticesNow(p)).length, 1, 'the notice stands');
     // The result screen starts below the notice: its title, scrolled to, is whole on the screen.
     const title = await p.$eval('#result-title', (e) => {
       e.scrollIntoView({ block: 'nearest' });
@@ -71,6 +77,7 @@ for (const [width, height] of [[360, 640], [640, 360]]) {
     await p.touchscreen.tap(again.x, again.y);
     await p.waitForFunction(() => document.getElementById('result').hidden && Seaward.running, { timeout: 30000 });
     // It asked for nothing: it goes by itself, and the picture takes the room back.
+    await p.evaluate(() => window.seawardNoticesRunOut());
     await p.waitForFunction(() => document.querySelectorAll('.notice').length === 0, { timeout: 30000 });
     assert.equal(await p.$eval('#notices', (e) => e.hidden), true);
     assert.equal((await boxOf(p, '#view')).top <= view.top, true, 'the picture moves back up');

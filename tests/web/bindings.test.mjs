@@ -24,7 +24,12 @@ async function pass(p, n = 3) {
   const from = await reads(p);
   await p.waitForFunction((k) => (Seaward.live?.keyReads ?? 0) >= k, { timeout: 30000 }, from + n);
 }
-const press = (p, key, shift = false) => (shift ? pressShifted(p, key) : p.keyboard.press(key));
+// A key typed while the game builds a screen is lost (the keyboard is held off meanwhile), and
+// a loaded machine moves those moments: each press waits for the keyboard to take keys.
+async function press(p, key, shift = false) {
+  await p.waitForFunction(() => Seaward.live?.keyboardHeld !== 1, { timeout: 30000, polling: 'raf' });
+  await (shift ? pressShifted(p, key) : p.keyboard.press(key));
+}
 async function bind(p, action, key) {
   await p.click(`#keys-table button[data-action="${action}"]`);
   await p.keyboard.press(key);

@@ -46,6 +46,9 @@ asks_once_more() {
     ( capture "$1-closing" folder-wait-closing "$said" ) >/dev/null 2>&1 && return 0
     sleep 0.1
   done
+  # Which side lost it: the close, or the picture after it.
+  grep -qF "close the window once more" "$work/$1.log" ||
+    fail "$1: the game never heard the close: $(cat "$work/$1.log" "$work/openbox.log")"
   capture "$1-closing" folder-wait-closing "$said"
 }
 

@@ -231,17 +231,24 @@ TEST(VerifyReplay, RecordedAutopilotGamesHoldOnTheAssetsTheyWerePlayedOn) {
     }
 }
 
-// A run cut short claims where it stopped, and verifies there.
-TEST(VerifyReplay, ARunCutShortClaimsItsStop) {
-    fixture::FixtureDir dir;
-    const fs::path keys = dir.file("cut.txt");
-    std::ofstream(keys) << "3 6\n9 space\n40 2\n";
+// A headless run in the folder of the keys given, recorded beside them as NAME.keys.
+Options recordingRun(const fixture::FixtureDir& dir, const std::string& name,
+                     const std::string& script) {
+    const fs::path keys = dir.file(name + ".txt");
+    std::ofstream(keys) << script;
     Options options;
     options.headless = true;
     options.dataDir = dir.path();
     options.keys = keys;
+    options.record = dir.file(name + ".keys");
+    return options;
+}
+
+// A run cut short claims where it stopped, and verifies there.
+TEST(VerifyReplay, ARunCutShortClaimsItsStop) {
+    fixture::FixtureDir dir;
+    Options options = recordingRun(dir, "cut", "3 6\n9 space\n40 2\n");
     options.maxReads = 30;
-    options.record = dir.file("cut.keys");
     runHeadless(options);
     const std::string recorded = test::readWholeFile(*options.record);
     EXPECT_NE(recorded.find("# claim stopped score 0 level 1 cave -1 readings 30\n"),
@@ -255,13 +262,7 @@ TEST(VerifyReplay, ARunCutShortClaimsItsStop) {
 TEST(VerifyReplay, ARunEndedByItsFolderClaimsNothing) {
     fixture::FixtureDir dir;
     fs::remove(dir.path() / "DATA.TXT");
-    const fs::path keys = dir.file("given-up.txt");
-    std::ofstream(keys) << "5 Q\n";
-    Options options;
-    options.headless = true;
-    options.dataDir = dir.path();
-    options.keys = keys;
-    options.record = dir.file("given-up.keys");
+    const Options options = recordingRun(dir, "given-up", "5 Q\n");
     const RunReport run = runHeadless(options);
     ASSERT_EQ(run.result.outcome, Outcome::Error) << run.result.message;
     const std::string recorded = test::readWholeFile(*options.record);

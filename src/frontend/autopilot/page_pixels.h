@@ -42,6 +42,23 @@ inline void probeMeets(const std::uint64_t* bitsRow, int dx, std::uint64_t* met)
     }
 }
 
+// Which places of row y leave all of the ship's probes 1 to 7 (dx, dy) clear of the set bits
+// rowAt(row) gives: a bit a place into clear. A probe off the top or bottom meets.
+template <class RowAt>
+void probesClearRow(const std::array<int, 8>& dx, const std::array<int, 8>& dy, int y, RowAt rowAt,
+                    std::uint64_t* clear) {
+    std::uint64_t met[kDrawnRowWords] = {};
+    for (std::size_t p = 1; p <= 7; ++p) {
+        const int py = y + dy[p];
+        if (py < 0 || py >= kScreenHeight) {
+            for (auto& word : met) word = ~std::uint64_t{0};
+            break;
+        }
+        probeMeets(rowAt(py), dx[p], met);
+    }
+    for (int w = 0; w < kDrawnRowWords; ++w) clear[w] = ~met[w];
+}
+
 // Takes a sprite out of (or puts it into) such a copy, as putSprite would, clipped.
 void xorSprite(std::vector<std::uint8_t>& pixels, int x, int y, const Sprite& sprite);
 

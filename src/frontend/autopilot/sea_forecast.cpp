@@ -122,16 +122,8 @@ const std::uint64_t* SeaForecast::clearRowAt(int f, int y) const {
     std::uint8_t& made = clearRowMade_[i * kH + static_cast<std::size_t>(y)];
     if (made) return clear;
     made = 1;
-    std::uint64_t met[kDrawnRowWords] = {};
-    for (std::size_t p = 1; p <= 7; ++p) {
-        const int py = y + dy_[p];
-        if (py < 0 || py >= kH) {
-            for (auto& word : met) word = ~std::uint64_t{0};
-            break;
-        }
-        probeMeets(drawnRowAt(f, py), dx_[p], met);
-    }
-    for (int w = 0; w < kDrawnRowWords; ++w) clear[w] = ~met[w];
+    probesClearRow(
+        dx_, dy_, y, [&](int py) { return drawnRowAt(f, py); }, clear);
     return clear;
 }
 

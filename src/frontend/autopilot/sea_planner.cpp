@@ -149,19 +149,12 @@ void SeaChart::findOpenPlaces() {
     std::vector<std::uint64_t> blockedRows(openRows_.size(), 0);
     for (std::size_t i = 0; i < kPagePixels; i += 8)
         blockedRows[i / 64] |= std::uint64_t{nonZeroBytes(&blocked_[i])} << (i % 64);
-    for (int y = 0; y < kH; ++y) {
-        std::uint64_t met[kDrawnRowWords] = {};
-        for (std::size_t i = 1; i <= 7; ++i) {
-            const int py = y + dy_[i];
-            if (py < 0 || py >= kH) {
-                for (auto& word : met) word = ~std::uint64_t{0};
-                break;
-            }
-            probeMeets(&blockedRows[static_cast<std::size_t>(py * kDrawnRowWords)], dx_[i], met);
-        }
-        for (int w = 0; w < kDrawnRowWords; ++w)
-            openRows_[static_cast<std::size_t>(y * kDrawnRowWords + w)] = ~met[w];
-    }
+    const auto blockedRow = [&](int py) {
+        return &blockedRows[static_cast<std::size_t>(py * kDrawnRowWords)];
+    };
+    for (int y = 0; y < kH; ++y)
+        probesClearRow(dx_, dy_, y, blockedRow,
+                       &openRows_[static_cast<std::size_t>(y * kDrawnRowWords)]);
 }
 
 SeaChart::Box SeaChart::ramPlaces(std::size_t enemy) const {
